@@ -1,0 +1,19 @@
+#pragma once
+// The platform services the main window uses, handed in by Main (or by a test with fakes).
+#include <functional>
+
+namespace ruzadi {
+
+class MessageService;
+class FolderDialogService;
+class InstanceLock;
+
+struct MainServices {
+    MessageService *messages = nullptr;
+    FolderDialogService *folderDialog = nullptr;
+    InstanceLock *instanceLock = nullptr;
+    // Waits the given seconds while window events run (WaitSeconds in the program).
+    std::function<void(double)> wait;
+};
+
+} // namespace ruzadi

@@ -1,0 +1,53 @@
+#include "platform/Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace ruzadi {
+
+int QtMessageService::show(QWidget *owner, const QString &text, MsgIcon icon,
+                           MsgButtons buttons, const QString &title)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    struct B { QMessageBox::StandardButton b; int answer; };
+    std::vector<B> list;
+    int escapeAnswer = IDCANCEL;
+    switch (buttons) {
+    case MsgButtons::Ok: list = {{QMessageBox::Ok, IDOK}}; escapeAnswer = IDOK; break;
+    case MsgButtons::OkCancel: list = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MsgButtons::YesNo: list = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; escapeAnswer = IDNO; break;
+    case MsgButtons::YesNoCancel:
+        list = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MsgButtons::RetryCancel: list = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    }
+    QMessageBox::StandardButtons sb;
+    for (const B &b : list) sb |= b.b;
+    box.setStandardButtons(sb);
+    box.setDefaultButton(list.front().b);
+    box.exec();
+    const QAbstractButton *clicked = box.clickedButton();
+    for (const B &b : list)
+        if (clicked && clicked == box.button(b.b)) return b.answer;
+    return escapeAnswer;
+}
+
+QString QtFolderDialogService::chooseFolder(QWidget *owner, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(owner, title, QString(),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+} // namespace ruzadi

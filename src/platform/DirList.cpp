@@ -1,0 +1,106 @@
+#include "platform/DirList.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ruzadi {
+namespace {
+
+EntryKind kindOfMode(mode_t m)
+{
+    if (S_ISREG(m)) return EntryKind::File;
+    if (S_ISDIR(m)) return EntryKind::Directory;
+    if (S_ISLNK(m)) return EntryKind::Link;
+    return EntryKind::Other;
+}
+
+void fillFromStat(const struct stat &st, DirEntry &e)
+{
+    e.kind = kindOfMode(st.st_mode);
+    e.size = static_cast<quint64>(st.st_size);
+    e.device = static_cast<quint64>(st.st_dev);
+    e.inode = static_cast<quint64>(st.st_ino);
+    e.mtimeSecs = static_cast<qint64>(st.st_mtim.tv_sec);
+}
+
+} // namespace
+
+bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out, StatMode mode, int *errnoOut)
+{
+    out.clear();
+    if (dir.isEmpty()) {
+        if (errnoOut) *errnoOut = ENOENT;
+        return false;
+    }
+    int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errnoOut) *errnoOut = errno;
+        return false;
+    }
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        if (errnoOut) *errnoOut = errno;
+        ::close(fd);
+        return false;
+    }
+    while (true) {
+        errno = 0;
+        struct dirent *de = ::readdir(d);
+        if (!de) break;
+        const char *n = de->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        DirEntry e;
+        e.name = QByteArray(n);
+        bool needStat = (mode == StatMode::Full);
+        if (!needStat) {
+            switch (de->d_type) {
+            case DT_REG: e.kind = EntryKind::File; break;
+            case DT_DIR: e.kind = EntryKind::Directory; break;
+            case DT_LNK: e.kind = EntryKind::Link; break;
+            case DT_UNKNOWN: needStat = true; break;
+            default: e.kind = EntryKind::Other; break;
+            }
+            e.inode = static_cast<quint64>(de->d_ino);
+        }
+        if (needStat) {
+            struct stat st;
+            if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                fillFromStat(st, e);
+            } else {
+                // Vanished between readdir and stat: nothing to report for it.
+                continue;
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    ::closedir(d); // closes fd too
+    return true;
+}
+
+bool StatPath(const QByteArray &path, DirEntry &out, int *errnoOut)
+{
+    struct stat st;
+    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0) {
+        if (errnoOut) *errnoOut = path.isEmpty() ? ENOENT : errno;
+        return false;
+    }
+    int slash = path.lastIndexOf('/');
+    out.name = slash >= 0 ? path.mid(slash + 1) : path;
+    fillFromStat(st, out);
+    return true;
+}
+
+QByteArray JoinPath(const QByteArray &folder, const QByteArray &name)
+{
+    if (folder.endsWith('/')) return folder + name;
+    return folder + '/' + name;
+}
+
+QString DisplayName(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
+
+} // namespace ruzadi

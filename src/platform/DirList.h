@@ -1,0 +1,41 @@
+#pragma once
+// The one place that reads folders. A folder is read once; every entry comes back as plain
+// data with its exact name bytes. Links are never followed.
+#include <QByteArray>
+#include <QtGlobal>
+#include <vector>
+
+namespace ruzadi {
+
+enum class EntryKind { File, Directory, Link, Other };
+
+struct DirEntry {
+    QByteArray name;        // exact bytes, never "." or ".."
+    EntryKind kind = EntryKind::Other;
+    quint64 size = 0;       // bytes (0 when not stat'ed)
+    quint64 device = 0;     // st_dev (0 when not stat'ed)
+    quint64 inode = 0;      // st_ino
+    qint64 mtimeSecs = 0;   // modification time, seconds since the epoch
+};
+
+enum class StatMode {
+    Full,       // every entry is lstat'ed: size, device, inode and time are filled
+    KindOnly    // the kind from the directory entry itself (lstat only when it does not say)
+};
+
+// Reads the folder `dir` (a path, bytes as the kernel knows them) into `out` in the order the
+// file system returns its entries. "." and ".." are left out. Returns false (and leaves `out`
+// empty) when the folder cannot be opened; `errnoOut`, when given, then holds errno.
+bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out,
+                   StatMode mode = StatMode::Full, int *errnoOut = nullptr);
+
+// lstat of one path. Returns false when nothing is there (or it cannot be examined).
+bool StatPath(const QByteArray &path, DirEntry &out, int *errnoOut = nullptr);
+
+// Joins a folder and a name with exactly one "/" between them.
+QByteArray JoinPath(const QByteArray &folder, const QByteArray &name);
+
+// The name bytes shown to the user: UTF-8, invalid bytes as replacement characters.
+QString DisplayName(const QByteArray &bytes);
+
+} // namespace ruzadi

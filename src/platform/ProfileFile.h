@@ -1,0 +1,82 @@
+#pragma once
+// A profile (INI) file with the rules of the Windows profile functions:
+// - section and key names are compared without regard to case; the first of duplicate
+//   sections or keys is the one read and written;
+// - blanks and tabs around names and values are trimmed on reading, and a value enclosed in
+//   one pair of matching quotes loses them;
+// - a new key goes to the end of its section, a new section to the end of the file;
+// - a value arrives cut to (buffer size - 1) characters, 1023 with the usual buffer; whole
+//   sections and key-name lists are filled as a NUL-separated buffer of at most 32767
+//   characters, cut the way the Windows functions cut them.
+// Text is UTF-8 (a byte-order mark is accepted on reading). Lines the reader does not
+// understand (comments, text without "=", anything before the first section) are kept
+// byte for byte. A missing or unreadable file reads as an empty file.
+//
+// The document lives in memory; nothing touches the disk until save(), which replaces the
+// file atomically (temporary file beside it, then rename).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace ruzadi {
+
+class ProfileFile {
+public:
+    static constexpr int kValueBuffer = 1024;
+    static constexpr int kSectionBuffer = 32767;
+
+    ProfileFile() = default;
+    explicit ProfileFile(const QString &path) : m_path(path) { reload(); }
+
+    // Reads the file again from disk, dropping unsaved changes. False when it could not be
+    // read (missing, unreadable): the document is then empty.
+    bool reload();
+    void setContent(const QByteArray &bytes);
+    QByteArray content() const;
+    const QString &path() const { return m_path; }
+
+    // The key's value as GetPrivateProfileString returns it with a buffer of `bufferSize`
+    // characters; std::nullopt when the section or key is missing.
+    std::optional<QString> value(const QString &section, const QString &key,
+                                 int bufferSize = kValueBuffer) const;
+
+    // GetPrivateProfileSection: the section's lines, each followed by a NUL, cut to fit a
+    // buffer of `bufferSize` characters (the returned text is what the call's count covers).
+    QString sectionBuffer(const QString &section, int bufferSize = kSectionBuffer) const;
+    // GetPrivateProfileString with no key: the section's key names in file order, each
+    // followed by a NUL, cut the same way.
+    QString keyNamesBuffer(const QString &section, int bufferSize = kSectionBuffer) const;
+    bool hasSection(const QString &section) const { return findSection(section) >= 0; }
+
+    // WritePrivateProfileString(section, key, value). Line breaks in either are replaced by
+    // blanks, so one call can never make more than one line.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    // WritePrivateProfileString(section, NULL, NULL): removes the section and all its lines.
+    void deleteSection(const QString &section);
+
+    bool isModified() const { return m_modified; }
+    // Writes the document to path() atomically, creating the folder when missing. False when
+    // nothing was written; the old file is then untouched.
+    bool save();
+
+private:
+    enum class Kind { Section, Key, Other, Blank };
+    struct Line {
+        QByteArray raw;
+        Kind kind = Kind::Other;
+        QString name;  // section name or key name, trimmed
+        QString value; // key value, trimmed
+    };
+    static Line parseLine(const QByteArray &raw);
+    int findSection(const QString &section) const; // index of its header line, -1 when missing
+    int sectionEnd(int header) const;              // index of the next header (or size)
+
+    QString m_path;
+    std::vector<Line> m_lines;
+    QByteArray m_eol = "\n";
+    bool m_modified = false;
+};
+
+} // namespace ruzadi

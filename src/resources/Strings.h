@@ -1,0 +1,13 @@
+#pragma once
+// The string table: every text the user sees, fetched by its number (101-916).
+#include <QString>
+
+namespace ruzadi {
+
+// The text with number `id`; empty text for a number the table does not hold.
+QString Str(int id);
+
+// True when the table holds a text with number `id`.
+bool HasStr(int id);
+
+} // namespace ruzadi

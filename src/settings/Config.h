@@ -1,0 +1,74 @@
+#pragma once
+// Reading and writing the user's choices in KVConfig.ini, with the reading rules that turn a
+// missing or odd value into the default. Works on a ProfileFile that the caller owns.
+#include "platform/ProfileFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ruzadi {
+
+namespace Sections {
+inline const QString LocalDriver = QStringLiteral("LocalDriver");
+inline const QString FileType = QStringLiteral("FileType");
+inline const QString UserFiles = QStringLiteral("UserFiles");
+inline const QString Folders = QStringLiteral("Folders");
+inline const QString Settings = QStringLiteral("Settings");
+inline const QString Color = QStringLiteral("Color");
+} // namespace Sections
+
+class Config {
+public:
+    explicit Config(ProfileFile &file) : m_file(file) {}
+    ProfileFile &file() { return m_file; }
+
+    // The key's value (at most 1023 characters), or empty text when the key, the section or
+    // the file is missing.
+    QString ReadSavedData(const QString &section, const QString &key) const;
+
+    // Check state of a pattern or folder row from its saved value: unchecked only for
+    // "False" (any letter case); empty, "True" or anything else is checked.
+    static bool IsSelectedValue(const QString &value);
+    bool IsSelected(const QString &section, const QString &key) const
+    {
+        return IsSelectedValue(ReadSavedData(section, key));
+    }
+
+    // A drive row's saved state: "True" or "False" in any letter case; anything else says
+    // nothing (the drive's type decides).
+    static std::optional<bool> DriveStateValue(const QString &value);
+
+    // A numeric setting: not a number gives 0; otherwise the nearest integer (a half goes to
+    // the even neighbour); below 0 or above 1 gives 0.
+    static int ParseSetting(const QString &value);
+    int ReadSetting(const QString &key) const
+    {
+        return ParseSetting(ReadSavedData(Sections::Settings, key));
+    }
+
+    // The number of lines of a section, as counted through a 32767-character buffer.
+    int CountSectionLines(const QString &section) const;
+
+    // The user entries of a list section: n = lines - builtInRows; the keys prefix0 ..
+    // prefix(n-1) in that order, empty values skipped.
+    QStringList ReadListUserEntries(const QString &section, const QString &prefix,
+                                    int builtInRows) const;
+
+    // The values of [UserFiles] by its key names in file order (key names not interpreted).
+    QStringList ReadUserFiles() const;
+
+    // Removes the whole section when it holds anything.
+    void ClearSection(const QString &section);
+
+    void WriteString(const QString &section, const QString &key, const QString &value)
+    {
+        m_file.writeString(section, key, value);
+    }
+    static QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+private:
+    ProfileFile &m_file;
+};
+
+} // namespace ruzadi

@@ -1,0 +1,33 @@
+#pragma once
+// The process-wide values, computed once by Main and read-only afterwards. Whoever needs them
+// is handed a const reference; nothing reaches for them globally.
+#include "platform/SpecialPaths.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ruzadi {
+
+struct AppValues {
+    QString title = QStringLiteral("Ruzadi"); // caption of the main window and every message box
+    QString AppVersion;                       // "major.minor.revision"
+    QString AppPath;                          // the program's folder, ending in exactly one "/"
+    QString ConfigFile;                       // where KVConfig.ini lives
+    SpecialFolders folders;                   // TempDir (ending in "/"), RecentDir, ...
+    QStringList StartupTempFiles;             // ~DF*.TMP names in TempDir when Main ran
+    QString lockFolder;                       // where the single-instance lock lives
+};
+
+// The program's folder with exactly one "/" at its end ("/" stays "/").
+QString ComputeAppPath(const QString &programDir);
+
+// AppPath + "KVConfig.ini" when the program's folder is writable, otherwise
+// <configHome>/Ruzadi/KVConfig.ini.
+QString ComputeConfigFile(const QString &appPath, bool appPathWritable, const QString &configHome);
+
+// Every value in Main's order: version, AppPath, ConfigFile, TempDir, StartupTempFiles, the
+// special folders. Each step runs whatever the previous ones gave.
+AppValues ComputeAppValues(const QString &version, const QString &programDir,
+                           const PathEnvironment &env, const QString &internetCacheDir = QString());
+
+} // namespace ruzadi

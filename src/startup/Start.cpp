@@ -1,0 +1,65 @@
+#include "startup/Start.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/InstanceLock.h"
+#include "resources/Pictures.h"
+#include "startup/AppValues.h"
+#include "startup/GeneralUse.h"
+#include "startup/frmLogo.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace ruzadi {
+
+namespace {
+// Qt's own buttons and dialogs speak Traditional Chinese like the rest of the window,
+// whatever the user's locale.
+void installChineseTranslations(QApplication &app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_zh_TW", "qt_zh_TW"}) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(name), dir)) {
+            app.installTranslator(t);
+            break;
+        }
+        delete t;
+    }
+}
+} // namespace
+
+int Main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ruzadi"));
+    QApplication::setApplicationVersion(QStringLiteral(RUZADI_VERSION));
+    QApplication::setWindowIcon(AppIcon());
+    installChineseTranslations(app);
+
+    const AppValues values = ComputeAppValues(QStringLiteral(RUZADI_VERSION),
+                                              QCoreApplication::applicationDirPath(),
+                                              PathEnvironment::fromSystem());
+
+    frmLogo splash(values.AppVersion);
+    splash.show();
+    WaitSeconds(1.0);
+
+    QtMessageService messages;
+    QtFolderDialogService folderDialog;
+    InstanceLock lock(values.lockFolder);
+    MainServices services;
+    services.messages = &messages;
+    services.folderDialog = &folderDialog;
+    services.instanceLock = &lock;
+    services.wait = [](double s) { WaitSeconds(s); };
+
+    frmMain window(values, services);
+    window.setWindowState(Qt::WindowNoState);
+    if (!window.Load(&splash)) return 0;
+    return app.exec();
+}
+
+} // namespace ruzadi

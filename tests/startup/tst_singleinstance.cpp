@@ -1,0 +1,87 @@
+#include "mainwindow/frmMain.h"
+#include "platform/InstanceLock.h"
+#include "resources/Strings.h"
+#include "support/Fakes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+// Starts the helper that holds the lock; returns once it said "held".
+bool startHolder(QProcess &p, const QString &folder)
+{
+    p.start(QStringLiteral(INSTANCE_HOLDER), {folder});
+    if (!p.waitForStarted(5000)) return false;
+    if (!p.waitForReadyRead(5000)) return false;
+    return p.readAll().trimmed() == "held";
+}
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+private slots:
+    void secondProcessIsRefusedAndACrashFreesTheLock()
+    {
+        QTemporaryDir dir;
+        QProcess holder;
+        QVERIFY(startHolder(holder, dir.path()));
+        {
+            InstanceLock mine(dir.path());
+            QVERIFY(!mine.tryAcquire());
+        }
+        holder.kill(); // a crash: the lock file stays behind
+        QVERIFY(holder.waitForFinished(5000));
+        InstanceLock mine(dir.path());
+        QVERIFY(QFile::exists(mine.lockPath()));
+        QVERIFY(mine.tryAcquire());
+        QVERIFY(mine.tryAcquire()); // asking again while holding it
+        // ...and now another process is the one refused.
+        QProcess second;
+        second.start(QStringLiteral(INSTANCE_HOLDER), {dir.path()});
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.readAll().trimmed(), QByteArray("busy"));
+    }
+
+    void secondCopyTellsTheUserAndWritesNothing()
+    {
+        QTemporaryDir dir;
+        QProcess holder;
+        QVERIFY(startHolder(holder, dir.path()));
+
+        AppValues values;
+        values.AppVersion = "1.0.0";
+        values.AppPath = dir.path() + "/";
+        values.ConfigFile = dir.filePath("KVConfig.ini");
+        FakeMessages messages;
+        InstanceLock lock(dir.path());
+        QList<double> waits;
+        MainServices services;
+        services.messages = &messages;
+        services.instanceLock = &lock;
+        services.wait = [&](double s) { waits << s; };
+        {
+            frmMain w(values, services);
+            QVERIFY(!w.Load());
+            QVERIFY(!w.isVisible());
+            QVERIFY(!w.isStarted());
+            w.close();
+        }
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QStringLiteral("Ruzadi ") + Str(101));
+        QCOMPARE(messages.shown[0].title, QStringLiteral("Ruzadi"));
+        QCOMPARE(messages.shown[0].icon, MsgIcon::Warning);
+        QCOMPARE(messages.shown[0].buttons, MsgButtons::Ok);
+        QCOMPARE(waits, QList<double>({1.0}));
+        QVERIFY(!QFile::exists(values.ConfigFile));
+        holder.kill();
+        holder.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
