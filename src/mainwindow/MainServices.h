@@ -7,11 +7,15 @@ namespace ruzadi {
 class MessageService;
 class FolderDialogService;
 class InstanceLock;
+class MountService;
+class ShellService;
 
 struct MainServices {
     MessageService *messages = nullptr;
     FolderDialogService *folderDialog = nullptr;
-    InstanceLock *instanceLock = nullptr;
+    InstanceLock *instanceLock = nullptr; // null: no single-instance check
+    MountService *mounts = nullptr;
+    ShellService *shell = nullptr;
     // Waits the given seconds while window events run (WaitSeconds in the program).
     std::function<void(double)> wait;
 };

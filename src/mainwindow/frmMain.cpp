@@ -1,48 +1,676 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/Geometry.h"
+#include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
+#include "platform/Twips.h"
+#include "resources/Pictures.h"
 #include "resources/Strings.h"
+#include "settings/Catalogues.h"
+#include "settings/Config.h"
+#include "startup/GeneralUse.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzadi {
+
+namespace {
+// The design: frames and controls in twips (left, top, width, height).
+constexpr double kToolbarHeight = 600;
+constexpr TwipsRect kFraList{120, 600, 5925, 3645};
+constexpr TwipsRect kFraDriverType{6150, 600, 2565, 3645};
+constexpr TwipsRect kFraDelete{120, 4260, 8616, 2055};
+constexpr TwipsRect kPicProgress{60, 150, 0, 255};
+constexpr double kListViewLeft = 30;
+} // namespace
 
 frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent)
     : QMainWindow(parent), m_values(values), m_services(std::move(services)),
       m_profile(values.ConfigFile)
 {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(m_values.title);
+    setWindowIcon(AppIcon());
+    // Fixed single border with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    m_dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    QFont f = font();
+    f.setPointSizeF(9);
+    setFont(f);
+    m_results = new ResultsModel(this);
+    buildControls();
+    buildMenus();
 }
 
 frmMain::~frmMain() = default;
 
+double frmMain::twips(double p) const { return PxToTwips(p, m_dpi); }
+int frmMain::px(double t) const { return TwipsToPx(t, m_dpi); }
+
+void frmMain::setTwipsGeometry(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+int frmMain::msg(const QString &text, int icon, int buttons)
+{
+    if (!m_services.messages) return IDOK;
+    return m_services.messages->show(this, text, MsgIcon(icon), MsgButtons(buttons), m_values.title);
+}
+
+void frmMain::buildControls()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(px(480), px(480)));
+    Toolbar1->setFixedHeight(px(kToolbarHeight));
+    Toolbar1->toggleViewAction()->setEnabled(false);
+    Toolbar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    for (int i = 1; i <= 9; ++i) {
+        ToolbarButton[i] = Toolbar1->addAction(ToolbarIcon(i), QString());
+        ToolbarButton[i]->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i));
+    }
+
+    auto frame = [&](const char *name) {
+        auto *f = new QFrame(central);
+        f->setObjectName(QLatin1String(name));
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFrameShadow(QFrame::Sunken);
+        return f;
+    };
+    // Frame tops are relative to the area below the toolbar.
+    fraList = frame("fraList");
+    fraDriverType = frame("fraDriverType");
+    fraDelete = frame("fraDelete");
+
+    picProgress = new ProgressStrip(fraList);
+    ListView1 = new QStackedWidget(fraList);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1List = new QListView(ListView1);
+    ListView1List->setObjectName(QStringLiteral("ListView1_List"));
+    ListView1List->setModel(m_results);
+    ListView1List->setViewMode(QListView::ListMode);
+    ListView1List->setFlow(QListView::TopToBottom);
+    ListView1List->setWrapping(true);
+    ListView1List->setResizeMode(QListView::Adjust);
+    ListView1List->setUniformItemSizes(true);
+    ListView1Report = new QTreeView(ListView1);
+    ListView1Report->setObjectName(QStringLiteral("ListView1_Report"));
+    ListView1Report->setModel(m_results);
+    ListView1Report->setSelectionModel(ListView1List->selectionModel());
+    ListView1Report->setRootIsDecorated(false);
+    ListView1Report->setUniformRowHeights(true);
+    ListView1Report->setAllColumnsShowFocus(true);
+    ListView1Report->header()->setStretchLastSection(false);
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(ListView1List),
+                                 static_cast<QAbstractItemView *>(ListView1Report)}) {
+        v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers); // never edited in place
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    ListView1->addWidget(ListView1List);
+    ListView1->addWidget(ListView1Report);
+
+    // The drive and file-type frame.
+    auto label = [](QWidget *parent, const char *name) {
+        auto *l = new QLabel(parent);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto checkList = [](QWidget *parent, const char *name) {
+        auto *l = new QListWidget(parent);
+        l->setObjectName(QLatin1String(name));
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        l->viewport()->setMouseTracking(true);
+        return l;
+    };
+    auto button = [](QWidget *parent, const QString &name) {
+        auto *b = new QPushButton(parent);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    lblDrivers = label(fraDriverType, "lblDrivers");
+    lstDriver = checkList(fraDriverType, "lstDriver");
+    lblFileTypes = label(fraDriverType, "lblFileTypes");
+    lstFileTypes = checkList(fraDriverType, "lstFileTypes");
+    lblEditType = label(fraDriverType, "lblEditType");
+    txtEditType = new QLineEdit(fraDriverType);
+    txtEditType->setObjectName(QStringLiteral("txtEditType"));
+    for (int i = 0; i < 2; ++i) cmdEditType[i] = button(fraDriverType, QStringLiteral("cmdEditType(%1)").arg(i));
+
+    // The deletion frame.
+    lblFolders = label(fraDelete, "lblFolders");
+    lstFolders = checkList(fraDelete, "lstFolders");
+    for (int i = 0; i < 3; ++i) cmdEditDir[i] = button(fraDelete, QStringLiteral("cmdEditDir(%1)").arg(i));
+    lblUserFiles = label(fraDelete, "lblUserFiles");
+    cboUserFiles = new QComboBox(fraDelete);
+    cboUserFiles->setObjectName(QStringLiteral("cboUserFiles"));
+    txtUserFiles = new QLineEdit(fraDelete);
+    txtUserFiles->setObjectName(QStringLiteral("txtUserFiles"));
+    for (int i = 0; i < 2; ++i) cmdUserFiles[i] = button(fraDelete, QStringLiteral("cmdUserFiles(%1)").arg(i));
+    auto *userGroup = new QButtonGroup(this);
+    auto *scanGroup = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        optUserFiles[i] = new QRadioButton(fraDelete);
+        optUserFiles[i]->setObjectName(QStringLiteral("optUserFiles(%1)").arg(i));
+        userGroup->addButton(optUserFiles[i], i);
+        optScanOption[i] = new QRadioButton(fraDelete);
+        optScanOption[i]->setObjectName(QStringLiteral("optScanOption(%1)").arg(i));
+        scanGroup->addButton(optScanOption[i], i);
+    }
+    optUserFiles[0]->setChecked(true);
+    optScanOption[0]->setChecked(true);
+    chkRecycleBin = new QCheckBox(fraDelete);
+    chkRecycleBin->setObjectName(QStringLiteral("chkRecycleBin"));
+    imgRecycleBin = new QLabel(fraDelete);
+    imgRecycleBin->setObjectName(QStringLiteral("imgRecycleBin"));
+    imgRecycleBin->setFixedSize(32, 32);
+    for (int i = 0; i < 2; ++i) cmdRecycle[i] = button(fraDelete, QStringLiteral("cmdRecycle(%1)").arg(i));
+
+    // Geometry inside the frames (twips).
+    setTwipsGeometry(lblDrivers, 100, 150, 2365, 240);
+    setTwipsGeometry(lstDriver, 100, 390, 2365, 690);
+    setTwipsGeometry(lblFileTypes, 100, 1130, 2365, 240);
+    setTwipsGeometry(lstFileTypes, 100, 1370, 2365, 1320);
+    setTwipsGeometry(lblEditType, 100, 2730, 2365, 240);
+    setTwipsGeometry(txtEditType, 100, 2975, 2365, 300);
+    setTwipsGeometry(cmdEditType[0], 100, 3310, 1150, 300);
+    setTwipsGeometry(cmdEditType[1], 1315, 3310, 1150, 300);
+
+    setTwipsGeometry(lblFolders, 120, 120, 3400, 240);
+    setTwipsGeometry(lstFolders, 120, 375, 3400, 1110);
+    for (int i = 0; i < 3; ++i) setTwipsGeometry(cmdEditDir[i], 120 + i * 1140, 1560, 1100, 360);
+    setTwipsGeometry(lblUserFiles, 3660, 120, 2480, 240);
+    setTwipsGeometry(cboUserFiles, 3660, 375, 2480, 330);
+    setTwipsGeometry(txtUserFiles, 3660, 760, 2480, 300);
+    setTwipsGeometry(cmdUserFiles[0], 3660, 1110, 1200, 330);
+    setTwipsGeometry(cmdUserFiles[1], 4940, 1110, 1200, 330);
+    setTwipsGeometry(optUserFiles[0], 3660, 1500, 2480, 240);
+    setTwipsGeometry(optUserFiles[1], 3660, 1740, 2480, 240);
+    setTwipsGeometry(optScanOption[0], 6260, 120, 2280, 260);
+    setTwipsGeometry(optScanOption[1], 6260, 400, 2280, 260);
+    setTwipsGeometry(chkRecycleBin, 6260, 700, 2280, 260);
+    imgRecycleBin->move(px(6300), px(1180));
+    setTwipsGeometry(cmdRecycle[0], 6900, 1180, 780, 360);
+    setTwipsGeometry(cmdRecycle[1], 7740, 1180, 780, 360);
+
+    // Enter in a text box moves on to the next control.
+    connect(txtEditType, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(txtUserFiles, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+
+    connect(cmdEditType[0], &QPushButton::clicked, this, &frmMain::AddFileType);
+    connect(cmdEditType[1], &QPushButton::clicked, this, [this] {
+        RemoveType();
+        txtEditType->clear();
+    });
+    connect(cmdUserFiles[0], &QPushButton::clicked, this, &frmMain::AddUserFile);
+    connect(cmdUserFiles[1], &QPushButton::clicked, this, &frmMain::RemoveUserFile);
+    connect(cboUserFiles, &QComboBox::activated, this, [this] { cboUserFiles->setToolTip(cboUserFiles->currentText()); });
+    connect(cmdEditDir[1], &QPushButton::clicked, this, &frmMain::AddFolder);
+    connect(cmdEditDir[2], &QPushButton::clicked, this, &frmMain::RemoveFolder);
+    connect(scanGroup, &QButtonGroup::idClicked, this, &frmMain::ClickScanOption);
+    connect(userGroup, &QButtonGroup::idClicked, this, &frmMain::ClickUserFilesOption);
+    connect(chkRecycleBin, &QCheckBox::clicked, this, &frmMain::ClickRecycleBin);
+
+    connect(ToolbarButton[4], &QAction::triggered, this, [this] { StopRequested = true; });
+    connect(ToolbarButton[5], &QAction::triggered, this, [this] {
+        StopRequested = false;
+        ListMaximized = !ListMaximized;
+        ResizeAll();
+    });
+    connect(ToolbarButton[9], &QAction::triggered, this, [this] {
+        StopRequested = false;
+        close();
+    });
+
+    for (QListWidget *l : {lstDriver, lstFileTypes, lstFolders}) l->viewport()->installEventFilter(this);
+}
+
+void frmMain::buildMenus()
+{
+    auto menu = [this](const char *name) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [](QMenu *m, const char *name) {
+        QAction *a = m->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnuTypeList = menu("mnuTypeList");
+    mnuRemoveType = item(mnuTypeList, "mnuRemoveType");
+    mnuFolderList = menu("mnuFolderList");
+    mnuRemoveFolder = item(mnuFolderList, "mnuRemoveFolder");
+    mnuOpenFolder = item(mnuFolderList, "mnuOpenFolder");
+    mnuDriverList = menu("mnuDriverList");
+    mnuOpenDriver = item(mnuDriverList, "mnuOpenDriver");
+    mnuListView = menu("mnuListView");
+    mnuReport = item(mnuListView, "mnuReport");
+    mnuList = item(mnuListView, "mnuList");
+    mnuListView->addSeparator()->setObjectName(QStringLiteral("mnuDivider1"));
+    mnuSortByName = item(mnuListView, "mnuSortByName");
+    mnuSortByPath = item(mnuListView, "mnuSortByPath");
+    mnuSortBySize = item(mnuListView, "mnuSortBySize");
+    mnuSortByDate = item(mnuListView, "mnuSortByDate");
+    mnuAscending = item(mnuListView, "mnuAscending");
+    mnuDescending = item(mnuListView, "mnuDescending");
+    mnuListView->addSeparator()->setObjectName(QStringLiteral("mnuDivider2"));
+    mnuOpenFile = item(mnuListView, "mnuOpenFile");
+    mnuFileProperty = item(mnuListView, "mnuFileProperty");
+    mnuRemove = item(mnuListView, "mnuRemove");
+
+    connect(mnuRemoveType, &QAction::triggered, this, &frmMain::RemoveType);
+    connect(mnuRemoveFolder, &QAction::triggered, this, &frmMain::RemoveFolder);
+    connect(mnuOpenFolder, &QAction::triggered, this, &frmMain::OpenFolder);
+    connect(mnuOpenDriver, &QAction::triggered, this, &frmMain::OpenDriver);
+    connect(mnuReport, &QAction::triggered, this, [this] { setListViewMode(3); });
+    connect(mnuList, &QAction::triggered, this, [this] { setListViewMode(2); });
+}
+
+void frmMain::setListViewMode(int mode)
+{
+    m_viewMode = mode == 3 ? 3 : 2;
+    ListView1->setCurrentWidget(m_viewMode == 3 ? static_cast<QWidget *>(ListView1Report)
+                                                : static_cast<QWidget *>(ListView1List));
+}
+
+double frmMain::innerWidthTwips() const { return twips(m_innerSize.width()); }
+double frmMain::innerHeightTwips() const { return twips(m_innerSize.height()); }
+
+void frmMain::applyStartupGeometry()
+{
+    const StartupGeometry g = ComputeStartupGeometry(kToolbarHeight, kFraDriverType.width, kFraDriverType.height,
+                                                     kFraList.width, kFraList.height, kFraDelete.height);
+    // Tops inside the central area, which starts below the toolbar.
+    const double below = kToolbarHeight;
+    setTwipsGeometry(fraDriverType, kFraDriverType.left, g.fraDriverTypeTop - below, kFraDriverType.width,
+                     kFraDriverType.height);
+    setTwipsGeometry(fraList, kFraList.left, g.fraListTop - below, kFraList.width, g.fraListHeight);
+    setTwipsGeometry(fraDelete, kFraDelete.left, g.fraDeleteTop - below, kFraDelete.width, kFraDelete.height);
+    lstFolders->setFixedHeight(px(g.lstFoldersHeight));
+    lstDriver->setFixedHeight(px(g.lstDriverHeight));
+    lstFileTypes->setFixedHeight(px(g.lstFileTypesHeight));
+    m_innerSize = QSize(px(g.windowWidth - kBorderWidthTwips), px(g.windowHeight - kBorderHeightTwips));
+    setFixedSize(m_innerSize);
+}
+
+void frmMain::applyColumnWidths()
+{
+    const int w = ListView1->width();
+    const int n = m_results->columnCountSet();
+    if (n == 1) {
+        ListView1Report->header()->resizeSection(0, int(w * 0.957));
+    } else if (n >= 2) {
+        const double f[] = {0.24, 0.39, 0.16, 0.2};
+        for (int i = 0; i < 4; ++i) ListView1Report->header()->resizeSection(i, int(w * f[i]));
+    }
+}
+
+void frmMain::SetColumnHeaders()
+{
+    m_results->setColumnTitles({Str(102), Str(103), Str(104) + QStringLiteral("(Bytes)"), Str(105)});
+    applyColumnWidths();
+}
+
+void frmMain::ResizeAll()
+{
+    const double inner = innerHeightTwips();
+    if (kToolbarHeight < inner) {
+        ToolbarButton[5]->setIcon(ToolbarIcon(ListMaximized ? 10 : 5));
+        ToolbarButton[5]->setToolTip(Str(ListMaximized ? 201 : 200));
+        const ListLayout l = ComputeListLayout(ListMaximized, innerWidthTwips(), inner, kToolbarHeight, kFraList.left,
+                                               kFraDriverType.height, kPicProgress.top, kPicProgress.height);
+        fraList->resize(px(l.fraListWidth), px(l.fraListHeight));
+        if (ListMaximized) fraList->raise();
+        setTwipsGeometry(ListView1, kListViewLeft, l.listTop, l.listWidth, l.listHeight);
+        setTwipsGeometry(picProgress, kPicProgress.left, kPicProgress.top, l.progressWidth, kPicProgress.height);
+        fraDelete->setVisible(!ListMaximized);
+        fraDriverType->setVisible(!ListMaximized);
+    }
+    const int n = m_results->columnCountSet();
+    if (n == 1) m_results->setColumnTitles({Str(184)});
+    else if (n >= 2) SetColumnHeaders();
+    applyColumnWidths();
+}
+
+void frmMain::DisableAll()
+{
+    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(false);
+    fraList->setEnabled(false);
+    fraDriverType->setEnabled(false);
+    fraDelete->setEnabled(false);
+    m_sortingEnabled = false;
+    m_closeDisabled = true;
+}
+
+void frmMain::EnableAll()
+{
+    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(true);
+    fraList->setEnabled(true);
+    fraDriverType->setEnabled(true);
+    fraDelete->setEnabled(true);
+    m_sortingEnabled = true;
+    ListView1->update();
+    m_closeDisabled = false;
+}
+
 bool frmMain::Load(QWidget *splash)
 {
+    // 1. One running copy only.
     setWindowTitle(m_values.title);
     if (m_services.instanceLock && !m_services.instanceLock->tryAcquire()) {
-        if (m_services.messages)
-            m_services.messages->show(this, m_values.title + u' ' + Str(101), MsgIcon::Warning,
-                                      MsgButtons::Ok, m_values.title);
+        msg(m_values.title + u' ' + Str(101), int(MsgIcon::Warning), int(MsgButtons::Ok));
         if (m_services.wait) m_services.wait(1.0);
         if (splash) splash->close();
         return false;
     }
+    // 2-6. Frames, the results list and its columns.
+    applyStartupGeometry();
+    setListViewMode(2);
+    ResizeAll();
+    SetColumnHeaders();
+    ListView1->setToolTip(Str(106));
+    m_sortingEnabled = true;
+
+    // 7-11. The catalogues and the settings, from KVConfig.ini.
+    m_profile.reload();
+    Config config(m_profile);
+    fillDrivers(config);
+    fillFileTypes(config);
+    fillFolders(config);
+    fillUserFiles(config);
+    readSettings(config);
+
+    // 13-16. Tool-tips, captions and menu texts.
+    setCaptionsAndToolTips();
+
+    // 17-18. Recycle bin picture and the progress strip.
+    imgRecycleBin->setPixmap(RecycleBinPixmap(false));
+    imgRecycleBin->setToolTip(Str(256));
+    picProgress->ProgressStartAndStop();
+
+    // 19-20. Show the window centred and close the splash.
+    if (QScreen *s = screen()) {
+        const QRect a = s->availableGeometry();
+        move(a.left() + (a.width() - width()) / 2, a.top() + (a.height() - height()) / 2);
+    }
     show();
     if (splash) splash->close();
     m_started = true;
+
+    // 21. The compound-document file that appeared while the program started.
+    checkTempDocFiles();
     return true;
+}
+
+void frmMain::fillDrivers(Config &config)
+{
+    lstDriver->clear();
+    m_drives.clear();
+    if (!m_services.mounts) return;
+    m_mounts = m_services.mounts->mounts();
+    const BlockDevices &devices = m_services.mounts->devices();
+    for (const Drive &d : ListDrives(m_mounts, devices)) {
+        if (d.type != DRIVE_REMOVABLE && d.type != DRIVE_FIXED) continue;
+        QString text = d.mountPoint;
+        if (d.type == DRIVE_FIXED) {
+            const QString label = devices.label(d.major, d.minor);
+            text += QStringLiteral("  ") + (label.trimmed().isEmpty() ? Str(252) : label);
+        }
+        auto *item = new QListWidgetItem(text, lstDriver);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        const auto saved = Config::DriveStateValue(config.ReadSavedData(Sections::LocalDriver, d.mountPoint));
+        const bool checked = saved ? *saved : d.type != DRIVE_REMOVABLE;
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        m_drives.push_back(d);
+    }
+    lstDriver->setCurrentRow(-1);
+}
+
+QString frmMain::DriveOfRow(int row) const
+{
+    return row >= 0 && size_t(row) < m_drives.size() ? m_drives[size_t(row)].mountPoint : QString();
+}
+
+int frmMain::DriveTypeOfRow(int row) const
+{
+    return row >= 0 && size_t(row) < m_drives.size() ? m_drives[size_t(row)].type : DRIVE_UNKNOWN;
+}
+
+namespace {
+QListWidgetItem *addCheckRow(QListWidget *list, const QString &text, bool checked)
+{
+    auto *item = new QListWidgetItem(text, list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+} // namespace
+
+void frmMain::fillFileTypes(Config &config)
+{
+    lstFileTypes->clear();
+    for (const BuiltInType &b : BuiltInTypes()) {
+        const QString p = QString::fromLatin1(b.pattern);
+        addCheckRow(lstFileTypes, p, config.IsSelected(Sections::FileType, p));
+    }
+    BuiltInTypeCount = lstFileTypes->count();
+    for (const QString &p : config.ReadListUserEntries(Sections::FileType, QStringLiteral("Type"), BuiltInTypeCount))
+        addCheckRow(lstFileTypes, p, config.IsSelected(Sections::FileType, p));
+    lstFileTypes->setCurrentRow(-1);
+}
+
+void frmMain::fillFolders(Config &config)
+{
+    lstFolders->clear();
+    const SpecialFolders &f = m_values.folders;
+    // An empty default folder gets no row: a row with empty text would empty a drive's root.
+    for (const QString &d : {f.TempDir.isEmpty() ? QString() : f.TempDir.chopped(1), f.RecentDir, f.CookiesDir})
+        if (!d.isEmpty()) addCheckRow(lstFolders, d, true);
+    DefaultFolderCount = lstFolders->count();
+    for (const QString &p : config.ReadListUserEntries(Sections::Folders, QStringLiteral("Dir"), DefaultFolderCount))
+        addCheckRow(lstFolders, p, true);
+    for (int i = 0; i < lstFolders->count(); ++i) {
+        QListWidgetItem *it = lstFolders->item(i);
+        it->setCheckState(config.IsSelected(Sections::Folders, it->text()) ? Qt::Checked : Qt::Unchecked);
+    }
+    lstFolders->setCurrentRow(-1);
+}
+
+void frmMain::fillUserFiles(Config &config)
+{
+    cboUserFiles->clear();
+    cboUserFiles->addItems(config.ReadUserFiles());
+    cboUserFiles->setCurrentIndex(cboUserFiles->count() > 0 ? 0 : -1);
+}
+
+void frmMain::readSettings(Config &config)
+{
+    ScanOption = config.ReadSetting(QStringLiteral("ScanOption"));
+    optScanOption[ScanOption]->setChecked(true);
+    const bool recycle = config.ReadSetting(QStringLiteral("RecycleBin")) == 1;
+    chkRecycleBin->setChecked(recycle);
+    chkRecycleBin->setText(Str(109));
+    DeleteFlags = recycle ? 84 : 20;
+    chkRecycleBin->setToolTip(Str(recycle ? 110 : 108));
+    TempOnly = config.ReadSetting(QStringLiteral("TempOnly"));
+    optUserFiles[TempOnly]->setChecked(true);
+}
+
+void frmMain::setCaptionsAndToolTips()
+{
+    const int tips[] = {0, 111, 112, 113, 114, 115, 116, 117, 118, 282};
+    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setToolTip(Str(tips[i]));
+
+    lblDrivers->setText(Str(119));
+    lblFileTypes->setText(Str(120));
+    lblEditType->setText(Str(121));
+    txtEditType->setToolTip(Str(122));
+    cmdEditType[0]->setText(Str(123));
+    cmdEditType[0]->setToolTip(Str(124));
+    cmdEditType[1]->setText(Str(125));
+    cmdEditType[1]->setToolTip(Str(126));
+    lblFolders->setText(Str(127));
+    cmdEditDir[0]->setText(Str(128));
+    cmdEditDir[0]->setToolTip(m_values.folders.InternetCacheDir + u' ' + Str(129));
+    cmdEditDir[1]->setText(Str(130));
+    cmdEditDir[1]->setToolTip(Str(131));
+    cmdEditDir[2]->setText(Str(132));
+    cmdEditDir[2]->setToolTip(Str(133));
+    lblUserFiles->setText(Str(134));
+    optUserFiles[0]->setText(Str(135));
+    optUserFiles[0]->setToolTip(Str(137));
+    optUserFiles[1]->setText(Str(136));
+    optUserFiles[1]->setToolTip(Str(138));
+    txtUserFiles->setToolTip(Str(139));
+    cboUserFiles->setToolTip(Str(140));
+    cmdUserFiles[0]->setText(Str(123));
+    cmdUserFiles[0]->setToolTip(Str(141));
+    cmdUserFiles[1]->setText(Str(125));
+    cmdUserFiles[1]->setToolTip(Str(142));
+    optScanOption[0]->setText(Str(143));
+    optScanOption[0]->setToolTip(Str(144));
+    optScanOption[1]->setText(Str(145));
+    optScanOption[1]->setToolTip(Str(146));
+    cmdRecycle[0]->setText(Str(147));
+    cmdRecycle[0]->setToolTip(Str(148));
+    cmdRecycle[1]->setText(Str(283));
+    cmdRecycle[1]->setToolTip(Str(149));
+
+    const std::pair<QAction *, int> menus[] = {
+        {mnuReport, 150}, {mnuList, 151}, {mnuSortByName, 152}, {mnuSortByPath, 153}, {mnuSortBySize, 154},
+        {mnuSortByDate, 155}, {mnuAscending, 156}, {mnuDescending, 157}, {mnuOpenFile, 158},
+        {mnuFileProperty, 159}, {mnuRemove, 160}, {mnuRemoveType, 161}, {mnuRemoveFolder, 161},
+        {mnuOpenFolder, 162}, {mnuOpenDriver, 163}};
+    for (const auto &m : menus) m.first->setText(Str(m.second));
+}
+
+void frmMain::checkTempDocFiles()
+{
+    FixedProtectedNames = BaseFixedProtectedNames();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString temp = m_values.folders.TempDir;
+    const QStringList now = ListTempDocFiles(temp);
+    QString firstNormal;
+    if (m_values.StartupTempFiles.isEmpty() && !now.isEmpty()) {
+        // The first normal file: not hidden, not another user's, not a folder.
+        for (const QString &n : now) {
+            struct stat st;
+            const QByteArray p = QFile::encodeName(temp + n);
+            if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+                && !n.startsWith(u'.')) {
+                firstNormal = n;
+                break;
+            }
+        }
+    }
+    const QString added = NewTempDocFile(m_values.StartupTempFiles, now, firstNormal);
+    if (!added.isEmpty()) FixedProtectedNames << added;
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMain::SaveDivers(Config &c)
+{
+    c.ClearSection(Sections::LocalDriver);
+    for (int i = 0; i < lstDriver->count(); ++i)
+        c.WriteString(Sections::LocalDriver, DriveOfRow(i),
+                      Config::BoolText(lstDriver->item(i)->checkState() == Qt::Checked));
+}
+
+void frmMain::SaveFileTypes(Config &c)
+{
+    c.ClearSection(Sections::FileType);
+    for (int j = 0; j + BuiltInTypeCount < lstFileTypes->count(); ++j)
+        c.WriteString(Sections::FileType, QStringLiteral("Type%1").arg(j), lstFileTypes->item(BuiltInTypeCount + j)->text());
+    for (int i = 0; i < lstFileTypes->count(); ++i)
+        c.WriteString(Sections::FileType, lstFileTypes->item(i)->text(),
+                      Config::BoolText(lstFileTypes->item(i)->checkState() == Qt::Checked));
+}
+
+void frmMain::SaveUserFiles(Config &c)
+{
+    c.ClearSection(Sections::UserFiles);
+    for (int i = 0; i < cboUserFiles->count(); ++i)
+        c.WriteString(Sections::UserFiles, QStringLiteral("File%1").arg(i), cboUserFiles->itemText(i));
+}
+
+void frmMain::SaveFolders(Config &c)
+{
+    c.ClearSection(Sections::Folders);
+    for (int j = 0; j + DefaultFolderCount < lstFolders->count(); ++j)
+        c.WriteString(Sections::Folders, QStringLiteral("Dir%1").arg(j), lstFolders->item(DefaultFolderCount + j)->text());
+    for (int i = 0; i < lstFolders->count(); ++i)
+        c.WriteString(Sections::Folders, lstFolders->item(i)->text(),
+                      Config::BoolText(lstFolders->item(i)->checkState() == Qt::Checked));
+}
+
+void frmMain::SaveSettings(Config &c)
+{
+    c.WriteString(Sections::Settings, QStringLiteral("ScanOption"), QString::number(ScanOption));
+    c.WriteString(Sections::Settings, QStringLiteral("RecycleBin"), chkRecycleBin->isChecked() ? "1" : "0");
+    c.WriteString(Sections::Settings, QStringLiteral("TempOnly"), QString::number(TempOnly));
 }
 
 void frmMain::SaveAll()
 {
+    // Other programs (or the user) may have changed the file since start-up: start from what
+    // is on disk now, rewrite our sections, and replace the file once.
     m_profile.reload();
+    Config c(m_profile);
+    SaveDivers(c);
+    SaveFileTypes(c);
+    SaveUserFiles(c);
+    SaveFolders(c);
+    SaveSettings(c);
     m_profile.save();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_started) SaveAll();
+    if (m_closeDisabled) {
+        event->ignore();
+        return;
+    }
+    if (m_started) {
+        SelectedPatterns.clear();
+        FixedProtectedNames.clear();
+        UserProtectedNames.clear();
+        SaveAll();
+        m_started = false;
+    }
     event->accept();
 }
 

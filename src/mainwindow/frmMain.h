@@ -1,12 +1,35 @@
 #pragma once
-// The main window.
+// The main window: the toolbar, the results list with its progress strip, the drive and
+// file-type frame and the deletion frame. The window owns the catalogues (in its list
+// controls) and the per-run state; the engine is called with plain values gathered here.
 #include "mainwindow/MainServices.h"
+#include "mainwindow/ResultsModel.h"
+#include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
 #include "startup/AppValues.h"
 
 #include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolBar;
+class QTreeView;
 
 namespace ruzadi {
+
+class Config;
+class ProgressStrip;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -23,16 +46,144 @@ public:
     // True once Load completed: only then does closing write KVConfig.ini.
     bool isStarted() const { return m_started; }
 
+    // Layout for the current mode (ListMaximized) and the list's columns rebuilt.
+    void ResizeAll();
+    // Locks the window during a run (toolbar, frames, list sorting, the close box) and
+    // unlocks it afterwards.
+    void DisableAll();
+    void EnableAll();
+    bool closeDisabled() const { return m_closeDisabled; }
+
+    // The state other parts share.
+    int BuiltInTypeCount = 0;
+    int DefaultFolderCount = 0;
+    int HoverTypeIndex = -1;
+    int HoverFolderIndex = -1;
+    int HoverDriveIndex = -1;
+    int ScanOption = 0;
+    int TempOnly = 0;
+    int DeleteFlags = 20;
+    bool ListMaximized = false;
+    bool StopRequested = false;
+    double TotalSize = 0;
+    long SubfolderCount = 0;
+    int CurrentItem = 0;
+    QStringList FixedProtectedNames;
+    QStringList UserProtectedNames;
+    QStringList SelectedPatterns; // the patterns of the last run
+
+    // Catalogue operations (also reached from buttons and menus).
+    void AddFileType();
+    void RemoveType();
+    void AddUserFile();
+    void RemoveUserFile();
+    void AddFolder();
+    void RemoveFolder();
+    void OpenFolder();
+    void OpenDriver();
+    // The hover tool-tips, by the row under a point of the list's viewport.
+    void HoverFileTypes(const QPoint &viewportPos);
+    void HoverFolders(const QPoint &viewportPos);
+    void HoverDrivers(const QPoint &viewportPos);
+    // The row under a point of a list's viewport, as the Windows list box reports it: the
+    // nearest row below the last one; -1 outside the list or when it has no rows.
+    static int RowFromPoint(QListWidget *list, const QPoint &viewportPos);
+    // ChooseFolder: the dialog, then the local-disk test and the folder checks.
+    QString ChooseFolder(const QString &title);
+    bool CheckFolder(const QString &path);
+
+    // Settings controls.
+    void ClickScanOption(int index);
+    void ClickRecycleBin();
+    void ClickUserFilesOption(int index);
+
+    // The drive of a row of lstDriver (its mount point).
+    QString DriveOfRow(int row) const;
+    int DriveTypeOfRow(int row) const;
+
+    const AppValues &values() const { return m_values; }
+    MainServices &services() { return m_services; }
+    ResultsModel *results() const { return m_results; }
+    ProgressStrip *progress() const { return picProgress; }
+
+    // Controls, named as in the design.
+    QToolBar *Toolbar1 = nullptr;
+    QAction *ToolbarButton[10] = {}; // 1..9
+    QFrame *fraList = nullptr;
+    QFrame *fraDriverType = nullptr;
+    QFrame *fraDelete = nullptr;
+    ProgressStrip *picProgress = nullptr;
+    QStackedWidget *ListView1 = nullptr;
+    QTreeView *ListView1Report = nullptr;
+    QListView *ListView1List = nullptr;
+    QLabel *lblDrivers = nullptr, *lblFileTypes = nullptr, *lblEditType = nullptr;
+    QListWidget *lstDriver = nullptr, *lstFileTypes = nullptr, *lstFolders = nullptr;
+    QLineEdit *txtEditType = nullptr, *txtUserFiles = nullptr;
+    QPushButton *cmdEditType[2] = {};
+    QLabel *lblFolders = nullptr, *lblUserFiles = nullptr;
+    QPushButton *cmdEditDir[3] = {};
+    QComboBox *cboUserFiles = nullptr;
+    QPushButton *cmdUserFiles[2] = {};
+    QRadioButton *optUserFiles[2] = {};
+    QRadioButton *optScanOption[2] = {};
+    QCheckBox *chkRecycleBin = nullptr;
+    QLabel *imgRecycleBin = nullptr;
+    QPushButton *cmdRecycle[2] = {};
+    QMenu *mnuTypeList = nullptr, *mnuFolderList = nullptr, *mnuDriverList = nullptr, *mnuListView = nullptr;
+    QAction *mnuRemoveType = nullptr, *mnuRemoveFolder = nullptr, *mnuOpenFolder = nullptr,
+            *mnuOpenDriver = nullptr;
+    QAction *mnuReport = nullptr, *mnuList = nullptr, *mnuSortByName = nullptr, *mnuSortByPath = nullptr,
+            *mnuSortBySize = nullptr, *mnuSortByDate = nullptr, *mnuAscending = nullptr,
+            *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
+
+    // The view of the results list: 2 list, 3 report.
+    int listViewMode() const { return m_viewMode; }
+    void setListViewMode(int mode);
+    // Removes all columns and adds the four file columns.
+    void SetColumnHeaders();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildControls();
+    void buildMenus();
+    void applyStartupGeometry();
+    void setTwipsGeometry(QWidget *w, double left, double top, double width, double height);
+    void applyColumnWidths();
+    void fillDrivers(Config &config);
+    void fillFileTypes(Config &config);
+    void fillFolders(Config &config);
+    void fillUserFiles(Config &config);
+    void readSettings(Config &config);
+    void setCaptionsAndToolTips();
+    void checkTempDocFiles();
+    void SaveDivers(Config &c);
+    void SaveFileTypes(Config &c);
+    void SaveUserFiles(Config &c);
+    void SaveFolders(Config &c);
+    void SaveSettings(Config &c);
     void SaveAll();
+    void listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoint &globalPos);
+    double twips(double px) const;
+    int px(double twips) const;
+    double innerWidthTwips() const;
+    double innerHeightTwips() const;
+    int msg(const QString &text, int icon, int buttons);
 
     const AppValues &m_values;
     MainServices m_services;
     ProfileFile m_profile;
+    ResultsModel *m_results = nullptr;
+    std::vector<Drive> m_drives;       // the drive of each row of lstDriver
+    std::vector<MountEntry> m_mounts;  // the mount table read at start-up
     bool m_started = false;
+    bool m_closeDisabled = false;
+    bool m_sortingEnabled = true;
+    int m_viewMode = 2;
+    double m_dpi = 96;
+    QSize m_innerSize;
 };
 
 } // namespace ruzadi

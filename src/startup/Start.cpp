@@ -3,6 +3,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
+#include "platform/Mounts.h"
+#include "platform/Shell.h"
 #include "resources/Pictures.h"
 #include "startup/AppValues.h"
 #include "startup/GeneralUse.h"
@@ -54,6 +56,10 @@ int Main(int argc, char **argv)
     services.messages = &messages;
     services.folderDialog = &folderDialog;
     services.instanceLock = &lock;
+    SystemMounts mounts;
+    DesktopShell shell;
+    services.mounts = &mounts;
+    services.shell = &shell;
     services.wait = [](double s) { WaitSeconds(s); };
 
     frmMain window(values, services);

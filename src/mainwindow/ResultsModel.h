@@ -1,0 +1,66 @@
+#pragma once
+// The rows of the results list. A file row keeps its exact folder and name bytes; the texts
+// of its columns are derived from them. A browser-cache row is one URL.
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QIcon>
+#include <QStringList>
+#include <vector>
+
+namespace ruzadi {
+
+struct ResultRow {
+    QByteArray folder;  // ends in "/"
+    QByteArray name;    // exact bytes
+    double size = 0;    // bytes
+    QString sizeText;   // column 2 as shown (padded)
+    QString dateText;   // column 3
+    int icon = 0;       // index into the model's icon store
+    quint64 device = 0, inode = 0; // the file that was listed
+    QByteArray fullPath() const { return folder + name; }
+};
+
+class ResultsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ResultsModel(QObject *parent = nullptr);
+
+    enum Columns { ColName = 0, ColFolder = 1, ColSize = 2, ColDate = 3 };
+
+    // The column set: 0 columns, 1 (browser-cache rows) or 4 (file rows).
+    void setColumnTitles(const QStringList &titles);
+    int columnCountSet() const { return int(m_titles.size()); }
+
+    void clear();
+    void appendRow(ResultRow row);
+    void removeRowAt(int row);
+    const ResultRow &row(int i) const { return m_rows[size_t(i)]; }
+    ResultRow &rowRef(int i) { return m_rows[size_t(i)]; }
+    int size() const { return int(m_rows.size()); }
+    // The text of `column` of row `i`, as shown.
+    QString text(int i, int column) const;
+
+    // The icon store: one picture per key.
+    int iconIndex(const QString &key) const;
+    int addIcon(const QString &key, const QIcon &icon);
+    void clearIcons();
+    int iconCount() const { return int(m_icons.size()); }
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // The padded size text of a file row: "###,###,###" grouping, "0" for 0 or less, blanks
+    // on the left to `width` characters (a longer text is not cut).
+    static QString SizeText(double size, int width = 15);
+
+private:
+    QStringList m_titles;
+    std::vector<ResultRow> m_rows;
+    std::vector<std::pair<QString, QIcon>> m_icons;
+};
+
+} // namespace ruzadi
