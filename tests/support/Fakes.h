@@ -1,6 +1,10 @@
 #pragma once
 // Fakes of the platform services that tests control.
 #include "platform/Dialogs.h"
+#include "platform/Mounts.h"
+#include "platform/Shell.h"
+
+#include <QMap>
 
 #include <QList>
 #include <QString>
@@ -34,6 +38,54 @@ public:
     }
     QStringList next;
     QStringList titles;
+};
+
+// Block devices described by a table: "major:minor" -> removable, label.
+class FakeBlockDevices : public BlockDevices {
+public:
+    bool isRemovable(unsigned major, unsigned minor) const override
+    {
+        return removable.contains(key(major, minor));
+    }
+    QString label(unsigned major, unsigned minor) const override { return labels.value(key(major, minor)); }
+    static QString key(unsigned major, unsigned minor) { return QStringLiteral("%1:%2").arg(major).arg(minor); }
+    QStringList removable;
+    QMap<QString, QString> labels;
+};
+
+// A mount table from mountinfo text, with disk space figures per mount point.
+class FakeMounts : public MountService {
+public:
+    explicit FakeMounts(const QByteArray &mountinfo = {}) : text(mountinfo) {}
+    std::vector<MountEntry> mounts() const override { return ParseMountInfo(text); }
+    const BlockDevices &devices() const override { return blockDevices; }
+    bool diskSpace(const QString &mountPoint, DiskSpace &out) const override
+    {
+        spaceAsked << mountPoint;
+        out = space.value(mountPoint);
+        return space.contains(mountPoint);
+    }
+    QByteArray text;
+    FakeBlockDevices blockDevices;
+    QMap<QString, DiskSpace> space;
+    mutable QStringList spaceAsked;
+};
+
+class FakeShell : public ShellService {
+public:
+    bool openPath(const QString &path) override
+    {
+        opened << path;
+        return openResult;
+    }
+    bool openUrl(const QString &url) override
+    {
+        opened << url;
+        return openResult;
+    }
+    void showProperties(const QString &path, QWidget *) override { properties << path; }
+    QStringList opened, properties;
+    bool openResult = true;
 };
 
 } // namespace ruzadi::test

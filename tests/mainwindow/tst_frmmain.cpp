@@ -1,0 +1,497 @@
+#include "mainwindow/ProgressStrip.h"
+#include "mainwindow/frmMain.h"
+#include "resources/Strings.h"
+#include "startup/GeneralUse.h"
+#include "support/Fakes.h"
+#include "support/TestDir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+
+const QByteArray kMounts = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                           "2 1 8:33 / /media/usb rw - vfat /dev/sdc1 rw\n"
+                           "3 1 0:40 / /run rw - tmpfs tmpfs rw\n";
+
+// One main window with fake services over a temporary tree: tmp/ is the Temp folder,
+// recent/ the Recent folder, prog/ the program's folder that holds KVConfig.ini.
+struct Harness {
+    TestDir dir;
+    AppValues values;
+    FakeMessages messages;
+    FakeFolderDialog folderDialog;
+    FakeMounts mounts{kMounts};
+    FakeShell shell;
+    std::unique_ptr<frmMain> w;
+
+    Harness()
+    {
+        dir.add("tmp/");
+        dir.add("recent/");
+        dir.add("prog/");
+        values.AppVersion = "1.0.0";
+        values.AppPath = dir.filePath("prog") + "/";
+        values.ConfigFile = dir.filePath("prog/KVConfig.ini");
+        values.folders.TempDir = dir.filePath("tmp") + "/";
+        values.folders.RecentDir = dir.filePath("recent");
+        mounts.blockDevices.removable << "8:33";
+        mounts.blockDevices.labels["8:1"] = "SYSTEM";
+        mounts.space["/"] = DiskSpace{1024 * 1024, 10 * 1024 * 1024, 2 * 1024 * 1024};
+    }
+    frmMain &start()
+    {
+        MainServices s;
+        s.messages = &messages;
+        s.folderDialog = &folderDialog;
+        s.mounts = &mounts;
+        s.shell = &shell;
+        s.wait = [](double) {};
+        w = std::make_unique<frmMain>(values, s);
+        if (!w->Load()) qFatal("Load failed");
+        return *w;
+    }
+    void restart()
+    {
+        w->close();
+        w.reset();
+        start();
+    }
+    QByteArray ini() const
+    {
+        QFile f(values.ConfigFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeIni(const QByteArray &b)
+    {
+        QFile f(values.ConfigFile);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    QString tmp() const { return dir.filePath("tmp"); }
+};
+
+QStringList rows(QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+QStringList checkedRows(QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->checkState() == Qt::Checked) out << l->item(i)->text();
+    return out;
+}
+QPoint rowCentre(QListWidget *l, int row) { return l->visualItemRect(l->item(row)).center(); }
+
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartGivesTheDefaultsAndCloseWritesThem()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
+        QCOMPARE(w.lstFileTypes->count(), 25);
+        QCOMPARE(w.BuiltInTypeCount, 25);
+        QCOMPARE(checkedRows(w.lstFileTypes).size(), 25);
+        QCOMPARE(w.lstFileTypes->currentRow(), -1);
+        QCOMPARE(rows(w.lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
+        QCOMPARE(w.DefaultFolderCount, 2);
+        QCOMPARE(checkedRows(w.lstFolders).size(), 2);
+        QCOMPARE(rows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"}));
+        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM"}));
+        QVERIFY(w.optScanOption[0]->isChecked());
+        QVERIFY(w.optUserFiles[0]->isChecked());
+        QVERIFY(!w.chkRecycleBin->isChecked());
+        QCOMPARE(w.chkRecycleBin->toolTip(), Str(108));
+        QCOMPARE(w.DeleteFlags, 20);
+        QCOMPARE(w.progress()->statusText(), Str(199));
+        QCOMPARE(w.cboUserFiles->count(), 0);
+        QCOMPARE(w.cmdEditDir[0]->toolTip(), QStringLiteral(" ") + Str(129));
+        QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118));
+        QCOMPARE(w.FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
+
+        w.close();
+        const QByteArray ini = h.ini();
+        QVERIFY(ini.startsWith("[LocalDriver]\n/=True\n/media/usb=False\n[FileType]\n*.TMP=True\n"));
+        QVERIFY(ini.contains("*LOG.TXT=True\n[Folders]\n" + QFile::encodeName(h.tmp()) + "=True\n"));
+        QVERIFY(ini.endsWith("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=0\n"));
+        QVERIFY(!ini.contains("[UserFiles]"));
+        QVERIFY(!ini.contains("Type0"));
+    }
+
+    void everyChoiceSurvivesARestart()
+    {
+        Harness h;
+        h.dir.add("data/Work/");
+        frmMain &w = h.start();
+        for (const char *t : {"*.ABC", "*.XYZ"}) {
+            w.txtEditType->setText(t);
+            QTest::mouseClick(w.cmdEditType[0], Qt::LeftButton);
+        }
+        w.lstFileTypes->item(26)->setCheckState(Qt::Unchecked); // *.XYZ
+        w.lstFileTypes->item(3)->setCheckState(Qt::Unchecked);  // ~*.*
+        for (const char *n : {"~$MyFile.Doc", "Thumbs.db"}) {
+            w.txtUserFiles->setText(n);
+            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+        }
+        h.folderDialog.next << h.dir.filePath("data/Work");
+        QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.size(), 0);
+        w.lstFolders->item(0)->setCheckState(Qt::Unchecked);
+        w.lstDriver->item(0)->setCheckState(Qt::Unchecked);
+        w.lstDriver->item(1)->setCheckState(Qt::Checked);
+        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton);
+        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.DeleteFlags, 84);
+
+        h.restart();
+        frmMain &r = *h.w;
+        const QByteArray ini = h.ini();
+        QVERIFY(ini.contains("[FileType]\nType0=*.ABC\nType1=*.XYZ\n*.TMP=True\n"));
+        QVERIFY(ini.contains("*.ABC=True\n*.XYZ=False\n"));
+        QVERIFY(ini.contains("[UserFiles]\nFile0=~$MyFile.Doc\nFile1=Thumbs.db\n"));
+        QVERIFY(ini.contains("[Folders]\nDir0=" + QFile::encodeName(h.dir.filePath("data/Work")) + "\n"));
+        QCOMPARE(rows(r.lstFileTypes).mid(25), QStringList({"*.ABC", "*.XYZ"}));
+        QCOMPARE(r.lstFileTypes->item(26)->checkState(), Qt::Unchecked);
+        QCOMPARE(r.lstFileTypes->item(3)->checkState(), Qt::Unchecked);
+        QCOMPARE(r.lstFileTypes->item(25)->checkState(), Qt::Checked);
+        QCOMPARE(r.cboUserFiles->count(), 2);
+        QCOMPARE(r.cboUserFiles->currentIndex(), 0);
+        QCOMPARE(rows(r.lstFolders).last(), h.dir.filePath("data/Work"));
+        QCOMPARE(r.lstFolders->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(r.lstDriver), QStringList({"/media/usb"}));
+        QVERIFY(r.optScanOption[1]->isChecked());
+        QCOMPARE(r.ScanOption, 1);
+        QVERIFY(r.optUserFiles[1]->isChecked());
+        QCOMPARE(r.TempOnly, 1);
+        QVERIFY(r.chkRecycleBin->isChecked());
+        QCOMPARE(r.chkRecycleBin->toolTip(), Str(110));
+        QCOMPARE(r.DeleteFlags, 84);
+        // A second close writes the same lines again (rewritten sections move to the end).
+        r.close();
+        auto sortedLines = [](const QByteArray &b) {
+            QList<QByteArray> l = b.split('\n');
+            std::sort(l.begin(), l.end());
+            return l;
+        };
+        QCOMPARE(sortedLines(h.ini()), sortedLines(ini));
+    }
+
+    void handEditedFiles()
+    {
+        Harness h;
+        h.writeIni("; kept as it was\n[fileTYPE]\n*.tmp=false\n*.bak=no\n[SETTINGS]\nScanOption=7\nRecycleBin=1\nTempOnly=abc\n"
+                   "[Folders]\n" + QFile::encodeName(h.tmp()) + "=FALSE\n[LocalDriver]\n/=maybe\n/media/usb=TRUE\n/gone=True\n"
+                   "[Other]\nmine=1\n");
+        frmMain &w = h.start();
+        QCOMPARE(w.lstFileTypes->item(0)->checkState(), Qt::Unchecked); // *.TMP: "false" in another case
+        QCOMPARE(w.lstFileTypes->item(9)->checkState(), Qt::Checked);   // *.BAK: "no" is not "False"
+        QCOMPARE(w.ScanOption, 0);
+        QVERIFY(w.chkRecycleBin->isChecked());
+        QCOMPARE(w.DeleteFlags, 84);
+        QCOMPARE(w.TempOnly, 0);
+        QCOMPARE(w.lstFolders->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // "maybe": fixed drive checked
+        w.close();
+        const QByteArray ini = h.ini();
+        QVERIFY(ini.startsWith("; kept as it was\n"));
+        QVERIFY(ini.contains("[Other]\nmine=1\n"));
+        QVERIFY(!ini.contains("/gone")); // a drive that is not listed is dropped
+    }
+
+    void binaryJunkConfigStartsWithDefaults()
+    {
+        Harness h;
+        QByteArray junk;
+        for (int i = 0; i < 5000; ++i) junk += char((i * 131) % 256);
+        h.writeIni(junk);
+        frmMain &w = h.start();
+        QCOMPARE(checkedRows(w.lstFileTypes).size(), 25);
+        QCOMPARE(w.ScanOption, 0);
+    }
+
+    void fileTypeEditing()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        auto add = [&](const QString &t) {
+            w.txtEditType->setText(t);
+            QTest::mouseClick(w.cmdEditType[0], Qt::LeftButton);
+        };
+        add("ab");
+        QCOMPARE(w.lstFileTypes->count(), 25);
+        QCOMPARE(h.messages.shown.size(), 0);
+        for (const char *all : {"*.*", "  *.*  ", "*.*"}) {
+            add(all);
+            QCOMPARE(h.messages.shown.last().text, Str(190));
+            QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+        }
+        add("*.tmp");
+        QCOMPARE(h.messages.shown.last().text, Str(191));
+        QCOMPARE(w.lstFileTypes->currentRow(), 0);
+        add(" *.abc");
+        QCOMPARE(w.lstFileTypes->item(25)->text(), QStringLiteral(" *.abc")); // kept as typed
+        QCOMPARE(w.lstFileTypes->currentRow(), 25);
+        QCOMPARE(w.lstFileTypes->item(25)->checkState(), Qt::Checked);
+        add(" *.bak");
+        QCOMPARE(h.messages.shown.last().text, Str(191));
+        QCOMPARE(w.lstFileTypes->currentRow(), 9);
+        QCOMPARE(w.lstFileTypes->count(), 26);
+        add("*.def");
+        add("*.ghi");
+
+        // Hovering a user row shows text 219; below the last row the last row's text.
+        w.lstFileTypes->scrollToTop();
+        w.HoverFileTypes(rowCentre(w.lstFileTypes, 0));
+        QCOMPARE(w.lstFileTypes->toolTip(), "*.TMP File - " + Str(210));
+        w.lstFileTypes->scrollToBottom();
+        w.HoverFileTypes(QPoint(5, w.lstFileTypes->viewport()->height() - 1));
+        QCOMPARE(w.HoverTypeIndex, 27);
+        QCOMPARE(w.lstFileTypes->toolTip(), "*.ghi File - " + Str(219));
+
+        // Built-in rows cannot be removed, through the menu or the button.
+        const int before = h.messages.shown.size();
+        w.lstFileTypes->setCurrentRow(4);
+        w.mnuRemoveType->trigger();
+        QCOMPARE(h.messages.shown.size(), before + 1);
+        QCOMPARE(h.messages.shown.last().text, Str(254));
+        w.txtEditType->setText("x");
+        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(w.txtEditType->text(), QString()); // emptied even after the refusal
+        QCOMPARE(w.lstFileTypes->count(), 28);
+
+        // Removing a middle user row makes the row that moved up current; the last, the new last.
+        w.lstFileTypes->setCurrentRow(26);
+        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(rows(w.lstFileTypes).mid(25), QStringList({" *.abc", "*.ghi"}));
+        QCOMPARE(w.lstFileTypes->currentRow(), 26);
+        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(w.lstFileTypes->currentRow(), 25);
+    }
+
+    void protectedNameEditing()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        auto add = [&](const QString &t) {
+            w.txtUserFiles->setText(t);
+            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+        };
+        add("");
+        QCOMPARE(w.cboUserFiles->count(), 0);
+        add("~$MyFile.Doc");
+        add("   Report.doc   ");
+        QCOMPARE(w.cboUserFiles->itemText(1), QStringLiteral("Report.doc"));
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("Report.doc"));
+        add("~$myfile.doc");
+        QCOMPARE(h.messages.shown.size(), 1);
+        QCOMPARE(h.messages.shown[0].text, Str(192) + "~$myfile.doc");
+        QCOMPARE(w.cboUserFiles->currentIndex(), 0);
+        add("   ");
+        QCOMPARE(w.cboUserFiles->count(), 3);
+        QCOMPARE(w.cboUserFiles->itemText(2), QString()); // blanks pass the emptiness test
+
+        w.cboUserFiles->setCurrentIndex(2);
+        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton);
+        QCOMPARE(w.cboUserFiles->currentIndex(), 1);
+        w.cboUserFiles->setCurrentIndex(0);
+        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton);
+        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton);
+        QCOMPARE(w.cboUserFiles->count(), 0);
+        QCOMPARE(w.cboUserFiles->currentIndex(), -1);
+        w.txtUserFiles->setText("left");
+        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton); // nothing to remove: text stays
+        QCOMPARE(w.txtUserFiles->text(), QStringLiteral("left"));
+
+        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton);
+        QCOMPARE(w.TempOnly, 1);
+        QCOMPARE(w.optUserFiles[1]->toolTip(), Str(138));
+    }
+
+    void folderChecksThroughTheDialog()
+    {
+        Harness h;
+        h.dir.add("data/.hidden/");
+        h.dir.add("data/plain/");
+        frmMain &w = h.start();
+        auto choose = [&](const QString &p, QList<int> answers = {}) {
+            h.folderDialog.next << p;
+            h.messages.answers = answers;
+            QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+        };
+        choose(QString()); // cancelled
+        QCOMPARE(h.messages.shown.size(), 0);
+        QCOMPARE(h.folderDialog.titles.last(), Str(189));
+        choose("/");
+        QCOMPARE(h.messages.shown.last().text, Str(258));
+        choose("/media/usb/photos");
+        QCOMPARE(h.messages.shown.last().text, Str(257));
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Warning);
+        choose("/run/user");
+        QCOMPARE(h.messages.shown.last().text, Str(257));
+        choose(h.tmp());
+        QCOMPARE(h.messages.shown.last().text, Str(259));
+        QCOMPARE(w.lstFolders->currentRow(), 0);
+        choose(h.dir.filePath("data/.hidden"), {IDNO});
+        QCOMPARE(h.messages.shown.last().text, Str(268) + Str(266) + "\n" + Str(285));
+        QCOMPARE(h.messages.shown.last().buttons, MsgButtons::YesNo);
+        QCOMPARE(w.lstFolders->count(), 2);
+        choose(h.dir.filePath("data/.hidden"), {IDYES});
+        QCOMPARE(w.lstFolders->count(), 3);
+        const int shown = h.messages.shown.size();
+        choose(h.dir.filePath("data/plain"));
+        QCOMPARE(h.messages.shown.size(), shown);
+        QCOMPARE(rows(w.lstFolders).last(), h.dir.filePath("data/plain"));
+        QCOMPARE(w.lstFolders->currentRow(), 3);
+        QCOMPARE(w.lstFolders->item(3)->checkState(), Qt::Checked);
+        choose(h.dir.filePath("data/missing"), {IDCANCEL});
+        QCOMPARE(h.messages.shown.last().text, Str(913)); // the lookup failed: path not found
+        QCOMPARE(w.lstFolders->count(), 4);
+
+        // Default rows stay; user rows go.
+        w.lstFolders->setCurrentRow(1);
+        w.mnuRemoveFolder->trigger();
+        QCOMPARE(h.messages.shown.last().text, Str(253));
+        QCOMPARE(w.lstFolders->count(), 4);
+        w.lstFolders->setCurrentRow(3);
+        QTest::mouseClick(w.cmdEditDir[2], Qt::LeftButton);
+        QCOMPARE(w.lstFolders->count(), 3);
+        QCOMPARE(w.lstFolders->currentRow(), 2);
+
+        // Hover texts and opening.
+        w.HoverFolders(rowCentre(w.lstFolders, 0));
+        QCOMPARE(w.lstFolders->toolTip(), Str(220));
+        w.HoverFolders(rowCentre(w.lstFolders, 1));
+        QCOMPARE(w.lstFolders->toolTip(), Str(221));
+        w.HoverFolders(QPoint(5, w.lstFolders->viewport()->height() - 2));
+        QCOMPARE(w.HoverFolderIndex, 2);
+        QCOMPARE(w.lstFolders->toolTip(), h.dir.filePath("data/.hidden"));
+        w.lstFolders->setCurrentRow(2);
+        w.mnuOpenFolder->trigger();
+        QCOMPARE(h.shell.opened, QStringList({h.dir.filePath("data/.hidden")}));
+    }
+
+    void driveToolTipsAndOpening()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        w.HoverDrivers(rowCentre(w.lstDriver, 0));
+        QCOMPARE(w.HoverDriveIndex, 0);
+        QCOMPARE(w.lstDriver->toolTip(), Str(205) + "/" + Str(207) + "10 MB" + Str(208) + "8 MB" + Str(209) + "1 MB");
+        w.HoverDrivers(rowCentre(w.lstDriver, 1));
+        QCOMPARE(w.lstDriver->toolTip(), Str(205) + "/media/usb" + Str(206));
+        QVERIFY(!h.mounts.spaceAsked.contains("/media/usb")); // a removable drive is never asked
+        w.HoverDrivers(QPoint(-5, -5));
+        QCOMPARE(w.HoverDriveIndex, -1);
+        QCOMPARE(w.lstDriver->toolTip(), QString());
+
+        w.lstDriver->setCurrentRow(0);
+        w.mnuOpenDriver->trigger();
+        QCOMPARE(h.shell.opened, QStringList({"/"}));
+        // /media/usb does not exist here: the probe fails, not ready, Retry offered.
+        w.lstDriver->setCurrentRow(1);
+        h.messages.answers = {IDRETRY, IDCANCEL};
+        w.mnuOpenDriver->trigger();
+        QCOMPARE(h.messages.shown.size(), 2);
+        QCOMPARE(h.messages.shown[0].text, Str(911));
+        QCOMPARE(h.messages.shown[0].buttons, MsgButtons::RetryCancel);
+        QCOMPARE(h.shell.opened.size(), 1);
+        // No current row: nothing happens.
+        w.lstDriver->setCurrentRow(-1);
+        w.mnuOpenDriver->trigger();
+        QCOMPARE(h.messages.shown.size(), 2);
+    }
+
+    void optionCaptionsChangeOnClick()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        QCOMPARE(w.optScanOption[0]->text(), Str(143));
+        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        QCOMPARE(w.ScanOption, 1);
+        QCOMPARE(w.optScanOption[1]->text(), Str(225));
+        QCOMPARE(w.optScanOption[1]->toolTip(), Str(226));
+        QCOMPARE(w.optScanOption[0]->text(), Str(143));
+        QTest::mouseClick(w.optScanOption[0], Qt::LeftButton);
+        QCOMPARE(w.optScanOption[0]->text(), Str(223));
+        QCOMPARE(w.optScanOption[0]->toolTip(), Str(224));
+        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.DeleteFlags, 84);
+        QCOMPARE(w.chkRecycleBin->toolTip(), Str(183));
+        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.DeleteFlags, 20);
+        QCOMPARE(w.chkRecycleBin->toolTip(), Str(181));
+    }
+
+    void windowLocksDuringARun()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        w.DisableAll();
+        w.DisableAll();
+        QVERIFY(!w.fraDelete->isEnabled());
+        QVERIFY(!w.ToolbarButton[1]->isEnabled());
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        w.EnableAll();
+        QVERIFY(w.ToolbarButton[9]->isEnabled());
+        QVERIFY(w.fraDelete->isEnabled());
+        w.ToolbarButton[9]->trigger(); // exit
+        QVERIFY(!w.isVisible());
+        QVERIFY(h.ini().contains("[Settings]"));
+    }
+
+    void switchingTheViewMode()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(115));
+        const int normalWidth = w.fraList->width();
+        w.ToolbarButton[5]->trigger();
+        QVERIFY(w.ListMaximized);
+        QVERIFY(!w.fraDelete->isVisible());
+        QVERIFY(!w.fraDriverType->isVisible());
+        QVERIFY(w.fraList->width() > normalWidth);
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(201));
+        w.ToolbarButton[5]->trigger();
+        QVERIFY(w.fraDelete->isVisible());
+        QCOMPARE(w.fraList->width(), normalWidth);
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200));
+        QCOMPARE(w.results()->columnCountSet(), 4);
+    }
+
+    void compoundDocumentFileOfTheStartIsProtected()
+    {
+        Harness h;
+        h.dir.add("tmp/~DF12AB.TMP");
+        frmMain &w = h.start(); // none at start (StartupTempFiles empty), one now
+        QCOMPARE(w.FixedProtectedNames.size(), 4);
+        QCOMPARE(w.FixedProtectedNames.last(), QStringLiteral("~DF12AB.TMP"));
+
+        Harness same;
+        same.dir.add("tmp/~DF01.TMP");
+        same.values.StartupTempFiles = {"~DF01.TMP"};
+        QCOMPARE(same.start().FixedProtectedNames.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
