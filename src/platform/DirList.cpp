@@ -30,7 +30,8 @@ void fillFromStat(const struct stat &st, DirEntry &e)
 
 } // namespace
 
-bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out, StatMode mode, int *errnoOut)
+bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out, StatMode mode, int *errnoOut,
+                   quint64 *dirDevice)
 {
     out.clear();
     if (dir.isEmpty()) {
@@ -41,6 +42,10 @@ bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out, StatMode m
     if (fd < 0) {
         if (errnoOut) *errnoOut = errno;
         return false;
+    }
+    if (dirDevice) {
+        struct stat self;
+        *dirDevice = ::fstat(fd, &self) == 0 ? quint64(self.st_dev) : 0;
     }
     DIR *d = ::fdopendir(fd);
     if (!d) {

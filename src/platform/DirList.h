@@ -26,8 +26,9 @@ enum class StatMode {
 // Reads the folder `dir` (a path, bytes as the kernel knows them) into `out` in the order the
 // file system returns its entries. "." and ".." are left out. Returns false (and leaves `out`
 // empty) when the folder cannot be opened; `errnoOut`, when given, then holds errno.
+// `dirDevice`, when given, receives the device of the folder itself.
 bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out,
-                   StatMode mode = StatMode::Full, int *errnoOut = nullptr);
+                   StatMode mode = StatMode::Full, int *errnoOut = nullptr, quint64 *dirDevice = nullptr);
 
 // lstat of one path. Returns false when nothing is there (or it cannot be examined).
 bool StatPath(const QByteArray &path, DirEntry &out, int *errnoOut = nullptr);

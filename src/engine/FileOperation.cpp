@@ -1,0 +1,32 @@
+#include "engine/FileOperation.h"
+
+#include "platform/Trash.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace ruzadi {
+
+bool ShellFileOperation(int function, const QByteArray &source, const QByteArray &target, int flags,
+                        const FileOpEnv &env, const FileId *expected)
+{
+    if (source.isEmpty()) return false;
+    if (function != FO_DELETE && target.isEmpty()) return false;
+    if (function != FO_DELETE) return false; // the program only ever deletes
+    ParentHandle parent;
+    if (!parent.open(source)) return false;
+    struct stat st;
+    if (::fstatat(parent.fd, parent.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (expected && (quint64(st.st_dev) != expected->first || quint64(st.st_ino) != expected->second))
+        return false; // the listed file is gone; something else stands there now
+    if (env.inUse && TreeHasBusyEntry(parent.fd, parent.name, *env.inUse)) return false;
+    if (flags & FOF_ALLOWUNDO) {
+        if (!env.trash) return false;
+        QByteArray full = source;
+        while (full.size() > 1 && full.endsWith('/')) full.chop(1);
+        return env.trash->moveToTrash(parent.fd, parent.name, full);
+    }
+    return RemoveTreeAt(parent.fd, parent.name);
+}
+
+} // namespace ruzadi

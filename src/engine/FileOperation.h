@@ -1,0 +1,32 @@
+#pragma once
+// Everything the program deletes on disk goes through ShellFileOperation.
+#include "platform/FileOps.h"
+
+#include <QByteArray>
+
+namespace ruzadi {
+
+class TrashService;
+
+constexpr int FO_DELETE = 3;
+constexpr int FOF_SILENT = 0x4;
+constexpr int FOF_NOCONFIRMATION = 0x10;
+constexpr int FOF_ALLOWUNDO = 0x40;
+constexpr int kDeleteToTrash = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO; // 84
+constexpr int kDeleteForGood = FOF_SILENT | FOF_NOCONFIRMATION;                 // 20
+
+struct FileOpEnv {
+    TrashService *trash = nullptr;      // needed for FOF_ALLOWUNDO
+    const FilesInUse *inUse = nullptr;  // files that must not be deleted
+};
+
+// Deletes the file or folder `source` (an absolute path): into the trash when `flags` holds
+// FOF_ALLOWUNDO, for good otherwise (a folder with everything in it). Only FO_DELETE is done.
+// True on success. False, with nothing deleted, when: the source is empty; another function
+// without a target is asked; the path cannot be reached without following a link; it no
+// longer names `expected` (when given); it, or anything inside a folder, is in use or a
+// socket; or the deletion fails.
+bool ShellFileOperation(int function, const QByteArray &source, const QByteArray &target, int flags,
+                        const FileOpEnv &env, const FileId *expected = nullptr);
+
+} // namespace ruzadi

@@ -1,0 +1,71 @@
+#pragma once
+// The search engine: walks one folder tree and decides, file by file, what is junk.
+// It knows nothing of drives, lists or settings; a run fills a SearchContext and calls
+// SearchFolderTree once per start folder. Results go to a SearchHost.
+#include "platform/FileOps.h"
+#include "platform/Wildcard.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <set>
+#include <vector>
+
+namespace ruzadi {
+
+struct FoundFile {
+    QByteArray folder; // ends in "/"; shared by every file of one folder
+    QByteArray name;   // exact bytes
+    quint64 size = 0;
+    qint64 mtimeSecs = 0;
+    FileId id;         // (device, inode) as listed
+};
+
+// What the engine reports to and asks of its caller.
+class SearchHost {
+public:
+    virtual ~SearchHost() = default;
+    virtual void AddFoundFile(const FoundFile &file) = 0;
+    // Status line: text 380 followed by the folder being searched.
+    virtual void SetStatus(const QString &text) = 0;
+    // Let pending window events run (once per folder).
+    virtual void ProcessEvents() = 0;
+    virtual bool StopRequested() = 0;
+    // Delete-while-searching: delete this file now; true when it is gone.
+    virtual bool DeleteFile(const QByteArray &path, const FileId &id) = 0;
+};
+
+struct SearchContext {
+    QByteArray Root;    // the start folder of the current walk
+    QByteArray Folder;  // the folder to search; the walk overwrites it as it descends
+    long long FolderCount = 0; // sub-folders entered, over all walks of the run
+    double ByteCount = 0;      // bytes of the files listed (or that resisted deletion)
+    QStringList Patterns;
+    QStringList FixedProtectedNames;
+    bool DeleteInTemp = false;
+    QStringList UserProtectedNames;
+    bool UseProtected = false;
+    bool DeleteNow = false;
+    QByteArray TempDir;            // ends in "/"
+    QByteArray HomeTrash;          // $XDG_DATA_HOME/Trash: never entered
+    std::set<QByteArray> MountPoints; // folders where another file system starts: never entered
+};
+
+// Walks ctx.Folder and every folder below it on the same file system: depth first, a
+// folder's own files before its sub-folders, in listing order. For every pattern in order,
+// the matching regular files in listing order are taken unless a rule spares them:
+// - a fixed protected name (any pattern);
+// - pattern exactly "*.*": taken (no other rule);
+// - pattern "~*.*" (any case): a name whose last three characters are "TMP" (any case) is
+//   spared, others go on to the next rule;
+// - user-protected names (when UseProtected): spared, except directly in TempDir when
+//   DeleteInTemp.
+// Links, sockets, FIFOs and devices are never taken; links are never followed; mount points
+// and trash folders are never entered. A folder that cannot be listed is passed over.
+// Stops at the next test of host.StopRequested() (before each sub-folder and each file).
+void SearchFolderTree(SearchContext &ctx, SearchHost &host);
+
+// Whether a folder name marks a trash folder (".Trash", ".Trash-1000").
+bool IsTrashFolderName(const QByteArray &name);
+
+} // namespace ruzadi

@@ -1,0 +1,233 @@
+#include "platform/FileOps.h"
+
+#include "platform/DirList.h"
+
+#include <QList>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ruzadi {
+
+FilesInUse FilesInUse::gather()
+{
+    FilesInUse result;
+    DIR *proc = ::opendir("/proc");
+    if (!proc) return result;
+    const pid_t self = ::getpid();
+    while (struct dirent *de = ::readdir(proc)) {
+        const char *n = de->d_name;
+        if (n[0] < '0' || n[0] > '9') continue;
+        if (::atoi(n) == self) continue; // our own descriptors are not "another program"
+        const QByteArray fdDir = QByteArray("/proc/") + n + "/fd";
+        DIR *fds = ::opendir(fdDir.constData());
+        if (!fds) continue;
+        const int dfd = ::dirfd(fds);
+        while (struct dirent *f = ::readdir(fds)) {
+            if (f->d_name[0] == '.') continue;
+            struct stat st;
+            if (::fstatat(dfd, f->d_name, &st, 0) == 0) result.add(quint64(st.st_dev), quint64(st.st_ino));
+        }
+        ::closedir(fds);
+    }
+    ::closedir(proc);
+    return result;
+}
+
+ParentHandle::~ParentHandle()
+{
+    if (fd >= 0) ::close(fd);
+}
+
+ParentHandle &ParentHandle::operator=(ParentHandle &&o) noexcept
+{
+    if (this != &o) {
+        if (fd >= 0) ::close(fd);
+        fd = o.fd;
+        name = std::move(o.name);
+        o.fd = -1;
+    }
+    return *this;
+}
+
+bool ParentHandle::open(const QByteArray &pathIn)
+{
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    QByteArray path = pathIn;
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    if (!path.startsWith('/') || path == "/") {
+        errno = EINVAL;
+        return false;
+    }
+    const QList<QByteArray> parts = path.mid(1).split('/');
+    int cur = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (cur < 0) return false;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray &p = parts[i];
+        if (p.isEmpty() || p == ".") continue;
+        if (p == "..") { // never walk up through a name: refuse
+            ::close(cur);
+            errno = EINVAL;
+            return false;
+        }
+        const int next = ::openat(cur, p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int saved = errno;
+        ::close(cur);
+        if (next < 0) {
+            errno = saved == ELOOP ? ENOENT : saved; // a link where a folder was: the path is gone
+            return false;
+        }
+        cur = next;
+    }
+    name = parts.last();
+    if (name.isEmpty() || name == "." || name == "..") {
+        ::close(cur);
+        errno = EINVAL;
+        return false;
+    }
+    fd = cur;
+    return true;
+}
+
+namespace {
+
+// Lists a folder opened below dirfd, without following links.
+int openDirAt(int dirfd, const QByteArray &name)
+{
+    return ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::vector<QByteArray> namesIn(int fd)
+{
+    std::vector<QByteArray> out;
+    const int dup = ::dup(fd);
+    if (dup < 0) return out;
+    DIR *d = ::fdopendir(dup);
+    if (!d) {
+        ::close(dup);
+        return out;
+    }
+    while (struct dirent *de = ::readdir(d)) {
+        const char *n = de->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        out.emplace_back(n);
+    }
+    ::closedir(d);
+    return out;
+}
+
+} // namespace
+
+bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse)
+{
+    struct stat st;
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (inUse.contains(quint64(st.st_dev), quint64(st.st_ino))) return true;
+    if (S_ISSOCK(st.st_mode)) return true;
+    if (!S_ISDIR(st.st_mode)) return false;
+    const int fd = openDirAt(dirfd, name);
+    if (fd < 0) return false;
+    bool busy = false;
+    for (const QByteArray &n : namesIn(fd)) {
+        if (TreeHasBusyEntry(fd, n, inUse)) {
+            busy = true;
+            break;
+        }
+    }
+    ::close(fd);
+    return busy;
+}
+
+bool RemoveTreeAt(int dirfd, const QByteArray &name)
+{
+    struct stat st;
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(dirfd, name.constData(), 0) == 0;
+    const int fd = openDirAt(dirfd, name);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const QByteArray &n : namesIn(fd)) ok = RemoveTreeAt(fd, n) && ok;
+    ::close(fd);
+    return ok && ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+quint64 TreeSizeAt(int dirfd, const QByteArray &name)
+{
+    struct stat st;
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (S_ISREG(st.st_mode)) return quint64(st.st_size);
+    if (!S_ISDIR(st.st_mode)) return 0;
+    const int fd = openDirAt(dirfd, name);
+    if (fd < 0) return 0;
+    quint64 sum = 0;
+    for (const QByteArray &n : namesIn(fd)) sum += TreeSizeAt(fd, n);
+    ::close(fd);
+    return sum;
+}
+
+bool CopyTreeAt(int srcDir, const QByteArray &name, int dstDir, const QByteArray &dstName)
+{
+    struct stat st;
+    if (::fstatat(srcDir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlinkat(srcDir, name.constData(), target.data(), size_t(target.size()));
+        if (n < 0) return false;
+        target.truncate(n);
+        return ::symlinkat(target.constData(), dstDir, dstName.constData()) == 0;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        if (::mkdirat(dstDir, dstName.constData(), 0700) != 0) return false;
+        const int s = openDirAt(srcDir, name);
+        const int d = openDirAt(dstDir, dstName);
+        bool ok = s >= 0 && d >= 0;
+        if (ok)
+            for (const QByteArray &n : namesIn(s)) ok = ok && CopyTreeAt(s, n, d, n);
+        if (s >= 0) ::close(s);
+        if (d >= 0) {
+            ::fchmod(d, st.st_mode & 07777);
+            ::close(d);
+        }
+        return ok;
+    }
+    if (!S_ISREG(st.st_mode)) return false; // sockets, FIFOs and devices are not copied
+    const int in = ::openat(srcDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::openat(dstDir, dstName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buf(1 << 16);
+    while (true) {
+        const ssize_t r = ::read(in, buf.data(), buf.size());
+        if (r < 0) {
+            ok = false;
+            break;
+        }
+        if (r == 0) break;
+        ssize_t off = 0;
+        while (off < r) {
+            const ssize_t w = ::write(out, buf.data() + off, size_t(r - off));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            off += w;
+        }
+        if (!ok) break;
+    }
+    struct timespec ts[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, ts);
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    return ok;
+}
+
+} // namespace ruzadi

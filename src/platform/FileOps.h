@@ -1,0 +1,59 @@
+#pragma once
+// Deleting files and folders safely: the path is resolved without following links in any
+// component, the object found must still be the one that was listed (device and inode), and
+// nothing that a process holds open is deleted.
+#include <QByteArray>
+#include <set>
+#include <utility>
+
+namespace ruzadi {
+
+using FileId = std::pair<quint64, quint64>; // (device, inode)
+
+// The files that processes hold open: the targets of /proc/*/fd (gathered once per run or
+// deletion, not per file). Processes whose descriptors cannot be read are passed over.
+class FilesInUse {
+public:
+    static FilesInUse gather();
+    bool contains(quint64 dev, quint64 ino) const { return m_ids.count({dev, ino}) != 0; }
+    void add(quint64 dev, quint64 ino) { m_ids.insert({dev, ino}); }
+    size_t size() const { return m_ids.size(); }
+
+private:
+    std::set<FileId> m_ids;
+};
+
+// An open handle on the folder that holds a path's last component, reached without following
+// any link. Closes itself.
+class ParentHandle {
+public:
+    ParentHandle() = default;
+    ~ParentHandle();
+    ParentHandle(ParentHandle &&o) noexcept : fd(o.fd), name(std::move(o.name)) { o.fd = -1; }
+    ParentHandle &operator=(ParentHandle &&o) noexcept;
+    ParentHandle(const ParentHandle &) = delete;
+    ParentHandle &operator=(const ParentHandle &) = delete;
+
+    // Opens the parent of the absolute `path`. False (errno set) when a component is missing,
+    // is a link or cannot be opened, or when the path has no last component.
+    bool open(const QByteArray &path);
+    bool valid() const { return fd >= 0; }
+
+    int fd = -1;
+    QByteArray name; // the last component
+};
+
+// What a folder holds that forbids deleting it: something in use or a socket.
+bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse);
+
+// Removes `name` in `dirfd` for good: a file or link is unlinked, a folder removed with
+// everything in it (links inside are removed, never followed). False when anything stayed.
+bool RemoveTreeAt(int dirfd, const QByteArray &name);
+
+// Sum of the sizes of the regular files below (and including) `name`.
+quint64 TreeSizeAt(int dirfd, const QByteArray &name);
+
+// Copies `name` in `srcDir` to `dstName` in `dstDir` (files, folders and links as links).
+bool CopyTreeAt(int srcDir, const QByteArray &name, int dstDir, const QByteArray &dstName);
+
+} // namespace ruzadi

@@ -1,0 +1,249 @@
+#include "engine/FileOperation.h"
+#include "platform/DirList.h"
+#include "platform/Trash.h"
+#include "support/TestDir.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+
+FileId idOf(const QByteArray &path)
+{
+    DirEntry e;
+    StatPath(path, e);
+    return {e.device, e.inode};
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+QByteArray readAll(const QByteArray &path)
+{
+    QFile f(QFile::decodeName(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A child process that holds `path` open until it is killed.
+struct Holder {
+    QProcess p;
+    bool start(const QByteArray &path)
+    {
+        p.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", QFile::decodeName(path)});
+        return p.waitForStarted(5000) && p.waitForReadyRead(5000);
+    }
+    ~Holder()
+    {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+};
+
+} // namespace
+
+class TestFileOperation : public QObject {
+    Q_OBJECT
+private slots:
+    void refusals()
+    {
+        FileOpEnv env;
+        QVERIFY(!ShellFileOperation(FO_DELETE, QByteArray(), QByteArray(), kDeleteForGood, env));
+        TestDir d;
+        d.add("a.tmp");
+        QVERIFY(!ShellFileOperation(1, d.filePathBytes("a.tmp"), QByteArray(), kDeleteForGood, env)); // move without target
+        QVERIFY(exists(d.filePathBytes("a.tmp")));
+        QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("missing"), QByteArray(), kDeleteForGood, env));
+        QVERIFY(!ShellFileOperation(FO_DELETE, "relative/path", QByteArray(), kDeleteForGood, env));
+        QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("a.tmp"), QByteArray(), kDeleteToTrash, env)); // no trash given
+        QVERIFY(exists(d.filePathBytes("a.tmp")));
+    }
+
+    void permanentDeletion()
+    {
+        TestDir d;
+        d.add("file.tmp", "x");
+        d.add("folder/sub/deep.txt", "y");
+        d.add("target/keep.txt", "z");
+        QVERIFY(d.symlink(d.filePathBytes("target"), "folder/link-out"));
+        QVERIFY(d.symlink(d.filePathBytes("target/keep.txt"), "link.tmp"));
+        FileOpEnv env;
+        QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("file.tmp"), {}, kDeleteForGood, env));
+        QVERIFY(!exists(d.filePathBytes("file.tmp")));
+        QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("folder"), {}, kDeleteForGood, env));
+        QVERIFY(!exists(d.filePathBytes("folder")));
+        QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("link.tmp"), {}, kDeleteForGood, env));
+        QVERIFY(!exists(d.filePathBytes("link.tmp")));
+        // Links were removed, never followed.
+        QCOMPARE(readAll(d.filePathBytes("target/keep.txt")), QByteArray("z"));
+    }
+
+    void invalidUtf8NameDeletedByItsBytes()
+    {
+        TestDir d;
+        const QByteArray name = "bad\xFF\xFEname.tmp";
+        d.add(name, "x");
+        d.add("bad\xEF\xBF\xBD\xEF\xBF\xBDname.tmp", "shown-the-same"); // what the display text would give
+        const QByteArray path = d.filePathBytes(name);
+        const FileId id = idOf(path);
+        QVERIFY(ShellFileOperation(FO_DELETE, path, {}, kDeleteForGood, FileOpEnv{}, &id));
+        QVERIFY(!exists(path));
+        QVERIFY(exists(d.filePathBytes("bad\xEF\xBF\xBD\xEF\xBF\xBDname.tmp")));
+    }
+
+    void replacedFileIsNotDeleted()
+    {
+        TestDir d;
+        d.add("a.tmp", "listed");
+        const QByteArray path = d.filePathBytes("a.tmp");
+        const FileId listed = idOf(path);
+        d.add("new.tmp", "someone else's new file"); // made while the listed one still exists
+        QVERIFY(::rename(d.filePathBytes("new.tmp").constData(), path.constData()) == 0);
+        QVERIFY(!ShellFileOperation(FO_DELETE, path, {}, kDeleteForGood, FileOpEnv{}, &listed));
+        QVERIFY(exists(path));
+    }
+
+    void folderSwappedForALinkDeletesNothingOutside()
+    {
+        TestDir d;
+        d.add("work/x.tmp", "listed");
+        d.add("precious/x.tmp", "must survive");
+        const QByteArray listedPath = d.filePathBytes("work/x.tmp");
+        const FileId listed = idOf(listedPath);
+        // After the search, the folder is swapped for a link to another folder.
+        QVERIFY(::rename(d.filePathBytes("work").constData(), d.filePathBytes("work-old").constData()) == 0);
+        QVERIFY(d.symlink(d.filePathBytes("precious"), "work"));
+        QVERIFY(!ShellFileOperation(FO_DELETE, listedPath, {}, kDeleteForGood, FileOpEnv{}, &listed));
+        QVERIFY(!ShellFileOperation(FO_DELETE, listedPath, {}, kDeleteForGood, FileOpEnv{})); // even unchecked
+        QCOMPARE(readAll(d.filePathBytes("precious/x.tmp")), QByteArray("must survive"));
+        QVERIFY(exists(d.filePathBytes("work-old/x.tmp")));
+    }
+
+    void fileInUseStays()
+    {
+        TestDir d;
+        d.add("busy.tmp", "open");
+        d.add("dir/inner-busy.tmp", "open");
+        d.add("free.tmp");
+        Holder a, b;
+        QVERIFY(a.start(d.filePathBytes("busy.tmp")));
+        QVERIFY(b.start(d.filePathBytes("dir/inner-busy.tmp")));
+        const FilesInUse inUse = FilesInUse::gather();
+        FileOpEnv env;
+        env.inUse = &inUse;
+        QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("busy.tmp"), {}, kDeleteForGood, env));
+        QVERIFY(exists(d.filePathBytes("busy.tmp")));
+        QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("dir"), {}, kDeleteForGood, env));
+        QVERIFY(exists(d.filePathBytes("dir/inner-busy.tmp")));
+        QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("free.tmp"), {}, kDeleteForGood, env));
+    }
+
+    void folderWithASocketStays()
+    {
+        TestDir d;
+        d.add("dir/");
+        const QByteArray sp = d.filePathBytes("dir/s");
+        sockaddr_un addr{};
+        if (sp.size() >= int(sizeof(addr.sun_path))) QSKIP("path too long for a socket");
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        addr.sun_family = AF_UNIX;
+        ::strncpy(addr.sun_path, sp.constData(), sizeof(addr.sun_path) - 1);
+        QCOMPARE(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+        const FilesInUse none;
+        FileOpEnv env;
+        env.inUse = &none;
+        QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("dir"), {}, kDeleteForGood, env));
+        ::close(s);
+        QVERIFY(exists(sp));
+    }
+
+    void trashRoundTrip()
+    {
+        QTemporaryDir home;
+        TestDir d;
+        d.add("my file [1].tmp", "content");
+        d.add("folder/a.txt", "12345");
+        d.add("folder/b/c.txt", "123");
+        FreedesktopTrash trash(QFile::encodeName(home.path()), {});
+        FileOpEnv env;
+        env.trash = &trash;
+        QCOMPARE(trash.count(), 0);
+        const QByteArray path = d.filePathBytes("my file [1].tmp");
+        const QString before = QDateTime::currentDateTime().toString(Qt::ISODate).left(16);
+        QVERIFY(ShellFileOperation(FO_DELETE, path, {}, kDeleteToTrash, env));
+        QVERIFY(!exists(path));
+        QCOMPARE(trash.count(), 1);
+        const QByteArray trashDir = QFile::encodeName(home.path()) + "/Trash";
+        QCOMPARE(readAll(trashDir + "/files/my file [1].tmp"), QByteArray("content"));
+        const QByteArray info = readAll(trashDir + "/info/my file [1].tmp.trashinfo");
+        QVERIFY2(info.startsWith("[Trash Info]\nPath=" + FreedesktopTrash::EncodePath(path) + "\nDeletionDate="), info);
+        QVERIFY(info.contains("%20") && info.contains("%5B1%5D"));
+        QCOMPARE(QUrl::fromPercentEncoding(FreedesktopTrash::EncodePath(path)).toUtf8(), path);
+        QVERIFY(info.contains("DeletionDate=" + before.toLatin1()));
+
+        // A second file of the same name gets a name of its own.
+        d.add("my file [1].tmp", "second");
+        QVERIFY(ShellFileOperation(FO_DELETE, path, {}, kDeleteToTrash, env));
+        QCOMPARE(trash.count(), 2);
+        QVERIFY(exists(trashDir + "/info/my file [1].tmp.2.trashinfo"));
+
+        // A folder: directorysizes gains its line.
+        QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("folder"), {}, kDeleteToTrash, env));
+        QVERIFY(readAll(trashDir + "/directorysizes").startsWith("8 "));
+        QVERIFY(readAll(trashDir + "/directorysizes").endsWith(" folder\n"));
+
+        // Restoring is moving it back to the path of its info file.
+        QVERIFY(::rename((trashDir + "/files/my file [1].tmp").constData(), path.constData()) == 0);
+        QCOMPARE(readAll(path), QByteArray("content"));
+        ::unlink((trashDir + "/info/my file [1].tmp.trashinfo").constData());
+
+        trash.emptyAll();
+        QCOMPARE(trash.count(), 0);
+        QVERIFY(!exists(trashDir + "/info/folder.trashinfo"));
+        QVERIFY(!exists(trashDir + "/directorysizes"));
+    }
+
+    void volumeThatCannotHostATrashCopiesHome()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to mount a tmpfs");
+        QTemporaryDir home, vol;
+        if (::mount("tmpfs", vol.path().toUtf8().constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("cannot mount a tmpfs here");
+        const QByteArray v = QFile::encodeName(vol.path());
+        QFile f(vol.path() + "/on-tmpfs.tmp");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ram");
+        f.close();
+        FreedesktopTrash trash(QFile::encodeName(home.path()), [v] { return QList<QByteArray>{v}; });
+        FileOpEnv env;
+        env.trash = &trash;
+        const bool ok = ShellFileOperation(FO_DELETE, v + "/on-tmpfs.tmp", {}, kDeleteToTrash, env);
+        const bool gone = !exists(v + "/on-tmpfs.tmp");
+        const bool noVolumeTrash = !exists(v + "/.Trash-0");
+        ::umount2(vol.path().toUtf8().constData(), MNT_DETACH);
+        QVERIFY(ok);
+        QVERIFY(gone);
+        QVERIFY(noVolumeTrash);
+        const QByteArray homeTrash = QFile::encodeName(home.path()) + "/Trash";
+        QCOMPARE(readAll(homeTrash + "/files/on-tmpfs.tmp"), QByteArray("ram"));
+        QVERIFY(readAll(homeTrash + "/info/on-tmpfs.tmp.trashinfo").contains("Path=" + FreedesktopTrash::EncodePath(v) + "/on-tmpfs.tmp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileOperation)
+#include "tst_fileoperation.moc"
