@@ -1,5 +1,6 @@
 #pragma once
 // The platform services the main window uses, handed in by Main (or by a test with fakes).
+#include <QByteArray>
 #include <functional>
 
 namespace ruzadi {
@@ -9,6 +10,7 @@ class FolderDialogService;
 class InstanceLock;
 class MountService;
 class ShellService;
+class TrashService;
 
 struct MainServices {
     MessageService *messages = nullptr;
@@ -16,6 +18,8 @@ struct MainServices {
     InstanceLock *instanceLock = nullptr; // null: no single-instance check
     MountService *mounts = nullptr;
     ShellService *shell = nullptr;
+    TrashService *trash = nullptr;
+    QByteArray dataHome; // $XDG_DATA_HOME: its Trash folder is never searched
     // Waits the given seconds while window events run (WaitSeconds in the program).
     std::function<void(double)> wait;
 };

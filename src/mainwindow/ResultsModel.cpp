@@ -40,6 +40,16 @@ void ResultsModel::removeRowAt(int r)
     endRemoveRows();
 }
 
+void ResultsModel::removeMarked(const std::vector<char> &drop)
+{
+    beginResetModel();
+    size_t out = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (i >= drop.size() || !drop[i]) m_rows[out++] = std::move(m_rows[i]);
+    m_rows.resize(out);
+    endResetModel();
+}
+
 QString ResultsModel::text(int i, int column) const
 {
     if (i < 0 || i >= size()) return QString();

@@ -34,6 +34,8 @@ public:
     void clear();
     void appendRow(ResultRow row);
     void removeRowAt(int row);
+    // Removes every row whose flag is set, in one pass (rows keep their order).
+    void removeMarked(const std::vector<char> &drop);
     const ResultRow &row(int i) const { return m_rows[size_t(i)]; }
     ResultRow &rowRef(int i) { return m_rows[size_t(i)]; }
     int size() const { return int(m_rows.size()); }

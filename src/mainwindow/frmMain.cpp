@@ -64,6 +64,8 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
     m_results = new ResultsModel(this);
     buildControls();
     buildMenus();
+    buildRuns();
+    buildResultsList();
 }
 
 frmMain::~frmMain() = default;
@@ -244,17 +246,6 @@ void frmMain::buildControls()
     connect(userGroup, &QButtonGroup::idClicked, this, &frmMain::ClickUserFilesOption);
     connect(chkRecycleBin, &QCheckBox::clicked, this, &frmMain::ClickRecycleBin);
 
-    connect(ToolbarButton[4], &QAction::triggered, this, [this] { StopRequested = true; });
-    connect(ToolbarButton[5], &QAction::triggered, this, [this] {
-        StopRequested = false;
-        ListMaximized = !ListMaximized;
-        ResizeAll();
-    });
-    connect(ToolbarButton[9], &QAction::triggered, this, [this] {
-        StopRequested = false;
-        close();
-    });
-
     for (QListWidget *l : {lstDriver, lstFileTypes, lstFolders}) l->viewport()->installEventFilter(this);
 }
 
@@ -296,8 +287,6 @@ void frmMain::buildMenus()
     connect(mnuRemoveFolder, &QAction::triggered, this, &frmMain::RemoveFolder);
     connect(mnuOpenFolder, &QAction::triggered, this, &frmMain::OpenFolder);
     connect(mnuOpenDriver, &QAction::triggered, this, &frmMain::OpenDriver);
-    connect(mnuReport, &QAction::triggered, this, [this] { setListViewMode(3); });
-    connect(mnuList, &QAction::triggered, this, [this] { setListViewMode(2); });
 }
 
 void frmMain::setListViewMode(int mode)
@@ -383,6 +372,7 @@ void frmMain::EnableAll()
     fraDriverType->setEnabled(true);
     fraDelete->setEnabled(true);
     m_sortingEnabled = true;
+    applySort();
     ListView1->update();
     m_closeDisabled = false;
 }
@@ -418,8 +408,7 @@ bool frmMain::Load(QWidget *splash)
     setCaptionsAndToolTips();
 
     // 17-18. Recycle bin picture and the progress strip.
-    imgRecycleBin->setPixmap(RecycleBinPixmap(false));
-    imgRecycleBin->setToolTip(Str(256));
+    QueryRecycleBin();
     picProgress->ProgressStartAndStop();
 
     // 19-20. Show the window centred and close the splash.

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <set>
 
 class QAction;
 class QCheckBox;
@@ -30,6 +31,7 @@ namespace ruzadi {
 
 class Config;
 class ProgressStrip;
+struct FoundFile;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -136,6 +138,39 @@ public:
             *mnuSortBySize = nullptr, *mnuSortByDate = nullptr, *mnuAscending = nullptr,
             *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
 
+    // Toolbar: every click (closes the palette, clears the stop flag, runs the command).
+    void ToolbarClick(int button);
+    // Runs (the list, the totals, the search itself).
+    void ScanSetting();
+    bool ResetFileIcons();
+    void StartScanDriver();
+    void StartScanFolder();
+    void AddFoundFile(const FoundFile &file);
+    // Deletion of the listed files, the removal of duplicate rows and of sub-folders.
+    void DeleteFiles();
+    void RemoveDuplicates();
+    void DeleteSubfolders(const QByteArray &folder);
+    // The trash picture and count; the two trash buttons.
+    qint64 QueryRecycleBin();
+    void EmptyRecycleBinClicked();
+    void ViewRecycleBinClicked();
+    // The results list's own commands.
+    void OpenFile();
+    void ShowFileProperties();
+    void RemoveFiles();
+    void LVItemSlected();
+    void ListViewMenu();
+    void ColumnClick(int column);
+    void ItemClick(int row);
+    void setSortColumn(int column);
+    void setSortOrder(Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    bool sortingEnabled() const { return m_sortingEnabled; }
+    // The rows of the results list that are selected (0-based, ascending).
+    QList<int> selectedRows() const;
+    void selectRow(int row, bool add = true);
+
     // The view of the results list: 2 list, 3 report.
     int listViewMode() const { return m_viewMode; }
     void setListViewMode(int mode);
@@ -166,6 +201,16 @@ private:
     void SaveSettings(Config &c);
     void SaveAll();
     void listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoint &globalPos);
+    void buildRuns();
+    void buildResultsList();
+    bool resultsKeyPress(QObject *watched, QEvent *event);
+    void applySort();
+    void probeFailed(int button);
+    bool probeDrive(const QString &root);
+    QString confirmationText() const;
+    QString iconKeyFor(const QByteArray &path, const QByteArray &name, QIcon *icon);
+    QString dateText(qint64 secs) const;
+    std::set<QByteArray> otherMountPoints() const;
     double twips(double px) const;
     int px(double twips) const;
     double innerWidthTwips() const;
@@ -181,6 +226,8 @@ private:
     bool m_started = false;
     bool m_closeDisabled = false;
     bool m_sortingEnabled = true;
+    int m_sortColumn = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_viewMode = 2;
     double m_dpi = 96;
     QSize m_innerSize;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QDir>
+#include <QProcess>
 #include <QUrl>
 
 namespace ruzadi {
@@ -74,6 +76,23 @@ void DesktopShell::showProperties(const QString &path, QWidget *owner)
     QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(box);
     dlg.exec();
+}
+
+void DesktopShell::showTrash()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        QDBusInterface fm(QStringLiteral("org.freedesktop.FileManager1"),
+                          QStringLiteral("/org/freedesktop/FileManager1"),
+                          QStringLiteral("org.freedesktop.FileManager1"), bus);
+        if (fm.isValid()) {
+            const QDBusMessage reply = fm.call(QStringLiteral("ShowFolders"), QStringList{QStringLiteral("trash:///")},
+                                               QString());
+            if (reply.type() == QDBusMessage::ReplyMessage) return;
+        }
+    }
+    if (QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("open"), QStringLiteral("trash:///")})) return;
+    openPath(QDir::homePath());
 }
 
 } // namespace ruzadi

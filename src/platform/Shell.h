@@ -16,6 +16,8 @@ public:
     // Shows the properties of a file: the file manager's sheet over D-Bus when one answers,
     // otherwise a small dialog of our own.
     virtual void showProperties(const QString &path, QWidget *owner) = 0;
+    // Opens the trash in the desktop's file manager.
+    virtual void showTrash() = 0;
 };
 
 class DesktopShell : public ShellService {
@@ -23,6 +25,7 @@ public:
     bool openPath(const QString &path) override;
     bool openUrl(const QString &url) override;
     void showProperties(const QString &path, QWidget *owner) override;
+    void showTrash() override;
 };
 
 } // namespace ruzadi

@@ -5,6 +5,9 @@
 #include "platform/InstanceLock.h"
 #include "platform/Mounts.h"
 #include "platform/Shell.h"
+#include "platform/Trash.h"
+
+#include <QFile>
 #include "resources/Pictures.h"
 #include "startup/AppValues.h"
 #include "startup/GeneralUse.h"
@@ -60,6 +63,15 @@ int Main(int argc, char **argv)
     DesktopShell shell;
     services.mounts = &mounts;
     services.shell = &shell;
+    const PathEnvironment env = PathEnvironment::fromSystem();
+    FreedesktopTrash trash(QFile::encodeName(env.dataHome), [&mounts] {
+        QList<QByteArray> tops;
+        for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices()))
+            if (d.type == DRIVE_FIXED || d.type == DRIVE_REMOVABLE) tops << QFile::encodeName(d.mountPoint);
+        return tops;
+    });
+    services.trash = &trash;
+    services.dataHome = QFile::encodeName(env.dataHome);
     services.wait = [](double s) { WaitSeconds(s); };
 
     frmMain window(values, services);

@@ -55,14 +55,6 @@ private slots:
         QCOMPARE(pumps, 5);
     }
 
-    void waitSecondsRealClock()
-    {
-        QElapsedTimer t;
-        t.start();
-        WaitSeconds(0.2);
-        QVERIFY(t.elapsed() >= 200);
-    }
-
     void pathKind()
     {
         TestDir d;

@@ -84,7 +84,9 @@ public:
         return openResult;
     }
     void showProperties(const QString &path, QWidget *) override { properties << path; }
+    void showTrash() override { ++trashShown; }
     QStringList opened, properties;
+    int trashShown = 0;
     bool openResult = true;
 };
 

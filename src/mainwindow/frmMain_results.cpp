@@ -1,0 +1,198 @@
+// The results list: sorting, the current row, the context menu and the commands on rows.
+#include "mainwindow/frmMain.h"
+
+#include "mainwindow/ProgressStrip.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "resources/Strings.h"
+#include "startup/GeneralUse.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTreeView>
+
+namespace ruzadi {
+
+void frmMain::applySort()
+{
+    if (!m_sortingEnabled || m_results->columnCountSet() == 0) return;
+    m_results->sort(m_results->columnCountSet() == 1 ? 0 : m_sortColumn, m_sortOrder);
+    ListView1Report->header()->setSortIndicatorShown(m_results->columnCountSet() > 1);
+    ListView1Report->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+}
+
+void frmMain::setSortColumn(int column)
+{
+    m_sortColumn = column;
+    m_sortingEnabled = true;
+    applySort();
+}
+
+void frmMain::setSortOrder(Qt::SortOrder order)
+{
+    m_sortOrder = order;
+    applySort();
+}
+
+void frmMain::ColumnClick(int column)
+{
+    if (m_results->size() == 0) return;
+    m_sortColumn = column;
+    if (m_sortingEnabled) m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    applySort();
+}
+
+void frmMain::ItemClick(int row)
+{
+    if (m_results->size() == 0 || row < 0) {
+        CurrentItem = 0;
+        return;
+    }
+    CurrentItem = row + 1;
+    QAbstractItemView *v = m_viewMode == 3 ? static_cast<QAbstractItemView *>(ListView1Report) : ListView1List;
+    v->selectionModel()->setCurrentIndex(m_results->index(row, 0), QItemSelectionModel::NoUpdate);
+    ListView1->setToolTip(m_results->text(row, 0));
+}
+
+QList<int> frmMain::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : ListView1List->selectionModel()->selectedRows(0)) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void frmMain::selectRow(int row, bool add)
+{
+    const QModelIndex idx = m_results->index(row, 0);
+    ListView1List->selectionModel()->select(
+        idx, (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
+    ListView1List->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+}
+
+void frmMain::LVItemSlected()
+{
+    const int count = m_results->size();
+    if (count == 0) {
+        CurrentItem = 0;
+        return;
+    }
+    if (count == 1) CurrentItem = 1;
+    else if (CurrentItem > count) CurrentItem = count;
+    if (CurrentItem <= 0) {
+        CurrentItem = 0;
+        return;
+    }
+    selectRow(CurrentItem - 1);
+}
+
+void frmMain::ListViewMenu()
+{
+    const bool files = m_results->columnCountSet() > 2;
+    for (QAction *a : {mnuSortByName, mnuSortByPath, mnuSortBySize, mnuSortByDate, mnuOpenFile, mnuFileProperty})
+        a->setVisible(files);
+}
+
+void frmMain::OpenFile()
+{
+    if (CurrentItem <= 0) return;
+    const int r = CurrentItem - 1;
+    if (r >= m_results->size() || m_results->columnCountSet() <= 2) {
+        msg(Str(197), int(MsgIcon::Error), int(MsgButtons::Ok));
+        return;
+    }
+    const QByteArray path = m_results->row(r).fullPath();
+    if (GetPathKind(path) != 2) return; // gone: nothing to say
+    if (!m_services.shell || !m_services.shell->openPath(QFile::decodeName(path)))
+        msg(Str(197), int(MsgIcon::Error), int(MsgButtons::Ok));
+}
+
+void frmMain::ShowFileProperties()
+{
+    const QModelIndex cur = ListView1List->selectionModel()->currentIndex();
+    if (!cur.isValid() || cur.row() >= m_results->size() || m_results->columnCountSet() <= 2 || !m_services.shell)
+        return;
+    m_services.shell->showProperties(QFile::decodeName(m_results->row(cur.row()).fullPath()), this);
+}
+
+void frmMain::RemoveFiles()
+{
+    const bool cache = picProgress->hasCacheMark();
+    std::vector<char> drop(size_t(m_results->size()), 0);
+    for (int r : selectedRows()) {
+        drop[size_t(r)] = 1;
+        if (!cache) {
+            const double size = m_results->row(r).size;
+            TotalSize = TotalSize >= size ? TotalSize - size : 0;
+        }
+    }
+    m_results->removeMarked(drop);
+    const QString n = QString::number(m_results->size());
+    if (cache) picProgress->setStatusText(Str(185) + n + Str(186));
+    else picProgress->setStatusText(Str(202) + n + Str(186) + u'(' + FormatSize(TotalSize) + u')');
+    ListView1->update();
+}
+
+void frmMain::buildResultsList()
+{
+    connect(ListView1Report->header(), &QHeaderView::sectionClicked, this, &frmMain::ColumnClick);
+    ListView1Report->header()->setSectionsClickable(true);
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(ListView1List),
+                                 static_cast<QAbstractItemView *>(ListView1Report)}) {
+        connect(v, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { ItemClick(i.row()); });
+        connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+            ItemClick(i.row());
+            if (CurrentItem > 0) OpenFile();
+        });
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint &pos) {
+            if (m_results->size() == 0) return;
+            ListViewMenu();
+            LVItemSlected();
+            mnuListView->popup(v->viewport()->mapToGlobal(pos));
+        });
+        v->installEventFilter(this);
+    }
+    connect(mnuReport, &QAction::triggered, this, [this] {
+        setListViewMode(3);
+        m_sortingEnabled = true;
+        applySort();
+    });
+    connect(mnuList, &QAction::triggered, this, [this] {
+        setListViewMode(2);
+        m_sortingEnabled = true;
+        applySort();
+    });
+    connect(mnuSortByName, &QAction::triggered, this, [this] { setSortColumn(0); });
+    connect(mnuSortByPath, &QAction::triggered, this, [this] { setSortColumn(1); });
+    connect(mnuSortBySize, &QAction::triggered, this, [this] { setSortColumn(2); });
+    connect(mnuSortByDate, &QAction::triggered, this, [this] { setSortColumn(3); });
+    connect(mnuAscending, &QAction::triggered, this, [this] { setSortOrder(Qt::AscendingOrder); });
+    connect(mnuDescending, &QAction::triggered, this, [this] { setSortOrder(Qt::DescendingOrder); });
+    connect(mnuOpenFile, &QAction::triggered, this, [this] {
+        if (CurrentItem > 0) OpenFile();
+    });
+    connect(mnuFileProperty, &QAction::triggered, this, &frmMain::ShowFileProperties);
+    connect(mnuRemove, &QAction::triggered, this, [this] {
+        if (m_results->size() == 0) return;
+        RemoveFiles();
+        LVItemSlected();
+    });
+}
+
+bool frmMain::resultsKeyPress(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    if (watched != ListView1List && watched != ListView1Report) return false;
+    if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Delete || m_results->size() == 0) return false;
+    RemoveFiles();
+    LVItemSlected();
+    return true;
+}
+
+} // namespace ruzadi

@@ -1,0 +1,501 @@
+// The runs of the main window: the toolbar's commands, the drive and folder searches, the
+// deletion of the listed files and the trash.
+#include "mainwindow/frmMain.h"
+
+#include "engine/FileError.h"
+#include "engine/FileOperation.h"
+#include "engine/Search.h"
+#include "mainwindow/ProgressStrip.h"
+#include "platform/DirList.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/Trash.h"
+#include "resources/Pictures.h"
+#include "resources/Strings.h"
+#include "startup/GeneralUse.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTreeView>
+
+#include <unordered_set>
+
+namespace ruzadi {
+
+namespace {
+
+// Reports a search's findings to the window.
+class WindowSearchHost : public SearchHost {
+public:
+    WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w), m_env(env) {}
+    void AddFoundFile(const FoundFile &f) override { m_w.AddFoundFile(f); }
+    void SetStatus(const QString &t) override { m_w.progress()->setStatusText(t); }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    bool StopRequested() override { return m_w.StopRequested; }
+    bool DeleteFile(const QByteArray &path, const FileId &id) override
+    {
+        return ShellFileOperation(FO_DELETE, path, QByteArray(), m_w.DeleteFlags, m_env, &id);
+    }
+
+private:
+    frmMain &m_w;
+    const FileOpEnv &m_env;
+};
+
+QMimeDatabase &mimeDb()
+{
+    static QMimeDatabase db;
+    return db;
+}
+
+QIcon themeIcon(const QMimeType &m)
+{
+    QIcon i = QIcon::fromTheme(m.iconName());
+    if (i.isNull()) i = QIcon::fromTheme(m.genericIconName());
+    if (i.isNull()) i = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    return i;
+}
+
+} // namespace
+
+void frmMain::buildRuns()
+{
+    for (int i = 1; i <= 9; ++i) {
+        ToolbarButton[i]->disconnect(this);
+        connect(ToolbarButton[i], &QAction::triggered, this, [this, i] { ToolbarClick(i); });
+    }
+    connect(cmdRecycle[0], &QPushButton::clicked, this, &frmMain::EmptyRecycleBinClicked);
+    connect(cmdRecycle[1], &QPushButton::clicked, this, &frmMain::ViewRecycleBinClicked);
+}
+
+QString frmMain::confirmationText() const
+{
+    return Str(230) + u'\n' + Str(361) + Str(optScanOption[0]->isChecked() ? 231 : 384);
+}
+
+bool frmMain::probeDrive(const QString &root)
+{
+    std::vector<DirEntry> entries;
+    return ListDirectory(QFile::encodeName(root.trimmed()), entries, StatMode::KindOnly);
+}
+
+void frmMain::ToolbarClick(int button)
+{
+    // (The palette, when open, is closed by every button but the colour button.)
+    StopRequested = false;
+    switch (button) {
+    case 1: {
+        if (lstDriver->count() == 0) {
+            msg(Str(227), int(MsgIcon::Error), int(MsgButtons::Ok));
+            return;
+        }
+        int selected = 0;
+        for (int i = 0; i < lstDriver->count(); ++i) {
+            if (lstDriver->item(i)->checkState() != Qt::Checked) continue;
+            ++selected;
+            while (!probeDrive(DriveOfRow(i))) {
+                const int answer = m_services.messages ? ShowFileError(*m_services.messages, this, 71) : IDCANCEL;
+                if (answer == IDRETRY) continue;
+                probeFailed(1);
+                return;
+            }
+        }
+        if (selected == 0) {
+            msg(Str(228), int(MsgIcon::Error), int(MsgButtons::Ok));
+            return;
+        }
+        bool anyType = false;
+        for (int i = 0; i < lstFileTypes->count(); ++i) anyType = anyType || lstFileTypes->item(i)->checkState() == Qt::Checked;
+        if (!anyType) {
+            msg(Str(229), int(MsgIcon::Error), int(MsgButtons::Ok));
+            return;
+        }
+        if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
+        picProgress->setStatusText(Str(232));
+        setWindowTitle(m_values.title + u' ' + Str(232));
+        ScanSetting();
+        SetColumnHeaders();
+        StartScanDriver();
+        const QString size = FormatSize(TotalSize);
+        EnableAll();
+        if (ScanOption == 0) {
+            picProgress->setStatusText(Str(233) + QString::number(m_results->size()) + Str(186) + u'(' + size + u')');
+            msg(Str(234), int(MsgIcon::Information), int(MsgButtons::Ok));
+        } else {
+            picProgress->setStatusText(Str(235));
+            QueryRecycleBin();
+            msg(Str(236), int(MsgIcon::Information), int(MsgButtons::Ok));
+        }
+        return;
+    }
+    case 2: {
+        bool any = false;
+        for (int i = 0; i < lstFolders->count(); ++i) any = any || lstFolders->item(i)->checkState() == Qt::Checked;
+        if (!any) {
+            msg(Str(237), int(MsgIcon::Error), int(MsgButtons::Ok));
+            return;
+        }
+        if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
+        picProgress->setStatusText(Str(238));
+        setWindowTitle(m_values.title + u' ' + Str(239));
+        ScanSetting();
+        SetColumnHeaders();
+        StartScanFolder();
+        const QString size = FormatSize(TotalSize);
+        EnableAll();
+        setWindowTitle(m_values.title);
+        if (ScanOption == 0) {
+            picProgress->setStatusText(Str(240) + QString::number(m_results->size()) + Str(186) + u'(' + size + u')');
+            msg(Str(241), int(MsgIcon::Information), int(MsgButtons::Ok));
+        } else {
+            picProgress->setStatusText(Str(242));
+            QueryRecycleBin();
+            msg(Str(243), int(MsgIcon::Information), int(MsgButtons::Ok));
+        }
+        return;
+    }
+    case 3: {
+        if (m_results->size() == 0) return;
+        if (picProgress->hasCacheMark()) return; // browser-cache entries: their own deletion
+        if (msg(Str(chkRecycleBin->isChecked() ? 251 : 383), int(MsgIcon::Question), int(MsgButtons::OkCancel)) != IDOK)
+            return;
+        DeleteFiles();
+        if (StopRequested || SubfolderCount <= 0) return;
+        if (msg(Str(284), int(MsgIcon::Question), int(MsgButtons::YesNo)) != IDYES) return;
+        for (int i = 0; i < lstFolders->count(); ++i)
+            if (lstFolders->item(i)->checkState() == Qt::Checked)
+                DeleteSubfolders(QFile::encodeName(lstFolders->item(i)->text()));
+        return;
+    }
+    case 4: StopRequested = true; return;
+    case 5:
+        ListMaximized = !ListMaximized;
+        ResizeAll();
+        return;
+    case 7: {
+        const QString help = m_values.AppPath + QStringLiteral("help.html");
+        if (GetPathKind(help) == 2 && m_services.shell) m_services.shell->openPath(help);
+        return;
+    }
+    case 9: close(); return;
+    default: return; // 6 (colours) and 8 (About) have their own dialogs
+    }
+}
+
+void frmMain::probeFailed(int button)
+{
+    EnableAll();
+    if (ScanOption == 0) {
+        picProgress->setStatusText(Str(button == 1 ? 233 : 240) + QString::number(m_results->size()) + Str(186));
+        if (button == 2) setWindowTitle(m_values.title);
+        msg(Str(button == 1 ? 234 : 241), int(MsgIcon::Information), int(MsgButtons::Ok));
+    } else {
+        picProgress->setStatusText(Str(button == 1 ? 235 : 242));
+        if (button == 2) setWindowTitle(m_values.title);
+        QueryRecycleBin();
+        msg(Str(button == 1 ? 236 : 243), int(MsgIcon::Information), int(MsgButtons::Ok));
+    }
+}
+
+void frmMain::ScanSetting()
+{
+    ListView1->setToolTip(QString());
+    m_results->clear();
+    m_results->clearIcons();
+    m_sortingEnabled = false;
+    TotalSize = 0;
+    SubfolderCount = 0;
+    picProgress->ProgressText.clear();
+    DisableAll();
+    ToolbarButton[4]->setEnabled(true);
+}
+
+bool frmMain::ResetFileIcons()
+{
+    m_results->clearIcons();
+    m_results->addIcon(QStringLiteral("dummy"), QIcon());
+    return true;
+}
+
+std::set<QByteArray> frmMain::otherMountPoints() const
+{
+    std::set<QByteArray> out;
+    if (!m_services.mounts) return out;
+    for (const MountEntry &m : m_services.mounts->mounts()) out.insert(QFile::encodeName(m.mountPoint));
+    return out;
+}
+
+void frmMain::StartScanDriver()
+{
+    SearchContext ctx;
+    for (int i = 0; i < lstFileTypes->count(); ++i)
+        if (lstFileTypes->item(i)->checkState() == Qt::Checked) ctx.Patterns << lstFileTypes->item(i)->text();
+    SelectedPatterns = ctx.Patterns;
+    ctx.FixedProtectedNames = FixedProtectedNames;
+    UserProtectedNames.clear();
+    for (int i = 0; i < cboUserFiles->count(); ++i) UserProtectedNames << cboUserFiles->itemText(i);
+    ctx.UserProtectedNames = UserProtectedNames;
+    ctx.UseProtected = !UserProtectedNames.isEmpty();
+    ctx.DeleteInTemp = optUserFiles[0]->isChecked();
+    ctx.DeleteNow = !optScanOption[0]->isChecked();
+    ctx.TempDir = QFile::encodeName(m_values.folders.TempDir);
+    ctx.HomeTrash = m_services.dataHome.isEmpty() ? QByteArray() : m_services.dataHome + "/Trash";
+    if (!ResetFileIcons()) {
+        SubfolderCount = 0;
+        return;
+    }
+    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
+    FileOpEnv env{m_services.trash, &inUse};
+    WindowSearchHost host(*this, env);
+    const std::set<QByteArray> mounts = otherMountPoints();
+    for (int i = 0; i < lstDriver->count() && !StopRequested; ++i) {
+        if (lstDriver->item(i)->checkState() != Qt::Checked) continue;
+        const QByteArray drive = QFile::encodeName(DriveOfRow(i));
+        picProgress->setStatusText(Str(205) + DriveOfRow(i));
+        ctx.MountPoints = mounts;
+        ctx.MountPoints.erase(drive);
+        ctx.Root = drive;
+        ctx.Folder = drive;
+        SearchFolderTree(ctx, host);
+    }
+    TotalSize = ctx.ByteCount;
+    SubfolderCount = 0;
+}
+
+void frmMain::StartScanFolder()
+{
+    SearchContext ctx;
+    ctx.Patterns = {QStringLiteral("*.*")};
+    SelectedPatterns = ctx.Patterns;
+    ctx.FixedProtectedNames = FixedProtectedNames;
+    ctx.UseProtected = false;
+    ctx.DeleteInTemp = false;
+    ctx.DeleteNow = !optScanOption[0]->isChecked();
+    ctx.HomeTrash = m_services.dataHome.isEmpty() ? QByteArray() : m_services.dataHome + "/Trash";
+    if (!ResetFileIcons()) return;
+    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
+    FileOpEnv env{m_services.trash, &inUse};
+    WindowSearchHost host(*this, env);
+    const std::set<QByteArray> mounts = otherMountPoints();
+    for (int i = 0; i < lstFolders->count() && !StopRequested; ++i) {
+        if (lstFolders->item(i)->checkState() != Qt::Checked) continue;
+        const QString folder = lstFolders->item(i)->text();
+        if (folder.isEmpty()) continue; // never walk an empty path
+        picProgress->setStatusText(Str(238) + u' ' + folder);
+        ctx.MountPoints = mounts;
+        ctx.Root = ctx.Folder = QFile::encodeName(folder);
+        ctx.MountPoints.erase(ctx.Folder);
+        SearchFolderTree(ctx, host);
+    }
+    TotalSize = ctx.ByteCount;
+    SubfolderCount = long(ctx.FolderCount);
+}
+
+QString frmMain::dateText(qint64 secs) const
+{
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(secs);
+    const QLocale loc = QLocale::system();
+    if (dt.time() == QTime(0, 0)) return loc.toString(dt.date(), QLocale::ShortFormat);
+    return loc.toString(dt, QLocale::ShortFormat);
+}
+
+QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, QIcon *icon)
+{
+    const QString p = QFile::decodeName(path);
+    QMimeType m = mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchExtension);
+    if (m.isDefault()) m = mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchContent);
+    if (m.inherits(QStringLiteral("application/x-executable")) || m.inherits(QStringLiteral("application/x-sharedlib"))) {
+        if (icon) *icon = QIcon::fromTheme(QStringLiteral("application-x-executable"), themeIcon(m));
+        return QStringLiteral("DOSExeIcon"); // no Windows version: one picture for all programs
+    }
+    if (m.inherits(QStringLiteral("application/x-desktop"))) {
+        if (icon) {
+            // A shortcut shows its own icon.
+            QFile f(p);
+            QString iconName;
+            if (f.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : f.read(65536).split('\n'))
+                    if (line.startsWith("Icon=")) {
+                        iconName = QString::fromUtf8(line.mid(5)).trimmed();
+                        break;
+                    }
+            }
+            *icon = QIcon::fromTheme(iconName, themeIcon(m));
+        }
+        return QString::fromUtf8(name);
+    }
+    if (icon) *icon = themeIcon(m);
+    return m.comment().toLower();
+}
+
+void frmMain::AddFoundFile(const FoundFile &f)
+{
+    const QByteArray path = f.folder + f.name;
+    ResultRow row;
+    row.folder = f.folder;
+    row.name = f.name;
+    row.size = double(f.size);
+    row.sizeText = ResultsModel::SizeText(row.size, 15);
+    row.dateText = dateText(f.mtimeSecs);
+    row.device = f.id.first;
+    row.inode = f.id.second;
+    QIcon icon;
+    const QString key = iconKeyFor(path, f.name, nullptr);
+    int idx = m_results->iconIndex(key);
+    if (idx < 0) {
+        iconKeyFor(path, f.name, &icon);
+        idx = m_results->addIcon(key, icon);
+    }
+    row.icon = idx;
+    m_results->appendRow(std::move(row));
+}
+
+qint64 frmMain::QueryRecycleBin()
+{
+    const qint64 n = m_services.trash ? m_services.trash->count() : 0;
+    if (n != 0) {
+        imgRecycleBin->setPixmap(RecycleBinPixmap(true));
+        imgRecycleBin->setToolTip(Str(255) + QString::number(n) + Str(186));
+    } else {
+        imgRecycleBin->setPixmap(RecycleBinPixmap(false));
+        imgRecycleBin->setToolTip(Str(256));
+    }
+    return n;
+}
+
+void frmMain::EmptyRecycleBinClicked()
+{
+    const qint64 n = QueryRecycleBin();
+    if (n <= 0) {
+        msg(Str(196), int(MsgIcon::Information), int(MsgButtons::Ok));
+        return;
+    }
+    if (msg(Str(193), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_services.trash) m_services.trash->emptyAll();
+    const qint64 m = QueryRecycleBin();
+    QApplication::restoreOverrideCursor();
+    if (m != 0) msg(QString::number(m) + Str(195), int(MsgIcon::Warning), int(MsgButtons::Ok));
+    else msg(Str(194), int(MsgIcon::Information), int(MsgButtons::Ok));
+}
+
+void frmMain::ViewRecycleBinClicked()
+{
+    if (m_services.shell) m_services.shell->showTrash();
+    QueryRecycleBin();
+}
+
+void frmMain::DeleteFiles()
+{
+    DisableAll();
+    ToolbarButton[4]->setEnabled(true);
+    picProgress->ProgressStartAndStop();
+    const int n = m_results->size();
+    picProgress->ShowBar();
+    const FilesInUse inUse = FilesInUse::gather();
+    const FileOpEnv env{m_services.trash, &inUse};
+    int done = 0;
+    for (int r = 0; r < n; ++r) {
+        const ResultRow &row = m_results->row(r);
+        const QByteArray path = row.fullPath();
+        if (GetPathKind(path) > 0) {
+            const FileId id{row.device, row.inode};
+            if (ShellFileOperation(FO_DELETE, path, QByteArray(), DeleteFlags, env, row.inode ? &id : nullptr)) ++done;
+        }
+        picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
+        picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
+        QCoreApplication::processEvents();
+        if (StopRequested) break;
+    }
+    if (StopRequested) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RemoveDuplicates();
+        QApplication::restoreOverrideCursor();
+        EnableAll();
+        QueryRecycleBin();
+        picProgress->setStatusText(Str(246));
+        msg(Str(246), int(MsgIcon::Warning), int(MsgButtons::Ok));
+        picProgress->ProgressStartAndStop();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Rows whose file is gone (or is no longer the file that was listed) leave the list.
+    std::vector<char> gone(size_t(m_results->size()), 0);
+    for (int r = 0; r < m_results->size(); ++r) {
+        const ResultRow &row = m_results->row(r);
+        DirEntry e;
+        const bool there = StatPath(row.fullPath(), e);
+        gone[size_t(r)] = !there || (row.inode && (e.device != row.device || e.inode != row.inode));
+    }
+    m_results->removeMarked(gone);
+    RemoveDuplicates();
+    QApplication::restoreOverrideCursor();
+    const int m = m_results->size();
+    if (m == 0) {
+        EnableAll();
+        QueryRecycleBin();
+        picProgress->setStatusText(Str(278));
+        msg(Str(278), int(MsgIcon::Information), int(MsgButtons::Ok));
+    } else {
+        double sum = 0;
+        for (int r = 0; r < m; ++r) {
+            ResultRow &row = m_results->rowRef(r);
+            DirEntry e;
+            if (StatPath(row.fullPath(), e)) {
+                row.size = double(e.size);
+                row.dateText = dateText(e.mtimeSecs);
+            }
+            row.sizeText = ResultsModel::SizeText(row.size, 20);
+            sum += row.size;
+        }
+        emit m_results->dataChanged(m_results->index(0, 0), m_results->index(m - 1, 3));
+        EnableAll();
+        QueryRecycleBin();
+        picProgress->setStatusText(Str(275) + QString::number(m) + Str(276) + u'(' + FormatSize(sum) + u')');
+        msg(QString::number(m) + Str(276) + Str(277), int(MsgIcon::Error), int(MsgButtons::Ok));
+    }
+    picProgress->ProgressStartAndStop();
+}
+
+void frmMain::RemoveDuplicates()
+{
+    // The first of several rows with one full path stays; later ones go, their size with them.
+    std::unordered_set<std::string> seen;
+    std::vector<char> drop(size_t(m_results->size()), 0);
+    bool any = false;
+    for (int r = 0; r < m_results->size(); ++r) {
+        const QByteArray p = m_results->row(r).fullPath();
+        if (seen.insert(p.toStdString()).second) continue;
+        TotalSize = qMax(0.0, TotalSize - m_results->row(r).size);
+        drop[size_t(r)] = 1;
+        any = true;
+    }
+    if (any) m_results->removeMarked(drop);
+}
+
+void frmMain::DeleteSubfolders(const QByteArray &folder)
+{
+    const QByteArray base = AddSeparator(folder);
+    std::vector<DirEntry> entries;
+    if (!ListDirectory(base, entries, StatMode::KindOnly)) return;
+    const FilesInUse inUse = FilesInUse::gather();
+    const FileOpEnv env{m_services.trash, &inUse};
+    for (const DirEntry &e : entries) {
+        if (StopRequested) return;
+        if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), DeleteFlags, env);
+    }
+}
+
+} // namespace ruzadi
