@@ -19,68 +19,9 @@
 using namespace ruzadi;
 using namespace ruzadi::test;
 
+#include "support/MainHarness.h"
+
 namespace {
-
-const QByteArray kMounts = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                           "2 1 8:33 / /media/usb rw - vfat /dev/sdc1 rw\n"
-                           "3 1 0:40 / /run rw - tmpfs tmpfs rw\n";
-
-// One main window with fake services over a temporary tree: tmp/ is the Temp folder,
-// recent/ the Recent folder, prog/ the program's folder that holds KVConfig.ini.
-struct Harness {
-    TestDir dir;
-    AppValues values;
-    FakeMessages messages;
-    FakeFolderDialog folderDialog;
-    FakeMounts mounts{kMounts};
-    FakeShell shell;
-    std::unique_ptr<frmMain> w;
-
-    Harness()
-    {
-        dir.add("tmp/");
-        dir.add("recent/");
-        dir.add("prog/");
-        values.AppVersion = "1.0.0";
-        values.AppPath = dir.filePath("prog") + "/";
-        values.ConfigFile = dir.filePath("prog/KVConfig.ini");
-        values.folders.TempDir = dir.filePath("tmp") + "/";
-        values.folders.RecentDir = dir.filePath("recent");
-        mounts.blockDevices.removable << "8:33";
-        mounts.blockDevices.labels["8:1"] = "SYSTEM";
-        mounts.space["/"] = DiskSpace{1024 * 1024, 10 * 1024 * 1024, 2 * 1024 * 1024};
-    }
-    frmMain &start()
-    {
-        MainServices s;
-        s.messages = &messages;
-        s.folderDialog = &folderDialog;
-        s.mounts = &mounts;
-        s.shell = &shell;
-        s.wait = [](double) {};
-        w = std::make_unique<frmMain>(values, s);
-        if (!w->Load()) qFatal("Load failed");
-        return *w;
-    }
-    void restart()
-    {
-        w->close();
-        w.reset();
-        start();
-    }
-    QByteArray ini() const
-    {
-        QFile f(values.ConfigFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void writeIni(const QByteArray &b)
-    {
-        QFile f(values.ConfigFile);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
-    }
-    QString tmp() const { return dir.filePath("tmp"); }
-};
 
 QStringList rows(QListWidget *l)
 {

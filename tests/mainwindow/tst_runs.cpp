@@ -1,0 +1,353 @@
+#include "mainwindow/ProgressStrip.h"
+#include "resources/Strings.h"
+#include "startup/GeneralUse.h"
+#include "support/MainHarness.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListView>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+
+// The test tree is the only fixed drive.
+void driveIsTheTree(Harness &h)
+{
+    h.mounts.text = "1 0 8:1 / " + h.dir.filePathBytes("disk") + " rw - ext4 /dev/sda1 rw\n";
+}
+
+bool exists(const QString &p)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(p).constData(), &st) == 0;
+}
+
+QStringList names(frmMain &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.results()->size(); ++r) out << w.results()->text(r, 0);
+    return out;
+}
+
+void checkOnly(QListWidget *l, const QStringList &texts)
+{
+    for (int i = 0; i < l->count(); ++i)
+        l->item(i)->setCheckState(texts.contains(l->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+}
+
+struct Holder {
+    QProcess p;
+    bool start(const QString &path)
+    {
+        p.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", path});
+        return p.waitForStarted(5000) && p.waitForReadyRead(5000);
+    }
+    ~Holder()
+    {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+};
+
+} // namespace
+
+class TestRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void driveSearchListsWhatThePatternsFind()
+    {
+        Harness h;
+        driveIsTheTree(h);
+        for (const char *f : {"disk/a.tmp", "disk/Report.BAK", "disk/keep.txt", "disk/sub/~x.xy$", "disk/sub/INDEX.DAT"})
+            h.dir.add(f, "12345");
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, {"*.TMP", "*.BAK", "*.??$", "~*.*"});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(h.messages.shown[0].text, Str(230) + "\n" + Str(361) + Str(231));
+        QCOMPARE(h.messages.shown[0].buttons, MsgButtons::OkCancel);
+        QCOMPARE(h.messages.shown[1].text, Str(234));
+        QStringList found = names(w);
+        found.sort();
+        QCOMPARE(found, QStringList({"Report.BAK", "a.tmp", "~x.xy$", "~x.xy$"}));
+        QCOMPARE(w.TotalSize, 20.0);
+        QCOMPARE(w.progress()->statusText(), Str(233) + "4" + Str(186) + "(20 Bytes)");
+        QCOMPARE(w.windowTitle(), "Ruzadi " + Str(232));
+        QCOMPARE(w.SubfolderCount, 0L);
+        QVERIFY(w.ToolbarButton[1]->isEnabled());
+        // Row texts: the real name, the folder, the padded size.
+        const int r = names(w).indexOf("Report.BAK");
+        QCOMPARE(w.results()->text(r, 1), h.dir.filePath("disk") + "/");
+        QCOMPARE(w.results()->text(r, 2), QString(14, u' ') + "5");
+    }
+
+    void driveSearchRefusals()
+    {
+        Harness h;
+        h.mounts.text = "1 0 0:5 / /proc rw - proc proc rw\n"; // no drive at all
+        frmMain &w = h.start();
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(h.messages.shown.last().text, Str(227));
+
+        Harness h2;
+        driveIsTheTree(h2);
+        h2.dir.add("disk/");
+        frmMain &w2 = h2.start();
+        checkOnly(w2.lstDriver, {});
+        w2.ToolbarButton[1]->trigger();
+        QCOMPARE(h2.messages.shown.last().text, Str(228));
+        w2.lstDriver->item(0)->setCheckState(Qt::Checked);
+        checkOnly(w2.lstFileTypes, {});
+        w2.ToolbarButton[1]->trigger();
+        QCOMPARE(h2.messages.shown.last().text, Str(229));
+        // Cancel at the confirmation changes nothing, not even the status line.
+        w2.lstFileTypes->item(0)->setCheckState(Qt::Checked);
+        const QString status = w2.progress()->statusText();
+        h2.messages.answers = {IDCANCEL};
+        w2.ToolbarButton[1]->trigger();
+        QCOMPARE(w2.progress()->statusText(), status);
+        QCOMPARE(w2.windowTitle(), QStringLiteral("Ruzadi"));
+    }
+
+    void unreadableDriveOffersRetryThenReports()
+    {
+        Harness h;
+        h.mounts.text = "1 0 8:1 / " + h.dir.filePathBytes("absent") + " rw - ext4 /dev/sda1 rw\n";
+        frmMain &w = h.start();
+        h.messages.answers = {IDRETRY, IDCANCEL, IDOK};
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(h.messages.shown.size(), 3);
+        QCOMPARE(h.messages.shown[0].text, Str(911));
+        QCOMPARE(h.messages.shown[1].text, Str(911));
+        QCOMPARE(h.messages.shown[2].text, Str(234));
+        QCOMPARE(w.progress()->statusText(), Str(233) + "0" + Str(186));
+        QVERIFY(w.ToolbarButton[1]->isEnabled());
+    }
+
+    void folderSearchThenDeleteWithSubfolders()
+    {
+        Harness h;
+        h.dir.add("tmp/a.txt", "1");
+        h.dir.add("tmp/s1/b.txt", "22");
+        h.dir.add("tmp/s1/s2/c.txt", "333");
+        h.dir.add("tmp/INDEX.DAT", "x");
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 3);
+        QCOMPARE(w.SubfolderCount, 2L);
+        QCOMPARE(w.progress()->statusText(), Str(240) + "3" + Str(186) + "(6 Bytes)");
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
+        QCOMPARE(h.messages.shown.last().text, Str(241));
+
+        h.messages.answers = {IDOK, IDOK, IDYES};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown[2].text, Str(383)); // recycle-bin box unticked: for good
+        QCOMPARE(h.messages.shown[3].text, Str(278));
+        QCOMPARE(h.messages.shown[4].text, Str(284));
+        QCOMPARE(w.results()->size(), 0);
+        QVERIFY(!exists(h.dir.filePath("tmp/s1")));
+        QVERIFY(exists(h.dir.filePath("tmp/INDEX.DAT")));
+        QVERIFY(exists(h.tmp()));
+    }
+
+    void deleteWhileSearchingKeepsOnlyWhatResisted()
+    {
+        Harness h;
+        h.dir.add("tmp/gone.txt", "1");
+        h.dir.add("tmp/busy.txt", "22");
+        Holder holder;
+        QVERIFY(holder.start(h.dir.filePath("tmp/busy.txt")));
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(h.messages.shown[0].text, Str(230) + "\n" + Str(361) + Str(384));
+        QCOMPARE(h.messages.shown[1].text, Str(243));
+        QCOMPARE(names(w), QStringList({"busy.txt"}));
+        QCOMPARE(w.TotalSize, 2.0);
+        QVERIFY(!exists(h.dir.filePath("tmp/gone.txt")));
+        QCOMPARE(w.progress()->statusText(), Str(242));
+    }
+
+    void deletionKeepsFilesInUseAndDropsDuplicates()
+    {
+        Harness h;
+        driveIsTheTree(h);
+        h.dir.add("disk/~abc.xy$", "dup");
+        h.dir.add("disk/busy.tmp", "in use");
+        h.dir.add("disk/free.tmp", "x");
+        Holder holder;
+        QVERIFY(holder.start(h.dir.filePath("disk/busy.tmp")));
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, {"*.TMP", "*.??$", "~*.*"});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(w.results()->size(), 4); // the ~abc.xy$ file twice
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(names(w), QStringList({"busy.tmp"}));
+        QCOMPARE(w.results()->text(0, 2), QString(19, u' ') + "6"); // refreshed, padded to 20
+        QCOMPARE(h.messages.shown.last().text, "1" + Str(276) + Str(277));
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+        QVERIFY(exists(h.dir.filePath("disk/busy.tmp")));
+        QVERIFY(!exists(h.dir.filePath("disk/free.tmp")));
+        QCOMPARE(w.progress()->statusText(), Str(199));
+    }
+
+    void stopDuringDeletionKeepsTheRest()
+    {
+        Harness h;
+        for (int i = 0; i < 5; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 5);
+        h.messages.answers = {IDOK, IDOK};
+        QTimer::singleShot(0, &w, [&w] { w.ToolbarButton[4]->trigger(); }); // pressed during the first row
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown.last().text, Str(246));
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Warning);
+        QCOMPARE(w.results()->size(), 5); // the deleted row stays after a cancel
+        int left = 0;
+        for (int i = 0; i < 5; ++i) left += exists(h.dir.filePath(QStringLiteral("tmp/f%1.txt").arg(i)));
+        QCOMPARE(left, 4);
+        QVERIFY(w.ToolbarButton[1]->isEnabled());
+    }
+
+    void trashFillsAndEmpties()
+    {
+        Harness h;
+        h.dir.add("tmp/a.txt", "1");
+        h.dir.add("tmp/b.txt", "2");
+        frmMain &w = h.start();
+        QCOMPARE(w.imgRecycleBin->toolTip(), Str(256));
+        h.messages.answers = {};
+        QTest::mouseClick(w.cmdRecycle[0], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.last().text, Str(196));
+
+        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK, IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown[h.messages.shown.size() - 2].text, Str(251));
+        QCOMPARE(w.imgRecycleBin->toolTip(), Str(255) + "2" + Str(186));
+        QVERIFY(QFile::exists(h.dir.filePath("data/Trash/files/a.txt")));
+
+        h.messages.answers = {IDCANCEL};
+        QTest::mouseClick(w.cmdRecycle[0], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.last().text, Str(193));
+        QCOMPARE(w.QueryRecycleBin(), 2);
+        h.messages.answers = {IDOK, IDOK};
+        QTest::mouseClick(w.cmdRecycle[0], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.last().text, Str(194));
+        QCOMPARE(w.imgRecycleBin->toolTip(), Str(256));
+        QTest::mouseClick(w.cmdRecycle[1], Qt::LeftButton);
+        QCOMPARE(h.shell.trashShown, 1);
+    }
+
+    void listSortingRemovingAndOpening()
+    {
+        Harness h;
+        QByteArray s999(999, 'x'), s1000(1000, 'x'), s10(10, 'x');
+        h.dir.add("tmp/b.txt", s999);
+        h.dir.add("tmp/a.txt", s1000);
+        h.dir.add("tmp/c.txt", s10);
+        h.dir.add("tmp/d.txt", "1");
+        h.dir.add("tmp/e.txt", "12");
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 5);
+        QCOMPARE(names(w), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})); // sorted by name after the run
+
+        w.mnuSortBySize->trigger();
+        QCOMPARE(names(w), QStringList({"d.txt", "e.txt", "c.txt", "b.txt", "a.txt"}));
+        QCOMPARE(w.results()->text(4, 2).trimmed(), QStringLiteral("1,000"));
+        // Each header click flips the direction.
+        w.ColumnClick(2);
+        QCOMPARE(w.sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(names(w).first(), QStringLiteral("a.txt"));
+        w.ColumnClick(2);
+        QCOMPARE(w.sortOrder(), Qt::AscendingOrder);
+        w.ColumnClick(2);
+        QCOMPARE(w.sortOrder(), Qt::DescendingOrder);
+
+        // LVItemSlected brings the current row back into range.
+        w.CurrentItem = 9;
+        w.LVItemSlected();
+        QCOMPARE(w.CurrentItem, 5);
+        QVERIFY(w.selectedRows().contains(4));
+
+        // Opening the current row's file, and a vanished one quietly.
+        w.ItemClick(0);
+        QCOMPARE(w.CurrentItem, 1);
+        w.mnuOpenFile->trigger();
+        QCOMPARE(h.shell.opened, QStringList({h.dir.filePath("tmp/a.txt")}));
+        ::unlink(QFile::encodeName(h.dir.filePath("tmp/a.txt")).constData());
+        w.mnuOpenFile->trigger();
+        QCOMPARE(h.shell.opened.size(), 1);
+        const int before = h.messages.shown.size();
+        h.shell.openResult = false;
+        w.ItemClick(1);
+        w.OpenFile();
+        QCOMPARE(h.messages.shown.size(), before + 1);
+        QCOMPARE(h.messages.shown.last().text, Str(197));
+        w.mnuFileProperty->trigger();
+        QCOMPARE(h.shell.properties.size(), 1);
+
+        // Three adjacent selected rows all go; the totals follow.
+        w.selectRow(1, false);
+        w.selectRow(2);
+        w.selectRow(3);
+        const double total = w.TotalSize;
+        const double removed = w.results()->row(1).size + w.results()->row(2).size + w.results()->row(3).size;
+        QTest::keyClick(w.ListView1List, Qt::Key_Delete);
+        QCOMPARE(w.results()->size(), 2);
+        QCOMPARE(w.TotalSize, total - removed);
+        QCOMPARE(w.progress()->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.TotalSize) + ")");
+
+        w.ListViewMenu();
+        QVERIFY(w.mnuSortBySize->isVisible());
+        QVERIFY(w.mnuOpenFile->isVisible());
+    }
+
+    void switchingViewsKeepsColumns()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        w.mnuReport->trigger();
+        QCOMPARE(w.listViewMode(), 3);
+        QCOMPARE(w.results()->columnCountSet(), 4);
+        QCOMPARE(w.results()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), Str(104) + "(Bytes)");
+        w.mnuList->trigger();
+        QCOMPARE(w.listViewMode(), 2);
+        // The help button does nothing without help.html, opens it when it is there.
+        w.ToolbarButton[7]->trigger();
+        QCOMPARE(h.shell.opened.size(), 0);
+        h.dir.add("prog/help.html", "<html></html>");
+        w.ToolbarButton[7]->trigger();
+        QCOMPARE(h.shell.opened, QStringList({h.dir.filePath("prog/help.html")}));
+    }
+};
+
+QTEST_MAIN(TestRuns)
+#include "tst_runs.moc"
