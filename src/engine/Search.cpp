@@ -1,7 +1,6 @@
 #include "engine/Search.h"
 
 #include "platform/DirList.h"
-#include "resources/Strings.h"
 
 #include <QFile>
 
@@ -36,49 +35,56 @@ bool endsWithTmp(const FoldedName &folded)
 }
 
 void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, const QByteArray &folder,
-                       const std::vector<DirEntry> &entries, bool &stopped)
+                       const FlatListing &listing, bool &stopped)
 {
     host.ProcessEvents();
-    host.SetStatus(Str(380) + QFile::decodeName(folder));
+    host.SetStatusFolder(folder);
 
-    // Fold each file name once; every pattern is matched in memory.
-    std::vector<const DirEntry *> files;
-    std::vector<FoldedName> folded;
-    for (const DirEntry &e : entries) {
+    // Fold each file name once, into one buffer; every pattern is matched in memory.
+    thread_local FoldedName folded;
+    thread_local std::vector<std::pair<size_t, size_t>> spans; // (start, length) in `folded`
+    thread_local std::vector<size_t> files;                    // entry index of each span
+    folded.clear();
+    spans.clear();
+    files.clear();
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
+        const FlatListing::Entry &e = listing.entries[i];
         if (e.kind != EntryKind::File) continue;
-        files.push_back(&e);
-        folded.push_back(FoldName(e.name));
+        const size_t start = folded.size();
+        FoldNameAppend(listing.data(i), e.length, folded);
+        spans.emplace_back(start, folded.size() - start);
+        files.push_back(i);
     }
     if (files.empty()) return;
     const bool inTemp = !ctx.TempDir.isEmpty() && folder == ctx.TempDir;
     for (const CompiledPattern &p : c.patterns) {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (!p.pattern.matches(folded[i])) continue;
+        for (size_t f = 0; f < files.size(); ++f) {
+            const char32_t *name = folded.data() + spans[f].first;
+            const size_t len = spans[f].second;
+            if (!p.pattern.matches(name, len)) continue;
             if (host.StopRequested()) {
                 stopped = true;
                 return;
             }
-            const FoldedName &name = folded[i];
-            if (inList(name, c.fixedNames)) continue;
+            const FoldedName n(name, len);
+            if (inList(n, c.fixedNames)) continue;
             bool protectionApplies = true;
             if (p.starDotStar) {
                 protectionApplies = false;
-            } else if (p.tildeStar && endsWithTmp(name)) {
+            } else if (p.tildeStar && endsWithTmp(n)) {
                 continue;
             }
-            if (protectionApplies && ctx.UseProtected && inList(name, c.userNames)
-                && !(ctx.DeleteInTemp && inTemp))
+            if (protectionApplies && ctx.UseProtected && inList(n, c.userNames) && !(ctx.DeleteInTemp && inTemp))
                 continue;
             // Size and time of the file as it is now; one that vanished is passed over.
+            const QByteArray entryName = listing.name(files[f]);
+            const QByteArray path = folder + entryName;
             DirEntry st;
-            const QByteArray path = folder + files[i]->name;
             if (!StatPath(path, st) || st.kind != EntryKind::File) continue;
-            FoundFile f{folder, files[i]->name, st.size, st.mtimeSecs, {st.device, st.inode}};
-            if (ctx.DeleteNow) {
-                if (host.DeleteFile(path, f.id)) continue;
-            }
+            FoundFile found{folder, entryName, st.size, st.mtimeSecs, {st.device, st.inode}};
+            if (ctx.DeleteNow && host.DeleteFile(path, found.id)) continue;
             ctx.ByteCount += double(st.size);
-            host.AddFoundFile(f);
+            host.AddFoundFile(found);
         }
     }
 }
@@ -86,21 +92,21 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, 
 void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped)
 {
     const QByteArray base = ctx.Folder.endsWith('/') ? ctx.Folder : ctx.Folder + '/';
-    std::vector<DirEntry> entries;
-    quint64 device = 0;
-    if (!ListDirectory(base, entries, StatMode::KindOnly, nullptr, &device)) return;
-    if (c.startDevice == 0) c.startDevice = device; // the start folder's file system
-    else if (device != c.startDevice) return;       // another file system
-    searchFolderFiles(ctx, host, c, base, entries, stopped);
+    FlatListing listing;
+    if (!ListDirectoryFlat(base, listing)) return;
+    if (c.startDevice == 0) c.startDevice = listing.device; // the start folder's file system
+    else if (listing.device != c.startDevice) return;       // another file system
+    searchFolderFiles(ctx, host, c, base, listing, stopped);
     if (stopped) return;
-    for (const DirEntry &e : entries) {
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
         if (host.StopRequested()) {
             stopped = true;
             return;
         }
-        if (e.kind != EntryKind::Directory) continue;
-        const QByteArray sub = base + e.name;
-        if (IsTrashFolderName(e.name) || sub == ctx.HomeTrash) continue;
+        if (listing.entries[i].kind != EntryKind::Directory) continue;
+        const QByteArray name = listing.name(i);
+        const QByteArray sub = base + name;
+        if (IsTrashFolderName(name) || sub == ctx.HomeTrash) continue;
         if (ctx.MountPoints.count(sub)) continue;
         ctx.Folder = sub;
         walk(ctx, host, c, stopped);

@@ -26,8 +26,8 @@ class SearchHost {
 public:
     virtual ~SearchHost() = default;
     virtual void AddFoundFile(const FoundFile &file) = 0;
-    // Status line: text 380 followed by the folder being searched.
-    virtual void SetStatus(const QString &text) = 0;
+    // The folder now searched (for the status line: text 380 followed by the folder).
+    virtual void SetStatusFolder(const QByteArray &folder) = 0;
     // Let pending window events run (once per folder).
     virtual void ProcessEvents() = 0;
     virtual bool StopRequested() = 0;

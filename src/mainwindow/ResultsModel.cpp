@@ -2,6 +2,7 @@
 
 #include "platform/DirList.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 
@@ -21,19 +22,24 @@ void ResultsModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_published = 0;
     endResetModel();
 }
 
-void ResultsModel::appendRow(ResultRow row)
+void ResultsModel::appendRow(ResultRow row) { m_rows.push_back(std::move(row)); }
+
+void ResultsModel::flush()
 {
     const int n = size();
-    beginInsertRows({}, n, n);
-    m_rows.push_back(std::move(row));
+    if (m_published >= n) return;
+    beginInsertRows({}, m_published, n - 1);
+    m_published = n;
     endInsertRows();
 }
 
 void ResultsModel::removeRowAt(int r)
 {
+    flush();
     if (r < 0 || r >= size()) return;
     beginRemoveRows({}, r, r);
     m_rows.erase(m_rows.begin() + r);
@@ -43,10 +49,12 @@ void ResultsModel::removeRowAt(int r)
 void ResultsModel::removeMarked(const std::vector<char> &drop)
 {
     beginResetModel();
+    m_published = 0;
     size_t out = 0;
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (i >= drop.size() || !drop[i]) m_rows[out++] = std::move(m_rows[i]);
     m_rows.resize(out);
+    m_published = size();
     endResetModel();
 }
 
@@ -57,8 +65,8 @@ QString ResultsModel::text(int i, int column) const
     switch (column) {
     case ColName: return DisplayName(r.name);
     case ColFolder: return DisplayName(r.folder);
-    case ColSize: return r.sizeText;
-    case ColDate: return r.dateText;
+    case ColSize: return SizeText(r.size, r.sizeWidth);
+    case ColDate: return DateText(r.mtimeSecs);
     default: return QString();
     }
 }
@@ -82,7 +90,7 @@ void ResultsModel::clearIcons() { m_icons.clear(); }
 
 int ResultsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : size();
+    return parent.isValid() ? 0 : m_published;
 }
 
 int ResultsModel::columnCount(const QModelIndex &parent) const
@@ -115,28 +123,43 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation o, int role) cons
 
 void ResultsModel::sort(int column, Qt::SortOrder order)
 {
+    flush();
     emit layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const ResultRow &a, const ResultRow &b) {
-        auto key = [&](const ResultRow &r) {
-            switch (column) {
-            case ColFolder: return DisplayName(r.folder);
-            case ColSize: return r.sizeText;
-            case ColDate: return r.dateText;
-            default: return DisplayName(r.name);
-            }
-        };
-        const int c = key(a).compare(key(b), Qt::CaseInsensitive);
+    // The texts of the sort column, computed once; rows are compared by them.
+    std::vector<QString> keys(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) keys[i] = text(int(i), column);
+    std::vector<size_t> order_(m_rows.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b], Qt::CaseInsensitive);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
+    std::vector<ResultRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (size_t i : order_) sorted.push_back(std::move(m_rows[i]));
+    m_rows.swap(sorted);
     emit layoutChanged();
+}
+
+QString ResultsModel::DateText(qint64 secs)
+{
+    static const QLocale loc = QLocale::system();
+    static const QString dateFormat = loc.dateFormat(QLocale::ShortFormat);
+    static const QString dateTimeFormat = loc.dateTimeFormat(QLocale::ShortFormat);
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(secs);
+    if (dt.time() == QTime(0, 0)) return loc.toString(dt.date(), dateFormat);
+    return loc.toString(dt, dateTimeFormat);
 }
 
 QString ResultsModel::SizeText(double size, int width)
 {
+    static const QLocale loc = [] {
+        QLocale l = QLocale::system();
+        l.setNumberOptions(QLocale::DefaultNumberOptions); // digits grouped by three
+        return l;
+    }();
     QString s;
     if (size > 0) {
-        QLocale loc = QLocale::system();
-        loc.setNumberOptions(QLocale::DefaultNumberOptions);
         s = loc.toString(qlonglong(size));
     } else {
         s = QStringLiteral("0");

@@ -13,9 +13,9 @@ struct ResultRow {
     QByteArray folder;  // ends in "/"
     QByteArray name;    // exact bytes
     double size = 0;    // bytes
-    QString sizeText;   // column 2 as shown (padded)
-    QString dateText;   // column 3
-    int icon = 0;       // index into the model's icon store
+    qint64 mtimeSecs = 0; // modification time (column 3 is made from it when shown)
+    quint8 sizeWidth = 15; // column 2 is padded to this many characters
+    qint16 icon = 0;    // index into the model's icon store
     quint64 device = 0, inode = 0; // the file that was listed
     QByteArray fullPath() const { return folder + name; }
 };
@@ -32,7 +32,10 @@ public:
     int columnCountSet() const { return int(m_titles.size()); }
 
     void clear();
+    // Appends a row. Views learn of appended rows in batches, at flush() (a run calls it once
+    // per folder and at its end), so that filling the list stays cheap.
     void appendRow(ResultRow row);
+    void flush();
     void removeRowAt(int row);
     // Removes every row whose flag is set, in one pass (rows keep their order).
     void removeMarked(const std::vector<char> &drop);
@@ -58,10 +61,14 @@ public:
     // The padded size text of a file row: "###,###,###" grouping, "0" for 0 or less, blanks
     // on the left to `width` characters (a longer text is not cut).
     static QString SizeText(double size, int width = 15);
+    // The date column: local time in the locale's short format, without the time when it is
+    // exactly midnight.
+    static QString DateText(qint64 secs);
 
 private:
     QStringList m_titles;
     std::vector<ResultRow> m_rows;
+    int m_published = 0; // rows the views know of
     std::vector<std::pair<QString, QIcon>> m_icons;
 };
 

@@ -8,7 +8,9 @@
 #include "platform/ProfileFile.h"
 #include "startup/AppValues.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QMimeType>
 #include <QStringList>
 #include <set>
 
@@ -209,7 +211,6 @@ private:
     bool probeDrive(const QString &root);
     QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, QIcon *icon);
-    QString dateText(qint64 secs) const;
     std::set<QByteArray> otherMountPoints() const;
     double twips(double px) const;
     int px(double twips) const;
@@ -231,6 +232,13 @@ private:
     int m_viewMode = 2;
     double m_dpi = 96;
     QSize m_innerSize;
+    struct MimeKey {
+        QMimeType type; // invalid: the name says nothing
+        QString key;    // the type name in small letters
+        bool program = false, shortcut = false;
+    };
+    QHash<QString, MimeKey> m_mimeByName; // by name ending, for the list's pictures
+    QHash<QString, MimeKey> m_mimeByType; // by type, for names that say nothing
 };
 
 } // namespace ruzadi

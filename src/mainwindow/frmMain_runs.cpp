@@ -6,6 +6,7 @@
 #include "engine/FileOperation.h"
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
+#include "mainwindow/WindowSearchHost.h"
 #include "platform/DirList.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -35,24 +36,6 @@
 namespace ruzadi {
 
 namespace {
-
-// Reports a search's findings to the window.
-class WindowSearchHost : public SearchHost {
-public:
-    WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w), m_env(env) {}
-    void AddFoundFile(const FoundFile &f) override { m_w.AddFoundFile(f); }
-    void SetStatus(const QString &t) override { m_w.progress()->setStatusText(t); }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    bool StopRequested() override { return m_w.StopRequested; }
-    bool DeleteFile(const QByteArray &path, const FileId &id) override
-    {
-        return ShellFileOperation(FO_DELETE, path, QByteArray(), m_w.DeleteFlags, m_env, &id);
-    }
-
-private:
-    frmMain &m_w;
-    const FileOpEnv &m_env;
-};
 
 QMimeDatabase &mimeDb()
 {
@@ -270,6 +253,7 @@ void frmMain::StartScanDriver()
         ctx.Folder = drive;
         SearchFolderTree(ctx, host);
     }
+    host.finish();
     TotalSize = ctx.ByteCount;
     SubfolderCount = 0;
 }
@@ -299,23 +283,56 @@ void frmMain::StartScanFolder()
         ctx.MountPoints.erase(ctx.Folder);
         SearchFolderTree(ctx, host);
     }
+    host.finish();
     TotalSize = ctx.ByteCount;
     SubfolderCount = long(ctx.FolderCount);
-}
-
-QString frmMain::dateText(qint64 secs) const
-{
-    const QDateTime dt = QDateTime::fromSecsSinceEpoch(secs);
-    const QLocale loc = QLocale::system();
-    if (dt.time() == QTime(0, 0)) return loc.toString(dt.date(), QLocale::ShortFormat);
-    return loc.toString(dt, QLocale::ShortFormat);
 }
 
 QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, QIcon *icon)
 {
     const QString p = QFile::decodeName(path);
-    QMimeType m = mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchExtension);
-    if (m.isDefault()) m = mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchContent);
+    // By the name (a glob lookup, no file access), cached by its last two extensions; by the
+    // content only when the name says nothing.
+    const QString n = QFile::decodeName(name);
+    const QStringList parts = n.split(u'.');
+    const QString probe = parts.size() == 1 ? n
+                          : parts.size() == 2 ? QStringLiteral("x.") + parts.last()
+                                              : QStringLiteral("x.") + parts[parts.size() - 2] + u'.' + parts.last();
+    auto cached = m_mimeByName.constFind(probe);
+    if (cached == m_mimeByName.constEnd()) {
+        const QList<QMimeType> byName = mimeDb().mimeTypesForFileName(probe);
+        MimeKey k;
+        if (!byName.isEmpty()) {
+            k.type = byName.first();
+            k.program = k.type.inherits(QStringLiteral("application/x-executable"))
+                        || k.type.inherits(QStringLiteral("application/x-sharedlib"));
+            k.shortcut = k.type.inherits(QStringLiteral("application/x-desktop"));
+            k.key = k.type.comment().toLower();
+        }
+        cached = m_mimeByName.insert(probe, k);
+    }
+    if (!icon) {
+        const MimeKey *k = &*cached;
+        if (!k->type.isValid()) {
+            // The name says nothing: the content decides (its facts cached by type).
+            const QMimeType byContent = mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchContent);
+            auto known = m_mimeByType.constFind(byContent.name());
+            if (known == m_mimeByType.constEnd()) {
+                MimeKey nk;
+                nk.type = byContent;
+                nk.program = byContent.inherits(QStringLiteral("application/x-executable"))
+                             || byContent.inherits(QStringLiteral("application/x-sharedlib"));
+                nk.shortcut = byContent.inherits(QStringLiteral("application/x-desktop"));
+                nk.key = byContent.comment().toLower();
+                known = m_mimeByType.insert(byContent.name(), nk);
+            }
+            k = &*known;
+        }
+        if (k->program) return QStringLiteral("DOSExeIcon");
+        if (k->shortcut) return QString::fromUtf8(name);
+        return k->key;
+    }
+    QMimeType m = cached->type.isValid() ? cached->type : mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchContent);
     if (m.inherits(QStringLiteral("application/x-executable")) || m.inherits(QStringLiteral("application/x-sharedlib"))) {
         if (icon) *icon = QIcon::fromTheme(QStringLiteral("application-x-executable"), themeIcon(m));
         return QStringLiteral("DOSExeIcon"); // no Windows version: one picture for all programs
@@ -347,8 +364,7 @@ void frmMain::AddFoundFile(const FoundFile &f)
     row.folder = f.folder;
     row.name = f.name;
     row.size = double(f.size);
-    row.sizeText = ResultsModel::SizeText(row.size, 15);
-    row.dateText = dateText(f.mtimeSecs);
+    row.mtimeSecs = f.mtimeSecs;
     row.device = f.id.first;
     row.inode = f.id.second;
     QIcon icon;
@@ -358,7 +374,7 @@ void frmMain::AddFoundFile(const FoundFile &f)
         iconKeyFor(path, f.name, &icon);
         idx = m_results->addIcon(key, icon);
     }
-    row.icon = idx;
+    row.icon = qint16(idx);
     m_results->appendRow(std::move(row));
 }
 
@@ -455,9 +471,9 @@ void frmMain::DeleteFiles()
             DirEntry e;
             if (StatPath(row.fullPath(), e)) {
                 row.size = double(e.size);
-                row.dateText = dateText(e.mtimeSecs);
+                row.mtimeSecs = e.mtimeSecs;
             }
-            row.sizeText = ResultsModel::SizeText(row.size, 20);
+            row.sizeWidth = 20;
             sum += row.size;
         }
         emit m_results->dataChanged(m_results->index(0, 0), m_results->index(m - 1, 3));

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +85,49 @@ bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out, StatMode m
         out.push_back(std::move(e));
     }
     ::closedir(d); // closes fd too
+    return true;
+}
+
+bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out)
+{
+    out.names.clear();
+    out.entries.clear();
+    out.names.reserve(4096);
+    out.entries.reserve(64);
+    out.device = 0;
+    if (dir.isEmpty()) return false;
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat self;
+    out.device = ::fstat(fd, &self) == 0 ? quint64(self.st_dev) : 0;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    while (struct dirent *de = ::readdir(d)) {
+        const char *n = de->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        FlatListing::Entry e;
+        switch (de->d_type) {
+        case DT_REG: e.kind = EntryKind::File; break;
+        case DT_DIR: e.kind = EntryKind::Directory; break;
+        case DT_LNK: e.kind = EntryKind::Link; break;
+        case DT_UNKNOWN: {
+            struct stat st;
+            if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            e.kind = kindOfMode(st.st_mode);
+            break;
+        }
+        default: e.kind = EntryKind::Other; break;
+        }
+        const size_t len = ::strlen(n);
+        e.offset = quint32(out.names.size());
+        e.length = quint32(len);
+        out.names.append(n, len);
+        out.entries.push_back(e);
+    }
+    ::closedir(d);
     return true;
 }
 

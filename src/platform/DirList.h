@@ -3,6 +3,7 @@
 // data with its exact name bytes. Links are never followed.
 #include <QByteArray>
 #include <QtGlobal>
+#include <string>
 #include <vector>
 
 namespace ruzadi {
@@ -29,6 +30,24 @@ enum class StatMode {
 // `dirDevice`, when given, receives the device of the folder itself.
 bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out,
                    StatMode mode = StatMode::Full, int *errnoOut = nullptr, quint64 *dirDevice = nullptr);
+
+// A folder read into one buffer: the hot path of a search (no allocation per entry).
+struct FlatListing {
+    struct Entry {
+        quint32 offset = 0;
+        quint32 length = 0;
+        EntryKind kind = EntryKind::Other;
+    };
+    std::string names;          // every name, back to back
+    std::vector<Entry> entries; // in listing order, without "." and ".."
+    quint64 device = 0;         // the folder's own device
+    QByteArray name(size_t i) const { return QByteArray(names.data() + entries[i].offset, entries[i].length); }
+    const char *data(size_t i) const { return names.data() + entries[i].offset; }
+};
+
+// Reads `dir` into `out` (kinds from the directory entries, lstat only where they say
+// nothing). False when the folder cannot be opened.
+bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out);
 
 // lstat of one path. Returns false when nothing is there (or it cannot be examined).
 bool StatPath(const QByteArray &path, DirEntry &out, int *errnoOut = nullptr);

@@ -13,36 +13,20 @@ inline char32_t foldChar(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
-bool globMatch(const char32_t *p, size_t pn, const char32_t *s, size_t sn)
-{
-    size_t pi = 0, si = 0;
-    size_t starP = size_t(-1), starS = 0;
-    while (si < sn) {
-        if (pi < pn && (p[pi] == U'?' || p[pi] == s[si])) {
-            ++pi;
-            ++si;
-        } else if (pi < pn && p[pi] == U'*') {
-            starP = pi++;
-            starS = si;
-        } else if (starP != size_t(-1)) {
-            pi = starP + 1;
-            si = ++starS;
-        } else {
-            return false;
-        }
-    }
-    while (pi < pn && p[pi] == U'*') ++pi;
-    return pi == pn;
-}
-
 } // namespace
 
 FoldedName FoldName(const QByteArray &bytes)
 {
     FoldedName out;
     out.reserve(size_t(bytes.size()));
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
+    FoldNameAppend(bytes.constData(), size_t(bytes.size()), out);
+    return out;
+}
+
+void FoldNameAppend(const char *bytesIn, size_t len, FoldedName &out)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytesIn);
+    const qsizetype n = qsizetype(len);
     qsizetype i = 0;
     while (i < n) {
         unsigned char c = b[i];
@@ -76,7 +60,6 @@ FoldedName FoldName(const QByteArray &bytes)
             ++i;
         }
     }
-    return out;
 }
 
 FoldedName FoldText(const QString &text) { return FoldName(text.toUtf8()); }
@@ -89,14 +72,66 @@ WildcardPattern::WildcardPattern(const QString &pattern)
         m_hasDotStarEnd = true;
         m_noDotStem = m_folded.substr(0, n - 2);
     }
+    m_hasStar = m_folded.find(U'*') != FoldedName::npos;
+    auto cut = [](const FoldedName &p) {
+        std::vector<FoldedName> pieces;
+        size_t start = 0;
+        while (true) {
+            const size_t star = p.find(U'*', start);
+            pieces.push_back(p.substr(start, star == FoldedName::npos ? FoldedName::npos : star - start));
+            if (star == FoldedName::npos) break;
+            start = star + 1;
+        }
+        return pieces;
+    };
+    m_pieces = cut(m_folded);
+    if (m_hasDotStarEnd) m_stemPieces = cut(m_noDotStem);
 }
 
-bool WildcardPattern::matches(const FoldedName &name) const
+namespace {
+inline bool spanMatches(const char32_t *p, size_t n, const char32_t *s)
 {
-    if (globMatch(m_folded.data(), m_folded.size(), name.data(), name.size())) return true;
-    if (m_hasDotStarEnd && name.find(U'.') == FoldedName::npos)
-        return globMatch(m_noDotStem.data(), m_noDotStem.size(), name.data(), name.size());
-    return false;
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != U'?' && p[i] != s[i]) return false;
+    return true;
+}
+} // namespace
+
+bool WildcardPattern::matchesPieces(const std::vector<FoldedName> &pieces, bool hasStar, const char32_t *name,
+                                    size_t len) const
+{
+    const FoldedName &head = pieces.front();
+    if (!hasStar) return len == head.size() && spanMatches(head.data(), len, name);
+    const FoldedName &tail = pieces.back();
+    if (len < head.size() + tail.size()) return false;
+    if (!spanMatches(head.data(), head.size(), name)) return false;
+    if (!spanMatches(tail.data(), tail.size(), name + len - tail.size())) return false;
+    // The middle pieces, each at its leftmost place after the previous one.
+    size_t pos = head.size();
+    const size_t end = len - tail.size();
+    for (size_t k = 1; k + 1 < pieces.size(); ++k) {
+        const FoldedName &piece = pieces[k];
+        bool found = false;
+        while (pos + piece.size() <= end) {
+            if (spanMatches(piece.data(), piece.size(), name + pos)) {
+                found = true;
+                break;
+            }
+            ++pos;
+        }
+        if (!found) return false;
+        pos += piece.size();
+    }
+    return true;
+}
+
+bool WildcardPattern::matches(const char32_t *name, size_t len) const
+{
+    if (matchesPieces(m_pieces, m_hasStar, name, len)) return true;
+    if (!m_hasDotStarEnd) return false;
+    for (size_t i = 0; i < len; ++i)
+        if (name[i] == U'.') return false;
+    return matchesPieces(m_stemPieces, m_noDotStem.find(U'*') != FoldedName::npos, name, len);
 }
 
 bool SameNameNoCase(const QString &a, const QString &b)

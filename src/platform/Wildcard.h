@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace ruzadi {
 
@@ -14,6 +15,8 @@ using FoldedName = std::u32string;
 
 // Folds a file name once, so that it can be matched against many patterns.
 FoldedName FoldName(const QByteArray &nameBytes);
+// Folds `len` bytes at `bytes`, appending to `out` (no allocation once `out` has room).
+void FoldNameAppend(const char *bytes, size_t len, FoldedName &out);
 FoldedName FoldText(const QString &text);
 
 class WildcardPattern {
@@ -22,7 +25,8 @@ public:
     explicit WildcardPattern(const QString &pattern);
 
     const QString &text() const { return m_text; }
-    bool matches(const FoldedName &name) const;
+    bool matches(const FoldedName &name) const { return matches(name.data(), name.size()); }
+    bool matches(const char32_t *name, size_t len) const;
     bool matches(const QByteArray &nameBytes) const { return matches(FoldName(nameBytes)); }
 
 private:
@@ -30,6 +34,13 @@ private:
     FoldedName m_folded;
     FoldedName m_noDotStem; // the pattern without its ".*" ending, for names without a dot
     bool m_hasDotStarEnd = false;
+    // The pattern cut at its stars: the first piece must stand at the start, the last at the
+    // end, the others in order in between (leftmost placement is enough); "?" matches any
+    // character. Without a star, the whole name must match the one piece.
+    std::vector<FoldedName> m_pieces;
+    bool m_hasStar = false;
+    bool matchesPieces(const std::vector<FoldedName> &pieces, bool hasStar, const char32_t *name, size_t len) const;
+    std::vector<FoldedName> m_stemPieces;
 };
 
 // Whole-name comparison without regard to case (Unicode case folding), as protected names

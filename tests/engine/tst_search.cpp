@@ -35,7 +35,7 @@ struct RecordingHost : SearchHost {
         files << f;
         rows << f.folder.mid(base.size()) + f.name;
     }
-    void SetStatus(const QString &t) override { statuses << t; }
+    void SetStatusFolder(const QByteArray &f) override { statuses << Str(380) + QFile::decodeName(f); }
     void ProcessEvents() override
     {
         ++events;

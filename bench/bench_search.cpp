@@ -1,0 +1,212 @@
+// Search speed against a bare walk of the same tree, list insertion speed and memory per row.
+//   bench_search gen DIR            make the deterministic tree (about 200,000 files in 20,000 folders)
+//   bench_search run DIR [ROUNDS]   time the search against the bare walk, warm cache
+//   bench_search rows [N]           time adding N rows to the results list, memory per row
+// Figures are printed as ratios against the baseline measured in the same run.
+#include "engine/Search.h"
+#include "mainwindow/ResultsModel.h"
+#include "mainwindow/WindowSearchHost.h"
+#include "mainwindow/frmMain.h"
+#include "settings/Catalogues.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace ruzadi;
+
+namespace {
+
+// Junk names that the built-in patterns take, in mixed case.
+const char *kJunk[] = {"Report.TMP", "setup._mp", "doc.~1", "~WRL0001.tmp", "file.Do~", "setup.EX$",
+                       "x.^01", "old.---", "notes.BAK", "conf.Old", "help.GID", "search.fnd",
+                       "chklist.ms", "FILE0001.CHK", "0123.NCH", "setupLog.txt", "~lock.Doc"};
+const char *kPlain[] = {"main.cpp", "README", "photo.jpg", "index.html", "data.json", "lib.so",
+                        "notes.txt", "song.mp3", "Makefile", "script.py", "image.png", "a.out"};
+
+int generate(const QByteArray &root)
+{
+    std::mt19937 rng(20261215);
+    ::mkdir(root.constData(), 0755);
+    std::vector<QByteArray> folders{root};
+    // 20,000 folders: each new one below a random earlier one (depth grows slowly).
+    for (int i = 1; i < 20000; ++i) {
+        const QByteArray parent = folders[rng() % folders.size()];
+        const QByteArray dir = parent + "/d" + QByteArray::number(i);
+        if (::mkdir(dir.constData(), 0755) != 0) return 1;
+        folders.push_back(dir);
+    }
+    int files = 0, junk = 0;
+    for (const QByteArray &dir : folders) {
+        for (int k = 0; k < 10; ++k) {
+            const bool isJunk = rng() % 100 < 3;
+            const QByteArray name = QByteArray::number(files) + "_"
+                                    + (isJunk ? kJunk[rng() % std::size(kJunk)] : kPlain[rng() % std::size(kPlain)]);
+            const int fd = ::open((dir + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) return 1;
+            ::close(fd);
+            ++files;
+            junk += isJunk;
+        }
+        if (rng() % 200 == 0) ::symlink("..", (dir + "/loop").constData()); // links that loop
+    }
+    std::printf("made %d files (%d junk) in %zu folders under %s\n", files, junk, folders.size(), root.constData());
+    return 0;
+}
+
+// The baseline: one directory read per folder, nothing else.
+long bareWalk(const QByteArray &dir)
+{
+    DIR *d = ::opendir(dir.constData());
+    if (!d) return 0;
+    long n = 0;
+    std::vector<QByteArray> subs;
+    while (struct dirent *de = ::readdir(d)) {
+        const char *s = de->d_name;
+        if (s[0] == '.' && (s[1] == 0 || (s[1] == '.' && s[2] == 0))) continue;
+        ++n;
+        if (de->d_type == DT_DIR) subs.emplace_back(dir + "/" + s);
+    }
+    ::closedir(d);
+    for (const QByteArray &s : subs) n += bareWalk(s);
+    return n;
+}
+
+// The engine alone: no window, no events.
+struct NullHost : SearchHost {
+    long found = 0;
+    bool events = false;
+    void AddFoundFile(const FoundFile &) override { ++found; }
+    void SetStatusFolder(const QByteArray &) override {}
+    void ProcessEvents() override
+    {
+        if (events) QCoreApplication::processEvents();
+    }
+    bool StopRequested() override { return false; }
+    bool DeleteFile(const QByteArray &, const FileId &) override { return false; }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long rssKiB()
+{
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | rows [N]\n");
+        return 2;
+    }
+    const QByteArray cmd = argv[1];
+    if (cmd == "gen" && argc >= 3) return generate(argv[2]);
+
+    AppValues values;
+    values.ConfigFile = "/nonexistent/KVConfig.ini";
+    MainServices services;
+    frmMain w(values, services);
+
+    if (cmd == "run" && argc >= 3) {
+        const QByteArray root = argv[2];
+        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 5;
+        QStringList patterns;
+        for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
+        std::vector<double> base, search, ratio;
+        bareWalk(root); // warm the cache
+        long entries = 0, found = 0;
+        for (int r = 0; r < rounds; ++r) {
+            QElapsedTimer t;
+            t.start();
+            entries = bareWalk(root);
+            base.push_back(t.nsecsElapsed() / 1e9);
+            w.ScanSetting();
+            SearchContext ctx;
+            ctx.Patterns = patterns;
+            ctx.FixedProtectedNames = BaseFixedProtectedNames();
+            ctx.Folder = root;
+            const FilesInUse none;
+            const FileOpEnv env{nullptr, &none};
+            WindowSearchHost host(w, env);
+            t.restart();
+            SearchFolderTree(ctx, host);
+            host.finish();
+            w.EnableAll(); // sorts the list once, as at the end of a run
+            search.push_back(t.nsecsElapsed() / 1e9);
+            found = w.results()->size();
+            ratio.push_back(search.back() / base.back());
+        }
+        std::printf("tree: %ld entries, %ld rows listed, %d rounds\n", entries, found, rounds);
+        std::printf("bare walk (baseline): median %.3f s\n", median(base));
+        std::printf("search, 25 patterns, list mode, results list: median %.3f s\n", median(search));
+        std::printf("ratio search/baseline: median %.2f (min %.2f, max %.2f)\n", median(ratio),
+                    *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
+        return 0;
+    }
+    if (cmd == "engine" && argc >= 3) {
+        QStringList patterns;
+        for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
+        bareWalk(argv[2]);
+        for (int events = 0; events < 2; ++events) {
+            std::vector<double> ratio;
+            for (int r = 0; r < 5; ++r) {
+                QElapsedTimer t;
+                t.start();
+                bareWalk(argv[2]);
+                const double b = t.nsecsElapsed() / 1e9;
+                SearchContext ctx;
+                ctx.Patterns = patterns;
+                ctx.Folder = argv[2];
+                NullHost host;
+                host.events = events;
+                t.restart();
+                SearchFolderTree(ctx, host);
+                ratio.push_back(t.nsecsElapsed() / 1e9 / b);
+            }
+            std::printf("engine alone%s: ratio to the bare walk, median %.2f\n", events ? " with event processing" : "",
+                        median(ratio));
+        }
+        return 0;
+    }
+    if (cmd == "rows") {
+        const int n = argc >= 3 ? std::atoi(argv[2]) : 100000;
+        const QByteArray folder = "/home/user/projects/some/folder/";
+        std::vector<FoundFile> files;
+        files.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            files.push_back(FoundFile{folder, "file" + QByteArray::number(i) + ".tmp", quint64(i) * 37, 1700000000 + i, {1, quint64(i)}});
+        w.ScanSetting();
+        const long before = rssKiB();
+        QElapsedTimer t;
+        t.start();
+        for (const FoundFile &f : files) w.AddFoundFile(f);
+        w.results()->flush();
+        const double secs = t.nsecsElapsed() / 1e9;
+        const long after = rssKiB();
+        std::printf("added %d rows in %.3f s (%.0f rows/s)\n", n, secs, n / secs);
+        std::printf("memory: %.0f bytes per row (resident growth)\n", (after - before) * 1024.0 / n);
+        return 0;
+    }
+    std::fprintf(stderr, "unknown command\n");
+    return 2;
+}

@@ -1,0 +1,44 @@
+#include "mainwindow/WindowSearchHost.h"
+
+#include "mainwindow/ProgressStrip.h"
+#include "mainwindow/frmMain.h"
+
+#include "resources/Strings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace ruzadi {
+
+WindowSearchHost::WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w), m_env(env) {}
+
+void WindowSearchHost::AddFoundFile(const FoundFile &f) { m_w.AddFoundFile(f); }
+
+void WindowSearchHost::SetStatusFolder(const QByteArray &folder)
+{
+    m_pending = folder;
+    if (m_sinceShown.isValid() && m_sinceShown.elapsed() < 50) return;
+    m_w.progress()->setStatusText(Str(380) + QFile::decodeName(m_pending));
+    m_sinceShown.start();
+}
+
+void WindowSearchHost::ProcessEvents()
+{
+    m_w.results()->flush();
+    QCoreApplication::processEvents();
+}
+
+bool WindowSearchHost::StopRequested() { return m_w.StopRequested; }
+
+bool WindowSearchHost::DeleteFile(const QByteArray &path, const FileId &id)
+{
+    return ShellFileOperation(FO_DELETE, path, QByteArray(), m_w.DeleteFlags, m_env, &id);
+}
+
+void WindowSearchHost::finish()
+{
+    if (!m_pending.isEmpty()) m_w.progress()->setStatusText(Str(380) + QFile::decodeName(m_pending));
+    m_w.results()->flush();
+}
+
+} // namespace ruzadi
