@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ruzadi {
 
 namespace {
@@ -89,27 +92,38 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, 
     }
 }
 
-void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped)
+// Walks ctx.Folder, opened as `name` inside `parentFd` (AT_FDCWD: by its path). Folder
+// descriptors stay open down the tree, so each sub-folder is opened relative to its parent;
+// past a great depth the walk opens by path instead, to stay within the descriptor limit.
+void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped, int parentFd, const QByteArray &name,
+          int depth)
 {
     const QByteArray base = ctx.Folder.endsWith('/') ? ctx.Folder : ctx.Folder + '/';
     FlatListing listing;
-    if (!ListDirectoryFlat(base, listing)) return;
+    int fd = -1;
+    if (!ListDirectoryFlatAt(parentFd, parentFd == AT_FDCWD ? base.constData() : name.constData(), listing, fd))
+        return;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     if (c.startDevice == 0) c.startDevice = listing.device; // the start folder's file system
     else if (listing.device != c.startDevice) return;       // another file system
     searchFolderFiles(ctx, host, c, base, listing, stopped);
     if (stopped) return;
+    constexpr int kMaxOpenDepth = 256;
     for (size_t i = 0; i < listing.entries.size(); ++i) {
         if (host.StopRequested()) {
             stopped = true;
             return;
         }
         if (listing.entries[i].kind != EntryKind::Directory) continue;
-        const QByteArray name = listing.name(i);
-        const QByteArray sub = base + name;
-        if (IsTrashFolderName(name) || sub == ctx.HomeTrash) continue;
-        if (ctx.MountPoints.count(sub)) continue;
-        ctx.Folder = sub;
-        walk(ctx, host, c, stopped);
+        const QByteArray sub = listing.name(i);
+        const QByteArray path = base + sub;
+        if (IsTrashFolderName(sub) || path == ctx.HomeTrash) continue;
+        if (ctx.MountPoints.count(path)) continue;
+        ctx.Folder = path;
+        walk(ctx, host, c, stopped, depth < kMaxOpenDepth ? fd : AT_FDCWD, sub, depth + 1);
         ++ctx.FolderCount;
         if (stopped) return;
     }
@@ -136,7 +150,7 @@ void SearchFolderTree(SearchContext &ctx, SearchHost &host)
     for (const QString &n : ctx.FixedProtectedNames) c.fixedNames.push_back(FoldText(n));
     for (const QString &n : ctx.UserProtectedNames) c.userNames.push_back(FoldText(n));
     bool stopped = false;
-    walk(ctx, host, c, stopped);
+    walk(ctx, host, c, stopped, AT_FDCWD, ctx.Folder, 0);
 }
 
 } // namespace ruzadi

@@ -24,8 +24,12 @@ void WindowSearchHost::SetStatusFolder(const QByteArray &folder)
 
 void WindowSearchHost::ProcessEvents()
 {
+    // Called once per folder; a fast walk meets thousands of folders a second, so events
+    // (the stop button among them) are let run at most every 20 ms: still at once to a user.
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < 20) return;
     m_w.results()->flush();
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }
 
 bool WindowSearchHost::StopRequested() { return m_w.StopRequested; }

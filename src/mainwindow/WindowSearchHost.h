@@ -18,7 +18,7 @@ public:
     // The status line shows the folder being searched; it is redrawn at most every 50 ms so
     // that a fast walk does not spend its time painting, and always shows the latest text.
     void SetStatusFolder(const QByteArray &folder) override;
-    // Publishes the rows found so far and lets pending window events run.
+    // Publishes the rows found so far and lets pending window events run (at most every 20 ms).
     void ProcessEvents() override;
     bool StopRequested() override;
     bool DeleteFile(const QByteArray &path, const FileId &id) override;
@@ -29,6 +29,7 @@ private:
     frmMain &m_w;
     const FileOpEnv &m_env;
     QElapsedTimer m_sinceShown;
+    QElapsedTimer m_sinceEvents;
     QByteArray m_pending;
 };
 

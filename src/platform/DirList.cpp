@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace ruzadi {
@@ -90,44 +91,73 @@ bool ListDirectory(const QByteArray &dir, std::vector<DirEntry> &out, StatMode m
 
 bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out)
 {
+    if (dir.isEmpty()) {
+        out.names.clear();
+        out.entries.clear();
+        return false;
+    }
+    int fd = -1;
+    const bool ok = ListDirectoryFlatAt(AT_FDCWD, dir.constData(), out, fd);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut)
+{
     out.names.clear();
     out.entries.clear();
-    out.names.reserve(4096);
-    out.entries.reserve(64);
     out.device = 0;
-    if (dir.isEmpty()) return false;
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fdOut = -1;
+    // The start folder may be reached through links; folders below it never are.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (parentFd == AT_FDCWD ? 0 : O_NOFOLLOW);
+    const int fd = ::openat(parentFd, name, flags);
     if (fd < 0) return false;
     struct stat self;
     out.device = ::fstat(fd, &self) == 0 ? quint64(self.st_dev) : 0;
-    DIR *d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return false;
-    }
-    while (struct dirent *de = ::readdir(d)) {
-        const char *n = de->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        FlatListing::Entry e;
-        switch (de->d_type) {
-        case DT_REG: e.kind = EntryKind::File; break;
-        case DT_DIR: e.kind = EntryKind::Directory; break;
-        case DT_LNK: e.kind = EntryKind::Link; break;
-        case DT_UNKNOWN: {
-            struct stat st;
-            if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            e.kind = kindOfMode(st.st_mode);
-            break;
+    out.names.reserve(4096);
+    out.entries.reserve(64);
+    // getdents64 straight into a buffer: no stream, no extra calls per folder.
+    struct LinuxDirent64 {
+        quint64 d_ino;
+        qint64 d_off;
+        unsigned short d_reclen;
+        unsigned char d_type;
+        char d_name[1];
+    };
+    alignas(8) char buf[32768];
+    while (true) {
+        const long n = ::syscall(SYS_getdents64, fd, buf, sizeof(buf));
+        if (n < 0) {
+            ::close(fd);
+            return false;
         }
-        default: e.kind = EntryKind::Other; break;
+        if (n == 0) break;
+        for (long off = 0; off < n;) {
+            const auto *de = reinterpret_cast<const LinuxDirent64 *>(buf + off);
+            off += de->d_reclen;
+            const char *nm = de->d_name;
+            if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+            FlatListing::Entry e;
+            switch (de->d_type) {
+            case DT_REG: e.kind = EntryKind::File; break;
+            case DT_DIR: e.kind = EntryKind::Directory; break;
+            case DT_LNK: e.kind = EntryKind::Link; break;
+            case DT_UNKNOWN: {
+                struct stat st;
+                if (::fstatat(fd, nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                e.kind = kindOfMode(st.st_mode);
+                break;
+            }
+            default: e.kind = EntryKind::Other; break;
+            }
+            const size_t len = ::strlen(nm);
+            e.offset = quint32(out.names.size());
+            e.length = quint32(len);
+            out.names.append(nm, len);
+            out.entries.push_back(e);
         }
-        const size_t len = ::strlen(n);
-        e.offset = quint32(out.names.size());
-        e.length = quint32(len);
-        out.names.append(n, len);
-        out.entries.push_back(e);
     }
-    ::closedir(d);
+    fdOut = fd;
     return true;
 }
 

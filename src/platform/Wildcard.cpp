@@ -86,6 +86,8 @@ WildcardPattern::WildcardPattern(const QString &pattern)
     };
     m_pieces = cut(m_folded);
     if (m_hasDotStarEnd) m_stemPieces = cut(m_noDotStem);
+    if (!m_folded.empty() && m_folded.back() != U'*' && m_folded.back() != U'?' && !m_hasDotStarEnd)
+        m_lastChar = m_folded.back();
 }
 
 namespace {
@@ -125,7 +127,7 @@ bool WildcardPattern::matchesPieces(const std::vector<FoldedName> &pieces, bool 
     return true;
 }
 
-bool WildcardPattern::matches(const char32_t *name, size_t len) const
+bool WildcardPattern::matchesSlow(const char32_t *name, size_t len) const
 {
     if (matchesPieces(m_pieces, m_hasStar, name, len)) return true;
     if (!m_hasDotStarEnd) return false;

@@ -26,7 +26,12 @@ public:
 
     const QString &text() const { return m_text; }
     bool matches(const FoldedName &name) const { return matches(name.data(), name.size()); }
-    bool matches(const char32_t *name, size_t len) const;
+    bool matches(const char32_t *name, size_t len) const
+    {
+        // Most patterns end in a letter: a name ending otherwise is out at once.
+        if (m_lastChar && (len == 0 || name[len - 1] != m_lastChar)) return false;
+        return matchesSlow(name, len);
+    }
     bool matches(const QByteArray &nameBytes) const { return matches(FoldName(nameBytes)); }
 
 private:
@@ -41,6 +46,8 @@ private:
     bool m_hasStar = false;
     bool matchesPieces(const std::vector<FoldedName> &pieces, bool hasStar, const char32_t *name, size_t len) const;
     std::vector<FoldedName> m_stemPieces;
+    char32_t m_lastChar = 0; // the letter every match ends with, 0 when none is certain
+    bool matchesSlow(const char32_t *name, size_t len) const;
 };
 
 // Whole-name comparison without regard to case (Unicode case folding), as protected names
