@@ -127,6 +127,7 @@ void frmMain::buildControls()
     ListView1List->setWrapping(true);
     ListView1List->setResizeMode(QListView::Adjust);
     ListView1List->setUniformItemSizes(true);
+    ListView1List->setIconSize(QSize(16, 16));
     ListView1Report = new QTreeView(ListView1);
     ListView1Report->setObjectName(QStringLiteral("ListView1_Report"));
     ListView1Report->setModel(m_results);
@@ -175,7 +176,10 @@ void frmMain::buildControls()
     // The deletion frame.
     lblFolders = label(fraDelete, "lblFolders");
     lstFolders = checkList(fraDelete, "lstFolders");
-    for (int i = 0; i < 3; ++i) cmdEditDir[i] = button(fraDelete, QStringLiteral("cmdEditDir(%1)").arg(i));
+    for (int i = 0; i < 3; ++i) {
+        cmdEditDir[i] = button(fraDelete, QStringLiteral("cmdEditDir(%1)").arg(i));
+        cmdEditDir[i]->setStyleSheet(QStringLiteral("padding: 1px 2px;"));
+    }
     lblUserFiles = label(fraDelete, "lblUserFiles");
     cboUserFiles = new QComboBox(fraDelete);
     cboUserFiles->setObjectName(QStringLiteral("cboUserFiles"));

@@ -18,11 +18,10 @@ FilesInUse FilesInUse::gather()
     FilesInUse result;
     DIR *proc = ::opendir("/proc");
     if (!proc) return result;
-    const pid_t self = ::getpid();
     while (struct dirent *de = ::readdir(proc)) {
         const char *n = de->d_name;
         if (n[0] < '0' || n[0] > '9') continue;
-        if (::atoi(n) == self) continue; // our own descriptors are not "another program"
+        // Our own process counts too: what it holds open (its lock file) is in use.
         const QByteArray fdDir = QByteArray("/proc/") + n + "/fd";
         DIR *fds = ::opendir(fdDir.constData());
         if (!fds) continue;

@@ -10,7 +10,7 @@ namespace ruzadi {
 
 using FileId = std::pair<quint64, quint64>; // (device, inode)
 
-// The files that processes hold open: the targets of /proc/*/fd (gathered once per run or
+// The files that processes (this one included) hold open: the targets of /proc/*/fd (gathered once per run or
 // deletion, not per file). Processes whose descriptors cannot be read are passed over.
 class FilesInUse {
 public:
