@@ -66,6 +66,7 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
     buildMenus();
     buildRuns();
     buildResultsList();
+    buildColorTargets();
 }
 
 frmMain::~frmMain() = default;
@@ -178,7 +179,9 @@ void frmMain::buildControls()
     lstFolders = checkList(fraDelete, "lstFolders");
     for (int i = 0; i < 3; ++i) {
         cmdEditDir[i] = button(fraDelete, QStringLiteral("cmdEditDir(%1)").arg(i));
-        cmdEditDir[i]->setStyleSheet(QStringLiteral("padding: 1px 2px;"));
+        QFont small = cmdEditDir[i]->font();
+        small.setPointSizeF(8);
+        cmdEditDir[i]->setFont(small);
     }
     lblUserFiles = label(fraDelete, "lblUserFiles");
     cboUserFiles = new QComboBox(fraDelete);
@@ -407,6 +410,9 @@ bool frmMain::Load(QWidget *splash)
     fillFolders(config);
     fillUserFiles(config);
     readSettings(config);
+
+    // 12. The saved colours.
+    ApplySavedColors(config);
 
     // 13-16. Tool-tips, captions and menu texts.
     setCaptionsAndToolTips();
@@ -648,6 +654,7 @@ void frmMain::SaveAll()
     SaveUserFiles(c);
     SaveFolders(c);
     SaveSettings(c);
+    SaveColors(c);
     m_profile.save();
 }
 
@@ -664,6 +671,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         SaveAll();
         m_started = false;
     }
+    ClosePalette(); // it writes its own colours as it closes
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 // The main window: the toolbar, the results list with its progress strip, the drive and
 // file-type frame and the deletion frame. The window owns the catalogues (in its list
 // controls) and the per-run state; the engine is called with plain values gathered here.
+#include "appearance/frmColors.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
 #include "platform/Mounts.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMimeType>
 #include <QStringList>
 #include <set>
@@ -173,6 +175,16 @@ public:
     QList<int> selectedRows() const;
     void selectRow(int row, bool add = true);
 
+    // Colours: the palette dialog, drops on the window's controls, the 34 saved colours.
+    void OpenPalette();
+    void ClosePalette();
+    frmColors *palette() const { return m_palette; }
+    ColorDragState &dragState() { return m_drag; }
+    // A drop of the dragged swatch on `target` (a control of the window, or a list's viewport).
+    void DropColor(QWidget *target);
+    qint32 colorValue(const QString &key) const { return m_colorValues.value(key); }
+    void ShowAbout();
+
     // The view of the results list: 2 list, 3 report.
     int listViewMode() const { return m_viewMode; }
     void setListViewMode(int mode);
@@ -202,6 +214,20 @@ private:
     void SaveFolders(Config &c);
     void SaveSettings(Config &c);
     void SaveAll();
+    void ApplySavedColors(Config &c);
+    void SaveColors(Config &c);
+    void setColorKey(const QString &key, qint32 value);
+    void buildColorTargets();
+    struct DropTarget {
+        QWidget *control;      // takes the colour
+        QObject *eventSource;  // where its drops arrive
+        const char *textKey;   // null: no text colour
+        const char *backKey;   // null: no background
+        bool listView;
+    };
+    std::vector<DropTarget> m_dropTargets;
+    QWidget *colorWidgetOf(const QString &key) const;
+    bool colorDropEvent(QObject *watched, QEvent *event);
     void listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoint &globalPos);
     void buildRuns();
     void buildResultsList();
@@ -232,6 +258,9 @@ private:
     int m_viewMode = 2;
     double m_dpi = 96;
     QSize m_innerSize;
+    ColorDragState m_drag;
+    QPointer<frmColors> m_palette;
+    QHash<QString, qint32> m_colorValues;
     struct MimeKey {
         QMimeType type; // invalid: the name says nothing
         QString key;    // the type name in small letters

@@ -346,6 +346,7 @@ void frmMain::listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoin
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (resultsKeyPress(watched, event)) return true;
+    if (colorDropEvent(watched, event)) return true;
     for (QListWidget *list : {lstFileTypes, lstFolders, lstDriver}) {
         if (watched != list->viewport()) continue;
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {

@@ -76,7 +76,7 @@ bool frmMain::probeDrive(const QString &root)
 
 void frmMain::ToolbarClick(int button)
 {
-    // (The palette, when open, is closed by every button but the colour button.)
+    if (button != 6) ClosePalette();
     StopRequested = false;
     switch (button) {
     case 1: {
@@ -172,8 +172,10 @@ void frmMain::ToolbarClick(int button)
         if (GetPathKind(help) == 2 && m_services.shell) m_services.shell->openPath(help);
         return;
     }
+    case 6: OpenPalette(); return;
+    case 8: ShowAbout(); return;
     case 9: close(); return;
-    default: return; // 6 (colours) and 8 (About) have their own dialogs
+    default: return;
     }
 }
 

@@ -72,7 +72,7 @@ private slots:
         const QByteArray ini = h.ini();
         QVERIFY(ini.startsWith("[LocalDriver]\n/=True\n/media/usb=False\n[FileType]\n*.TMP=True\n"));
         QVERIFY(ini.contains("*LOG.TXT=True\n[Folders]\n" + QFile::encodeName(h.tmp()) + "=True\n"));
-        QVERIFY(ini.endsWith("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=0\n"));
+        QVERIFY(ini.contains("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=0\n[Color]\nStatus=-2147483630\n"));
         QVERIFY(!ini.contains("[UserFiles]"));
         QVERIFY(!ini.contains("Type0"));
     }

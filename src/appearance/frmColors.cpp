@@ -1,0 +1,238 @@
+#include "appearance/frmColors.h"
+
+#include "platform/ProfileFile.h"
+#include "platform/Twips.h"
+#include "resources/Strings.h"
+#include "settings/Config.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace ruzadi {
+
+frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_state(state), m_configFile(configFile), m_swatches(SwatchValues())
+{
+    setObjectName(QStringLiteral("frmColors"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    QFont f = font();
+    f.setPointSizeF(9);
+    setFont(f);
+    setFixedSize(px(5160), px(2595));
+    auto at = [this](QWidget *w, double l, double t, double wd, double h) {
+        w->setGeometry(px(l), px(t), px(wd), px(h));
+    };
+    auto label = [this](QWidget *parent, const char *name) {
+        auto *l = new QLabel(parent ? parent : this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    // 1. Caption; 3. texts and tool-tips.
+    setWindowTitle(Str(300));
+    lblTitle = label(nullptr, "lblTitle");
+    at(lblTitle, 168, 72, 4932, 228);
+    lblTitle->setText(Str(301));
+    for (int i = 0; i < 48; ++i) {
+        lblColor[i] = label(nullptr, "lblColor");
+        lblColor[i]->setObjectName(QStringLiteral("lblColor(%1)").arg(i));
+        static const int tops[] = {408, 672, 924, 1188, 1440, 1704};
+        at(lblColor[i], 168 + 264 * (i % 8), tops[i / 8], 252, 252);
+    }
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    at(Frame1, 168, 2016, 2124, 492);
+    lblDefault = label(Frame1, "lblDefault");
+    at(lblDefault, 120, 216, 1044, 204);
+    lblDefault->setText(Str(302));
+    lblDefault->setToolTip(Str(303));
+    for (int i = 48; i < 51; ++i) {
+        lblColor[i] = label(Frame1, "lblColor");
+        lblColor[i]->setObjectName(QStringLiteral("lblColor(%1)").arg(i));
+        at(lblColor[i], 1224 + 276 * (i - 48), 168, 252, 252);
+        lblColor[i]->setToolTip(Str(310 + (i - 48)));
+    }
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    at(Frame2, 2376, 312, 2676, 516);
+    lblColor[51] = label(Frame2, "lblColor(51)");
+    at(lblColor[51], 96, 192, 252, 252);
+    lblColor[51]->setToolTip(Str(313));
+    lblRGBValue = label(Frame2, "lblRGBValue");
+    lblRGBValue->move(px(528), px(228));
+    auto scroll = [&](const char *name, double top, QLabel *&lbl, const char *lname, int text) {
+        lbl = label(nullptr, lname);
+        at(lbl, 2376, top, 684, 204);
+        lbl->setText(Str(text));
+        auto *s = new QScrollBar(Qt::Horizontal, this);
+        s->setObjectName(QLatin1String(name));
+        at(s, 3048, top, 2004, 204);
+        s->setRange(0, 255);
+        s->setSingleStep(1);
+        s->setPageStep(16);
+        connect(s, &QScrollBar::valueChanged, this, &frmColors::SetRGBColor);
+        connect(s, &QScrollBar::sliderMoved, this, &frmColors::SetRGBColor);
+        return s;
+    };
+    hscRed = scroll("hscRed", 1008, lblRed, "lblRed", 314);
+    hscGreen = scroll("hscGreen", 1368, lblGreen, "lblGreen", 315);
+    hscBlue = scroll("hscBlue", 1728, lblBlue, "lblBlue", 316);
+    for (int i = 0; i < 2; ++i) {
+        optBackFore[i] = new QRadioButton(this);
+        optBackFore[i]->setObjectName(QStringLiteral("optBackFore(%1)").arg(i));
+        at(optBackFore[i], 2376, 2064 + 240 * i, 1812, 228);
+        optBackFore[i]->setText(Str(i == 0 ? 304 : 306));
+        optBackFore[i]->setToolTip(Str(i == 0 ? 305 : 307));
+        connect(optBackFore[i], &QRadioButton::clicked, this, [this, i] { m_state.DropAsBackColor = i == 0; });
+    }
+    cmdClose = new QPushButton(this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+    at(cmdClose, 4224, 2088, 828, 444);
+    cmdClose->setText(Str(308));
+    cmdClose->setToolTip(Str(309) + Str(300));
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+
+    // 2. Placement.
+    if (QScreen *s = QGuiApplication::primaryScreen()) move(Placement(s->availableGeometry(), size()));
+    // 4. The background option.
+    optBackFore[0]->setChecked(true);
+    m_state.DropAsBackColor = true;
+    // 5. The saved colours of the palette's own captions and close button.
+    ProfileFile profile(m_configFile);
+    Config config(profile);
+    QWidget *owners[] = {lblTitle, lblDefault, optBackFore[0], optBackFore[1], lblRGBValue, lblRed, lblGreen, lblBlue, cmdClose};
+    const auto &keys = PaletteColorKeys();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const qint32 v = ParseColorValue(config.ReadSavedData(Sections::Color, QLatin1String(keys[k].key)),
+                                         keys[k].defaultValue);
+        m_own.emplace_back(owners[k], v);
+        ApplyColor(owners[k], keys[k].property, v);
+    }
+    // The swatches: their colours, a border, left-button drags.
+    for (int i = 0; i < 52; ++i) {
+        lblColor[i]->setFrameShape(QFrame::Box);
+        lblColor[i]->setAutoFillBackground(true);
+        QPalette p = lblColor[i]->palette();
+        p.setColor(QPalette::Window, ColorOf(m_swatches[size_t(i)], QApplication::palette()));
+        lblColor[i]->setPalette(p);
+        lblColor[i]->installEventFilter(this);
+    }
+    for (QWidget *w : owners) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+    startDrag = [this](int i) {
+        auto *drag = new QDrag(lblColor[i]);
+        auto *mime = new QMimeData;
+        mime->setData(QLatin1String(kSwatchMime), QByteArray::number(i));
+        drag->setMimeData(mime);
+        QPixmap pm(16, 16);
+        pm.fill(ColorOf(SwatchValue(i), QApplication::palette()));
+        drag->setPixmap(pm);
+        drag->exec(Qt::CopyAction);
+    };
+    // 6. The mix starts black.
+    hscRed->setValue(0);
+    hscGreen->setValue(0);
+    hscBlue->setValue(0);
+    SetRGBColor();
+}
+
+int frmColors::px(double twips) const { return TwipsToPx(twips, logicalDpiY() > 0 ? logicalDpiY() : 96); }
+
+QPoint frmColors::Placement(const QRect &screen, const QSize &dialog)
+{
+    return {screen.left() + (screen.width() - dialog.width()) / 2, screen.top()};
+}
+
+qint32 frmColors::SwatchValue(int i) const
+{
+    return i >= 0 && i < 52 ? m_swatches[size_t(i)] : COLOR_BTNTEXT_VALUE;
+}
+
+void frmColors::SetRGBColor()
+{
+    const int r = hscRed->value(), g = hscGreen->value(), b = hscBlue->value();
+    m_swatches[51] = RgbValue(r, g, b);
+    QPalette p = lblColor[51]->palette();
+    p.setColor(QPalette::Window, QColor(r, g, b));
+    lblColor[51]->setPalette(p);
+    lblRGBValue->setText(QStringLiteral("R:%1    G:%2    B:%3").arg(r).arg(g).arg(b));
+    lblRGBValue->adjustSize();
+}
+
+void frmColors::DropOn(QWidget *target)
+{
+    const qint32 c = SwatchValue(m_state.DragSwatchIndex);
+    for (auto &own : m_own) {
+        if (own.first != target) continue;
+        own.second = c;
+        ApplyColor(target, target == cmdClose ? ColorProperty::Back : ColorProperty::Text, c);
+    }
+}
+
+void frmColors::SaveColors()
+{
+    ProfileFile profile(m_configFile);
+    const auto &keys = PaletteColorKeys();
+    for (size_t k = 0; k < keys.size() && k < m_own.size(); ++k)
+        profile.writeString(Sections::Color, QLatin1String(keys[k].key), ColorValueText(m_own[k].second));
+    profile.save();
+}
+
+bool frmColors::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int i = 0; i < 52; ++i) {
+        if (watched != lblColor[i]) continue;
+        if (event->type() == QEvent::MouseButtonPress) {
+            // Only the left button picks a swatch up.
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return true;
+            m_state.DragSwatchIndex = i;
+            if (startDrag) startDrag(i);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (e->mimeData()->hasFormat(QLatin1String(kSwatchMime))) {
+            e->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (e->mimeData()->hasFormat(QLatin1String(kSwatchMime))) {
+            DropOn(static_cast<QWidget *>(watched));
+            e->acceptProposedAction();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmColors::closeEvent(QCloseEvent *event)
+{
+    if (!m_saved) {
+        SaveColors();
+        m_saved = true;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace ruzadi
