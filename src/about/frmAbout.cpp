@@ -46,8 +46,7 @@ frmAbout::frmAbout(const QString &appVersion, ShellService *shell, const QString
     picEmail = new QLabel(this);
     picEmail->setObjectName(QStringLiteral("picEmail"));
     picEmail->setGeometry(px(255), px(2685), px(480), px(480));
-    QIcon mail = QIcon::fromTheme(QStringLiteral("mail-send"), QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    picEmail->setPixmap(mail.pixmap(picEmail->size()));
+    picEmail->setPixmap(MailPixmap(picEmail->size()));
     picEmail->setToolTip(QStringLiteral("e-mail"));
     picEmail->setCursor(Qt::PointingHandCursor);
     picEmail->installEventFilter(this);

@@ -190,6 +190,20 @@ QIcon ToolbarIcon(int picture)
     return QIcon(pm);
 }
 
+QPixmap MailPixmap(const QSize &size)
+{
+    QPixmap pm = blank(size, 1.0);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1.5, size.height() * 0.2, size.width() - 3.0, size.height() * 0.6);
+    p.setPen(QPen(QColor(40, 60, 90), 1.5));
+    p.setBrush(QColor(250, 245, 225));
+    p.drawRect(r);
+    p.drawLine(r.topLeft(), QPointF(r.center().x(), r.center().y() + r.height() * 0.1));
+    p.drawLine(r.topRight(), QPointF(r.center().x(), r.center().y() + r.height() * 0.1));
+    return pm;
+}
+
 QIcon AppIcon()
 {
     QPixmap pm = blank(QSize(64, 64), 1.0);

@@ -16,6 +16,9 @@ QIcon ToolbarIcon(int picture);
 // The recycle-bin pictures, 32 x 32.
 QPixmap RecycleBinPixmap(bool full);
 
+// The e-mail picture of the About dialog.
+QPixmap MailPixmap(const QSize &size);
+
 // The program's window icon.
 QIcon AppIcon();
 
