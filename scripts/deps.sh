@@ -22,5 +22,5 @@ ensure_packages() {
 }
 
 # What building Ruzadi needs, and what it needs at run time.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev)
-RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n fonts-wqy-microhei libqt6dbus6 libqt6sql6-sqlite)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libsqlite3-dev)
+RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n fonts-wqy-microhei libqt6dbus6 libsqlite3-0)

@@ -11,6 +11,7 @@ class InstanceLock;
 class MountService;
 class ShellService;
 class TrashService;
+class BrowserStores;
 
 struct MainServices {
     MessageService *messages = nullptr;
@@ -19,6 +20,7 @@ struct MainServices {
     MountService *mounts = nullptr;
     ShellService *shell = nullptr;
     TrashService *trash = nullptr;
+    BrowserStores *browsers = nullptr; // the browsers' caches and cookies
     QByteArray dataHome; // $XDG_DATA_HOME: its Trash folder is never searched
     // Waits the given seconds while window events run (WaitSeconds in the program).
     std::function<void(double)> wait;

@@ -16,6 +16,7 @@ struct ResultRow {
     qint64 mtimeSecs = 0; // modification time (column 3 is made from it when shown)
     quint8 sizeWidth = 15; // column 2 is padded to this many characters
     qint16 icon = 0;    // index into the model's icon store
+    qint32 entry = -1;  // a browser-cache row: its entry in the window's list of entries
     quint64 device = 0, inode = 0; // the file that was listed
     QByteArray fullPath() const { return folder + name; }
 };

@@ -5,6 +5,7 @@
 #include "appearance/frmColors.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
+#include "platform/BrowserStores.h"
 #include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
 #include "startup/AppValues.h"
@@ -36,6 +37,7 @@ namespace ruzadi {
 class Config;
 class ProgressStrip;
 struct FoundFile;
+struct BrowserEntry;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -175,6 +177,13 @@ public:
     QList<int> selectedRows() const;
     void selectRow(int row, bool add = true);
 
+    // The browser cache: the search run of the folder frame's first button, the listing
+    // (deleting what is not a cookie when asked; returns the bytes listed) and the deletion of
+    // the listed entries that the delete command runs while the list holds them.
+    void CacheSearchRun();
+    double ScanUrlCache(bool deleteFlag);
+    void DeleteCacheEntries();
+
     // Colours: the palette dialog, drops on the window's controls, the 34 saved colours.
     void OpenPalette();
     void ClosePalette();
@@ -261,6 +270,7 @@ private:
     ColorDragState m_drag;
     QPointer<frmColors> m_palette;
     QHash<QString, qint32> m_colorValues;
+    std::vector<BrowserEntry> m_cacheEntries; // what the cache rows stand for
     struct MimeKey {
         QMimeType type; // invalid: the name says nothing
         QString key;    // the type name in small letters

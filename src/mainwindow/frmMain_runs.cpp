@@ -60,6 +60,7 @@ void frmMain::buildRuns()
         connect(ToolbarButton[i], &QAction::triggered, this, [this, i] { ToolbarClick(i); });
     }
     connect(cmdRecycle[0], &QPushButton::clicked, this, &frmMain::EmptyRecycleBinClicked);
+    connect(cmdEditDir[0], &QPushButton::clicked, this, &frmMain::CacheSearchRun);
     connect(cmdRecycle[1], &QPushButton::clicked, this, &frmMain::ViewRecycleBinClicked);
 }
 
@@ -151,7 +152,10 @@ void frmMain::ToolbarClick(int button)
     }
     case 3: {
         if (m_results->size() == 0) return;
-        if (picProgress->hasCacheMark()) return; // browser-cache entries: their own deletion
+        if (picProgress->hasCacheMark()) { // browser-cache entries: their own deletion
+            DeleteCacheEntries();
+            return;
+        }
         if (msg(Str(chkRecycleBin->isChecked() ? 251 : 383), int(MsgIcon::Question), int(MsgButtons::OkCancel)) != IDOK)
             return;
         DeleteFiles();

@@ -190,6 +190,31 @@ QIcon ToolbarIcon(int picture)
     return QIcon(pm);
 }
 
+QIcon CacheIcon(int cls)
+{
+    QPixmap pm = blank(QSize(16, 16), 2.0);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colors[] = {QColor(90, 90, 90), QColor(40, 110, 200), QColor(200, 120, 30), QColor(30, 150, 90),
+                             QColor(150, 60, 170), QColor(210, 170, 20), QColor(120, 90, 60), QColor(140, 140, 140)};
+    const QColor c = colors[(cls >= 1 && cls <= 7) ? cls : 0];
+    p.setPen(QPen(c.darker(140), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 1.5, 11, 13)); // a sheet
+    p.setBrush(c);
+    p.setPen(Qt::NoPen);
+    switch (cls) {
+    case 1: p.drawEllipse(QRectF(4, 4, 8, 8)); break;                                      // a globe: a page
+    case 2: case 3: p.drawRect(QRectF(4, 6, 8, 6)); p.setBrush(Qt::white); p.drawEllipse(QRectF(5, 7, 3, 3)); break;
+    case 4: p.drawEllipse(QRectF(4, 9, 4, 4)); p.drawRect(QRectF(7, 3, 1.5, 8)); break;  // a note
+    case 5: p.drawRect(QRectF(4, 4, 3, 8)); p.drawRect(QRectF(9, 4, 3, 8)); break;       // brackets
+    case 6: for (int i = 0; i < 4; ++i) p.drawRect(QRectF(4, 4 + i * 2.5, 8, 1.2)); break; // lines of text
+    default: p.drawRect(QRectF(5, 6, 6, 4)); break;
+    }
+    p.end();
+    return QIcon(pm);
+}
+
 QPixmap MailPixmap(const QSize &size)
 {
     QPixmap pm = blank(size, 1.0);

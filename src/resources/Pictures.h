@@ -16,6 +16,10 @@ QIcon ToolbarIcon(int picture);
 // The recycle-bin pictures, 32 x 32.
 QPixmap RecycleBinPixmap(bool full);
 
+// The seven pictures of browser-cache rows: 1 page, 2 GIF, 3 JPEG, 4 sound, 5 script,
+// 6 text and cookie, 7 other.
+QIcon CacheIcon(int cls);
+
 // The e-mail picture of the About dialog.
 QPixmap MailPixmap(const QSize &size);
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/BrowserStores.h"
 #include "platform/InstanceLock.h"
 #include "platform/Mounts.h"
 #include "platform/Shell.h"
@@ -44,9 +45,11 @@ int Main(int argc, char **argv)
     QApplication::setWindowIcon(AppIcon());
     installChineseTranslations(app);
 
+    const PathEnvironment env = PathEnvironment::fromSystem();
+    BrowserStores browsers(env.home, env.configHome, env.cacheHome);
     const AppValues values = ComputeAppValues(QStringLiteral(RUZADI_VERSION),
-                                              QCoreApplication::applicationDirPath(),
-                                              PathEnvironment::fromSystem());
+                                              QCoreApplication::applicationDirPath(), env,
+                                              browsers.firstCacheFolder());
 
     frmLogo splash(values.AppVersion);
     splash.show();
@@ -63,7 +66,7 @@ int Main(int argc, char **argv)
     DesktopShell shell;
     services.mounts = &mounts;
     services.shell = &shell;
-    const PathEnvironment env = PathEnvironment::fromSystem();
+    services.browsers = &browsers;
     FreedesktopTrash trash(QFile::encodeName(env.dataHome), [&mounts] {
         QList<QByteArray> tops;
         for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices()))

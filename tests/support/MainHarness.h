@@ -3,6 +3,7 @@
 // recent/ the Recent folder, prog/ the program's folder that holds KVConfig.ini, data/ the
 // XDG data folder (its Trash is the home trash).
 #include "mainwindow/frmMain.h"
+#include "platform/BrowserStores.h"
 #include "platform/Trash.h"
 #include "support/Fakes.h"
 #include "support/TestDir.h"
@@ -25,6 +26,7 @@ struct Harness {
     FakeMounts mounts{kMounts};
     FakeShell shell;
     std::unique_ptr<FreedesktopTrash> trash;
+    std::unique_ptr<BrowserStores> browsers;
     std::unique_ptr<frmMain> w;
 
     Harness()
@@ -52,6 +54,9 @@ struct Harness {
         s.shell = &shell;
         s.trash = trash.get();
         s.dataHome = dir.filePathBytes("data");
+        // Browser profiles below home/, config/ and cache/ of the tree.
+        browsers = std::make_unique<BrowserStores>(dir.filePath("home"), dir.filePath("config"), dir.filePath("cache"));
+        s.browsers = browsers.get();
         s.wait = [](double) {};
         w = std::make_unique<frmMain>(values, s);
         if (!w->Load()) qFatal("Load failed");

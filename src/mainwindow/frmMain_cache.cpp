@@ -1,0 +1,115 @@
+// The browser cache in the main window: the search run, the listing and the deletion.
+#include "mainwindow/frmMain.h"
+
+#include "engine/IECache.h"
+#include "mainwindow/ProgressStrip.h"
+#include "platform/BrowserStores.h"
+#include "platform/Dialogs.h"
+#include "resources/Pictures.h"
+#include "resources/Strings.h"
+#include "startup/GeneralUse.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace ruzadi {
+
+double frmMain::ScanUrlCache(bool deleteFlag)
+{
+    double total = 0;
+    if (!m_services.browsers) return 0;
+    // The pictures of cache rows, one per class.
+    m_results->clearIcons();
+    m_results->addIcon(QStringLiteral("dummy"), QIcon());
+    for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
+    const std::vector<BrowserEntry> entries = m_services.browsers->enumerate();
+    QElapsedTimer shown;
+    for (const BrowserEntry &e : entries) {
+        QCoreApplication::processEvents();
+        if (StopRequested) break;
+        if (deleteFlag && !IsCookieUrl(e.url) && m_services.browsers->remove(e)) continue;
+        total += double(e.size);
+        if (!shown.isValid() || shown.elapsed() >= 50) {
+            picProgress->setStatusText(Str(380) + e.url);
+            shown.start();
+        }
+        ResultRow row;
+        row.name = e.url.toUtf8();
+        row.size = double(e.size);
+        row.icon = qint16(UrlIconClass(e.url)); // the pictures sit at 1..7 after "dummy"
+        row.entry = qint32(m_cacheEntries.size());
+        m_cacheEntries.push_back(e);
+        m_results->appendRow(std::move(row));
+    }
+    m_results->flush();
+    return total;
+}
+
+void frmMain::CacheSearchRun()
+{
+    StopRequested = false;
+    const bool deleteNow = !optScanOption[0]->isChecked();
+    if (deleteNow && msg(Str(385), int(MsgIcon::Question), int(MsgButtons::OkCancel)) != IDOK) return;
+    ScanSetting();
+    m_cacheEntries.clear();
+    m_results->setColumnTitles({Str(184)});
+    applyColumnWidths();
+    const QString size = FormatSize(ScanUrlCache(deleteNow));
+    EnableAll();
+    picProgress->setStatusText(Str(185) + QString::number(m_results->size()) + Str(186) + u'(' + Str(187) + size + u')');
+    msg(Str(188), int(MsgIcon::Information), int(MsgButtons::Ok));
+}
+
+void frmMain::DeleteCacheEntries()
+{
+    const int answer = msg(Str(244), int(MsgIcon::Question), int(MsgButtons::YesNoCancel));
+    if (answer == IDCANCEL) return;
+    const bool cookiesToo = answer == IDYES;
+    TotalSize = 0;
+    picProgress->ProgressText.clear();
+    DisableAll();
+    ToolbarButton[4]->setEnabled(true);
+    picProgress->ProgressStartAndStop();
+    const int n = m_results->size();
+    picProgress->ShowBar();
+    int done = 0;
+    for (int r = 0; r < n && !StopRequested; ++r) {
+        const ResultRow &row = m_results->row(r);
+        const QString url = QString::fromUtf8(row.name);
+        if (!cookiesToo && IsCookieUrl(url)) continue; // a spared cookie
+        if (m_services.browsers && row.entry >= 0 && size_t(row.entry) < m_cacheEntries.size())
+            m_services.browsers->remove(m_cacheEntries[size_t(row.entry)]);
+        done = qMin(done + 1, n);
+        picProgress->ProgressText = Str(245) + QString::number(n - done) + Str(186);
+        picProgress->ProgressUpdate(double(done) / n);
+        QCoreApplication::processEvents();
+    }
+    if (StopRequested) {
+        EnableAll();
+        picProgress->setStatusText(QStringLiteral("IE Cache ") + Str(246));
+        msg(Str(246), int(MsgIcon::Error), int(MsgButtons::Ok));
+        picProgress->ProgressStartAndStop();
+        return;
+    }
+    // List the cache again: what is left was not deleted.
+    m_results->clear();
+    m_sortingEnabled = false;
+    picProgress->ProgressText.clear();
+    m_cacheEntries.clear();
+    const QString size = FormatSize(ScanUrlCache(false));
+    EnableAll();
+    const int m = m_results->size();
+    if (m == 0) {
+        picProgress->setStatusText(Str(247));
+        msg(Str(247), int(MsgIcon::Information), int(MsgButtons::Ok));
+    } else {
+        picProgress->setStatusText(Str(248) + QString::number(m) + Str(249) + u'(' + size + u')');
+        msg(Str(250) + QString::number(m) + Str(249), int(MsgIcon::Error), int(MsgButtons::Ok));
+    }
+    picProgress->ProgressStartAndStop();
+}
+
+} // namespace ruzadi

@@ -1,0 +1,147 @@
+#include "mainwindow/ProgressStrip.h"
+#include "resources/Strings.h"
+#include "support/BrowserFixtures.h"
+#include "support/MainHarness.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+QStringList rowsOf(frmMain &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.results()->size(); ++r) out << w.results()->text(r, 0);
+    out.sort();
+    return out;
+}
+void makeProfiles(Harness &h)
+{
+    makeFirefoxProfile(h.dir.filePath("home"), h.dir.filePath("cache"));
+    makeChromiumProfile(h.dir.filePath("config"), h.dir.filePath("cache"));
+}
+const QStringList kAll = {"Cookie:NID@.example.com/", "Cookie:lang@www.example.org/app", "Cookie:sid@.example.org/",
+                          "https://cdn.example.net/app.js", "https://example.com/cookie-policy.txt",
+                          "https://example.com/logo.gif", "https://www.example.org/index.html"};
+} // namespace
+
+class TestCacheRun : public QObject {
+    Q_OBJECT
+private slots:
+    void listingTheCache()
+    {
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(rowsOf(w), kAll);
+        QCOMPARE(w.results()->columnCountSet(), 1);
+        QCOMPARE(w.results()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), Str(184));
+        QVERIFY(w.progress()->statusText().startsWith(Str(185) + "7" + Str(186) + "(" + Str(187)));
+        QVERIFY(w.progress()->hasCacheMark());
+        QCOMPARE(h.messages.shown.last().text, Str(188));
+        QCOMPARE(w.TotalSize, 0.0);
+        // The list's own commands follow the mark: no open, no sort-by items.
+        w.ListViewMenu();
+        QVERIFY(!w.mnuOpenFile->isVisible());
+        QVERIFY(!w.mnuSortBySize->isVisible());
+        QVERIFY(w.mnuRemove->isVisible());
+        w.ItemClick(0);
+        w.OpenFile();
+        QCOMPARE(h.messages.shown.last().text, Str(197));
+        // Switching the view keeps the single column.
+        w.ToolbarButton[5]->trigger();
+        QCOMPARE(w.results()->columnCountSet(), 1);
+        // Removing rows keeps the IE mark on the status line.
+        w.selectRow(0, false);
+        w.RemoveFiles();
+        QCOMPARE(w.progress()->statusText(), Str(185) + "6" + Str(186));
+        QCOMPARE(w.cmdEditDir[0]->toolTip(), h.values.folders.InternetCacheDir + " " + Str(129));
+    }
+
+    void deleteWhileSearchingSparesCookies()
+    {
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        h.messages.answers = {IDCANCEL};
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.last().text, Str(385));
+        QCOMPARE(w.results()->size(), 0); // cancelled: nothing ran
+        h.messages.answers = {IDOK, IDOK};
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        // "Cookie" rows stay; a URL with "cookie" in small letters is deleted like any entry.
+        QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "Cookie:lang@www.example.org/app", "Cookie:sid@.example.org/"}));
+        QVERIFY(!QFile::exists(h.dir.filePath("cache/chromium/Default/Cache/Cache_Data/ffeeddccbbaa9988_0")));
+    }
+
+    void deletionWithAndWithoutCookies()
+    {
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        h.messages.answers = {IDCANCEL};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown.last().text, Str(244));
+        QCOMPARE(h.messages.shown.last().buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(w.results()->size(), 7);
+        // No: every cookie is spared and reported as not deleted.
+        h.messages.answers = {IDNO, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "Cookie:lang@www.example.org/app", "Cookie:sid@.example.org/"}));
+        QCOMPARE(h.messages.shown.last().text, Str(250) + "3" + Str(249));
+        QCOMPARE(w.progress()->statusText(), Str(198));
+        // Yes: the cookies go too.
+        h.messages.answers = {IDYES, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(w.results()->size(), 0);
+        QCOMPARE(h.messages.shown.last().text, Str(247));
+    }
+
+    void runningBrowserMakesDeletionsFail()
+    {
+        Harness h;
+        makeProfiles(h);
+        QVERIFY(h.dir.symlink("thishost-" + QByteArray::number(::getpid()), "config/chromium/SingletonLock"));
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        h.messages.answers = {IDYES, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "https://example.com/cookie-policy.txt", "https://example.com/logo.gif"}));
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+    }
+
+    void stopDuringDeletionKeepsTheRows()
+    {
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        h.messages.answers = {IDYES, IDOK};
+        QTimer::singleShot(0, &w, [&w] { w.ToolbarButton[4]->trigger(); });
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(w.results()->size(), 7);
+        QCOMPARE(h.messages.shown.last().text, Str(246));
+        QCOMPARE(w.progress()->statusText(), Str(198)); // "IE Cache " + 246, then the list title
+    }
+
+    void emptyCacheReportsNothingFound()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(w.results()->size(), 0);
+        QCOMPARE(w.progress()->statusText(), Str(185) + "0" + Str(186) + "(" + Str(187) + "0 Bytes)");
+    }
+};
+
+QTEST_MAIN(TestCacheRun)
+#include "tst_cacherun.moc"

@@ -1,0 +1,212 @@
+#include "engine/IECache.h"
+#include "platform/BrowserStores.h"
+#include "support/BrowserFixtures.h"
+#include "support/TestDir.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+QStringList urls(const std::vector<BrowserEntry> &entries)
+{
+    QStringList out;
+    for (const BrowserEntry &e : entries) out << e.url;
+    out.sort();
+    return out;
+}
+} // namespace
+
+class TestBrowsers : public QObject {
+    Q_OBJECT
+private slots:
+    void firefoxEntries_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("url"); // empty: the file is skipped
+        QTest::addColumn<quint64>("size");
+        const QByteArray good = firefoxEntry("a,:https://x.org/a.html", "hello", 3);
+        QTest::newRow("version-3") << good << "https://x.org/a.html" << quint64(5);
+        QTest::newRow("version-4-partition-key") << firefoxEntry("O^partitionKey=%28https%2Cx.org%29,:https://y.net/p?q=1", "abc", 4)
+                                                 << "https://y.net/p?q=1" << quint64(3);
+        QTest::newRow("version-2-shorter-header") << firefoxEntry(":http://old.example/", "", 2) << "http://old.example/" << quint64(0);
+        QTest::newRow("data-over-one-chunk") << firefoxEntry("a,:https://x.org/big", QByteArray(600000, 'b'), 3)
+                                             << "https://x.org/big" << quint64(600000);
+        QTest::newRow("empty-file") << QByteArray() << "" << quint64(0);
+        QTest::newRow("truncated") << good.left(good.size() - 9) << "" << quint64(0);
+        QByteArray beyond = good;
+        beyond.replace(beyond.size() - 4, 4, be32(0x7FFFFFF0));
+        QTest::newRow("offset-beyond-the-file") << beyond << "" << quint64(0);
+        QByteArray badVersion = firefoxEntry("a,:https://x.org/", "d", 9);
+        QTest::newRow("unknown-version") << badVersion << "" << quint64(0);
+        QByteArray hugeKey = good;
+        hugeKey.replace(5 + 4 + 2 + 24, 4, be32(0x7FFFFFFF));
+        QTest::newRow("absurd-key-length") << hugeKey << "" << quint64(0);
+        QByteArray longKey = good;
+        longKey.replace(5 + 4 + 2 + 24, 4, be32(5000));
+        QTest::newRow("key-larger-than-the-file") << longKey << "" << quint64(0);
+        QTest::newRow("key-without-colon") << firefoxEntry("no-colon-here", "d", 3) << "" << quint64(0);
+        QTest::newRow("random-bytes") << QByteArray(777, '\xFF') << "" << quint64(0);
+    }
+    void firefoxEntries()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, url);
+        QFETCH(quint64, size);
+        const auto parsed = ParseFirefoxCacheEntry(file);
+        QCOMPARE(parsed.has_value(), !url.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed->url, url);
+            QCOMPARE(parsed->size, size);
+        }
+    }
+
+    void chromiumEntries_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<quint64>("size");
+        const QByteArray withSha = chromiumEntry("1/0/_dk_https://a.com https://a.com https://a.com/x.png", "12345", true);
+        QTest::newRow("isolated-key-with-sha") << withSha << "https://a.com/x.png" << quint64(5);
+        QTest::newRow("plain-key-without-sha") << chromiumEntry("https://b.org/", QByteArray(70000, 'x'), false) << "https://b.org/" << quint64(70000);
+        QTest::newRow("empty-body") << chromiumEntry("https://c.org/204", QByteArray(), false) << "https://c.org/204" << quint64(0);
+        QByteArray magic = withSha;
+        magic[0] = 'X';
+        QTest::newRow("wrong-header-magic") << magic << "" << quint64(0);
+        QByteArray eof = withSha;
+        eof[eof.size() - 24] = 'X';
+        QTest::newRow("wrong-eof-magic") << eof << "" << quint64(0);
+        QByteArray keyLen = withSha;
+        keyLen.replace(12, 4, le32(0xFFFFFFF0));
+        QTest::newRow("absurd-key-length") << keyLen << "" << quint64(0);
+        QByteArray stream = withSha;
+        stream.replace(stream.size() - 8, 4, le32(0x7FFFFFFF));
+        QTest::newRow("stream-size-beyond-the-file") << stream << "" << quint64(0);
+        QTest::newRow("truncated") << withSha.left(60) << "" << quint64(0);
+        QTest::newRow("header-only") << withSha.left(24) << "" << quint64(0);
+    }
+    void chromiumEntries()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, url);
+        QFETCH(quint64, size);
+        const auto parsed = ParseChromiumCacheEntry(file);
+        QCOMPARE(parsed.has_value(), !url.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed->url, url);
+            QCOMPARE(parsed->size, size);
+        }
+    }
+
+    void profilesAreFoundAndRead()
+    {
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        // A second Firefox installation in the XDG place, with an absolute profile path.
+        const QString abs = d.filePath("elsewhere/xyz.esr");
+        writeFile(d.filePath("config/mozilla/firefox/profiles.ini"), "[Profile0]\nIsRelative=0\nPath=" + abs.toUtf8() + "\n");
+        firefoxCookies(abs + "/cookies.sqlite");
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QCOMPARE(int(s.size()), 3);
+        QCOMPARE(s.firstCacheFolder(), d.filePath("cache/mozilla/firefox/abc.default"));
+        const auto entries = s.enumerate();
+        QCOMPARE(urls(entries), QStringList({"Cookie:NID@.example.com/", "Cookie:lang@www.example.org/app", "Cookie:lang@www.example.org/app",
+                                             "Cookie:sid@.example.org/", "Cookie:sid@.example.org/",
+                                             "https://cdn.example.net/app.js", "https://example.com/cookie-policy.txt",
+                                             "https://example.com/logo.gif", "https://www.example.org/index.html"}));
+        for (const BrowserEntry &e : entries) {
+            if (e.url == "Cookie:sid@.example.org/") QCOMPARE(e.size, quint64(3 + 6));
+            if (e.url == "Cookie:NID@.example.com/") QCOMPARE(e.size, quint64(3 + 7)); // the encrypted value counts
+            if (e.url.endsWith("app.js")) QCOMPARE(e.size, quint64(300000));
+            if (e.url.endsWith("logo.gif")) QCOMPARE(e.size, quint64(2048));
+        }
+    }
+
+    void deletingRemovesFilesAndRows()
+    {
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        for (const BrowserEntry &e : s.enumerate())
+            if (!e.url.contains("cookie-policy")) QVERIFY2(s.remove(e), qPrintable(e.url));
+        QCOMPARE(urls(s.enumerate()), QStringList({"https://example.com/cookie-policy.txt"}));
+        QVERIFY(!QFile::exists(d.filePath("cache/chromium/Default/Cache/Cache_Data/0a1b2c3d4e5f6071_1")));
+        // A forged entry that points outside the cache is refused.
+        BrowserEntry forged = s.enumerate().front();
+        d.add("victim.txt", "keep");
+        forged.file = d.filePathBytes("victim.txt");
+        QVERIFY(!s.remove(forged));
+        QVERIFY(QFile::exists(d.filePath("victim.txt")));
+    }
+
+    void damagedStoresAreSkipped()
+    {
+        TestDir d;
+        writeFile(d.filePath("home/.mozilla/firefox/profiles.ini"), "[Profile0]\nPath=p\n[Profile1]\nPath=../../etc\n");
+        writeFile(d.filePath("home/.mozilla/firefox/p/cookies.sqlite"), "this is not a database at all");
+        writeFile(d.filePath("cache/mozilla/firefox/p/cache2/entries/AA"), QByteArray(100, '\0'));
+        writeFile(d.filePath("cache/mozilla/firefox/p/cache2/entries/BB"), firefoxEntry("a,:https://ok.example/", "x", 3));
+        writeFile(d.filePath("config/chromium/Default/Cookies"), QByteArray(4096, '\x42'));
+        writeFile(d.filePath("cache/chromium/Default/Cache/Cache_Data/0000000000000000_0"), "tiny");
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QCOMPARE(urls(s.enumerate()), QStringList({"https://ok.example/"}));
+    }
+
+    void aRunningBrowserKeepsItsEntries()
+    {
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        // Chromium's SingletonLock names a live process; Firefox holds .parentlock locked.
+        QVERIFY(d.symlink("thishost-" + QByteArray::number(::getpid()), "config/chromium/SingletonLock"));
+        QProcess holder;
+        holder.start(QStringLiteral(LOCK_HOLDER), {d.filePath("home/.mozilla/firefox/abc.default/.parentlock")});
+        QVERIFY(holder.waitForReadyRead(5000));
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QVERIFY(s.store(0).isRunning());
+        QVERIFY(s.store(1).isRunning());
+        const auto before = s.enumerate();
+        for (const BrowserEntry &e : before) QVERIFY(!s.remove(e));
+        QCOMPARE(s.enumerate().size(), before.size());
+        holder.kill();
+        holder.waitForFinished(5000);
+        QVERIFY(!s.store(0).isRunning());
+        // Firefox's "lock" link names a process that is gone: not running either.
+        QVERIFY(d.symlink("127.0.0.1:+999999", "home/.mozilla/firefox/abc.default/lock"));
+        QVERIFY(!s.store(0).isRunning());
+    }
+
+    void iconClasses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("cls");
+        QTest::newRow("html-page") << "https://a.org/index.html" << 1;
+        QTest::newRow("php") << "https://a.org/x.php?id=1" << 1;
+        QTest::newRow("gif") << "https://a.org/p.gif" << 2;
+        QTest::newRow("GIF") << "https://a.org/P.GIF" << 2;
+        QTest::newRow("Gif-mixed-case-is-other") << "https://a.org/p.Gif" << 7;
+        QTest::newRow("jpg") << "https://a.org/p.jpg" << 3;
+        QTest::newRow("wav") << "https://a.org/s.wav" << 4;
+        QTest::newRow("json-contains-js") << "https://a.org/data.json" << 5;
+        QTest::newRow("txt") << "https://a.org/r.txt" << 6;
+        QTest::newRow("cookie") << "Cookie:sid@.a.org/" << 6;
+        QTest::newRow("trailing-slash") << "https://a.org/" << 1;
+        QTest::newRow("html-wins-over-js") << "https://a.org/page.htm?x.js" << 1;
+        QTest::newRow("other") << "https://a.org/font.woff2" << 7;
+    }
+    void iconClasses()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, cls);
+        QCOMPARE(UrlIconClass(url), cls);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrowsers)
+#include "tst_browsers.moc"
