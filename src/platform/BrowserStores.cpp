@@ -89,8 +89,11 @@ std::optional<ParsedCacheFile> parseChromium(const FileView &f)
     if (tail + 24 > f.size - bodyEnd) return std::nullopt;
     const quint64 eof1 = f.size - tail - 24;
     if (!f.get(eof1, 24, eof) || qFromLittleEndian<quint64>(eof.constData()) != kChromiumEofMagic) return std::nullopt;
-    const quint64 stream1 = qFromLittleEndian<quint32>(eof.constData() + 16);
-    if (bodyEnd + stream1 != eof1) return std::nullopt;
+    // The body (stream 1) lies between the key and its record; the record's own size field
+    // is left 0 by the browser, so the layout gives the size.
+    const quint64 recorded = qFromLittleEndian<quint32>(eof.constData() + 16);
+    const quint64 stream1 = eof1 - bodyEnd;
+    if (recorded != 0 && recorded != stream1) return std::nullopt;
     // The key ends with the URL, after any isolation prefixes ("1/0/_dk_site site url").
     QByteArray url = key.mid(key.lastIndexOf(' ') + 1);
     if (url.isEmpty()) return std::nullopt;

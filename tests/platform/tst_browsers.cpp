@@ -83,6 +83,12 @@ private slots:
         QByteArray keyLen = withSha;
         keyLen.replace(12, 4, le32(0xFFFFFFF0));
         QTest::newRow("absurd-key-length") << keyLen << "" << quint64(0);
+        QByteArray recorded = chromiumEntry("https://d.org/", "12345", false);
+        recorded.replace(24 + 14 + 5 + 16, 4, le32(5));
+        QTest::newRow("body-size-recorded") << recorded << "https://d.org/" << quint64(5);
+        QByteArray wrongRecorded = recorded;
+        wrongRecorded.replace(24 + 14 + 5 + 16, 4, le32(6));
+        QTest::newRow("body-size-recorded-wrong") << wrongRecorded << "" << quint64(0);
         QByteArray stream = withSha;
         stream.replace(stream.size() - 8, 4, le32(0x7FFFFFFF));
         QTest::newRow("stream-size-beyond-the-file") << stream << "" << quint64(0);

@@ -54,7 +54,7 @@ inline QByteArray chromiumEntry(const QByteArray &key, const QByteArray &body, b
     QByteArray out = le64(headMagic) + le32(5) + le32(quint32(key.size())) + le32(0xabcdef01) + le32(0);
     out += key;
     out += body;
-    out += le64(eofMagic) + le32(1) + le32(0) + le32(quint32(body.size())) + le32(0);
+    out += le64(eofMagic) + le32(1) + le32(0) + le32(0) + le32(0); // the browser leaves stream 1's size 0
     const QByteArray headers("HTTP/1.1 200\0Content-Type: text/html\0\0", 38);
     out += headers;
     if (withKeySha) out += QByteArray(32, '\x5a');
