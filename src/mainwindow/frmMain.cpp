@@ -609,14 +609,21 @@ void frmMain::SaveDivers(Config &c)
                       Config::BoolText(lstDriver->item(i)->checkState() == Qt::Checked));
 }
 
+namespace {
+// A list section: the user rows as prefix0, prefix1, ..., then every row's check state.
+void saveCheckList(Config &c, const QString &section, const QString &prefix, QListWidget *list, int fixedRows)
+{
+    c.ClearSection(section);
+    for (int j = 0; j + fixedRows < list->count(); ++j)
+        c.WriteString(section, prefix + QString::number(j), list->item(fixedRows + j)->text());
+    for (int i = 0; i < list->count(); ++i)
+        c.WriteString(section, list->item(i)->text(), Config::BoolText(list->item(i)->checkState() == Qt::Checked));
+}
+} // namespace
+
 void frmMain::SaveFileTypes(Config &c)
 {
-    c.ClearSection(Sections::FileType);
-    for (int j = 0; j + BuiltInTypeCount < lstFileTypes->count(); ++j)
-        c.WriteString(Sections::FileType, QStringLiteral("Type%1").arg(j), lstFileTypes->item(BuiltInTypeCount + j)->text());
-    for (int i = 0; i < lstFileTypes->count(); ++i)
-        c.WriteString(Sections::FileType, lstFileTypes->item(i)->text(),
-                      Config::BoolText(lstFileTypes->item(i)->checkState() == Qt::Checked));
+    saveCheckList(c, Sections::FileType, QStringLiteral("Type"), lstFileTypes, BuiltInTypeCount);
 }
 
 void frmMain::SaveUserFiles(Config &c)
@@ -628,12 +635,7 @@ void frmMain::SaveUserFiles(Config &c)
 
 void frmMain::SaveFolders(Config &c)
 {
-    c.ClearSection(Sections::Folders);
-    for (int j = 0; j + DefaultFolderCount < lstFolders->count(); ++j)
-        c.WriteString(Sections::Folders, QStringLiteral("Dir%1").arg(j), lstFolders->item(DefaultFolderCount + j)->text());
-    for (int i = 0; i < lstFolders->count(); ++i)
-        c.WriteString(Sections::Folders, lstFolders->item(i)->text(),
-                      Config::BoolText(lstFolders->item(i)->checkState() == Qt::Checked));
+    saveCheckList(c, Sections::Folders, QStringLiteral("Dir"), lstFolders, DefaultFolderCount);
 }
 
 void frmMain::SaveSettings(Config &c)

@@ -101,7 +101,9 @@ int openDirAt(int dirfd, const QByteArray &name)
     return ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-std::vector<QByteArray> namesIn(int fd)
+} // namespace
+
+std::vector<QByteArray> NamesIn(int fd)
 {
     std::vector<QByteArray> out;
     const int dup = ::dup(fd);
@@ -120,8 +122,6 @@ std::vector<QByteArray> namesIn(int fd)
     return out;
 }
 
-} // namespace
-
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse)
 {
     struct stat st;
@@ -132,7 +132,7 @@ bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return false;
     bool busy = false;
-    for (const QByteArray &n : namesIn(fd)) {
+    for (const QByteArray &n : NamesIn(fd)) {
         if (TreeHasBusyEntry(fd, n, inUse)) {
             busy = true;
             break;
@@ -150,7 +150,7 @@ bool RemoveTreeAt(int dirfd, const QByteArray &name)
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return false;
     bool ok = true;
-    for (const QByteArray &n : namesIn(fd)) ok = RemoveTreeAt(fd, n) && ok;
+    for (const QByteArray &n : NamesIn(fd)) ok = RemoveTreeAt(fd, n) && ok;
     ::close(fd);
     return ok && ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0;
 }
@@ -164,7 +164,7 @@ quint64 TreeSizeAt(int dirfd, const QByteArray &name)
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return 0;
     quint64 sum = 0;
-    for (const QByteArray &n : namesIn(fd)) sum += TreeSizeAt(fd, n);
+    for (const QByteArray &n : NamesIn(fd)) sum += TreeSizeAt(fd, n);
     ::close(fd);
     return sum;
 }
@@ -186,7 +186,7 @@ bool CopyTreeAt(int srcDir, const QByteArray &name, int dstDir, const QByteArray
         const int d = openDirAt(dstDir, dstName);
         bool ok = s >= 0 && d >= 0;
         if (ok)
-            for (const QByteArray &n : namesIn(s)) ok = ok && CopyTreeAt(s, n, d, n);
+            for (const QByteArray &n : NamesIn(s)) ok = ok && CopyTreeAt(s, n, d, n);
         if (s >= 0) ::close(s);
         if (d >= 0) {
             ::fchmod(d, st.st_mode & 07777);

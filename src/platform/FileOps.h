@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace ruzadi {
 
@@ -42,6 +43,9 @@ public:
     int fd = -1;
     QByteArray name; // the last component
 };
+
+// The names in an open folder (without "." and ".."); the descriptor stays open.
+std::vector<QByteArray> NamesIn(int dirfd);
 
 // What a folder holds that forbids deleting it: something in use or a socket.
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse);

@@ -18,6 +18,20 @@
 
 namespace ruzadi {
 
+namespace {
+// Asks the desktop's file manager (org.freedesktop.FileManager1) to show one item; true when
+// one answered.
+bool callFileManager(const QString &method, const QString &uri)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    QDBusInterface fm(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                      QStringLiteral("org.freedesktop.FileManager1"), bus);
+    if (!fm.isValid()) return false;
+    return fm.call(method, QStringList{uri}, QString()).type() == QDBusMessage::ReplyMessage;
+}
+} // namespace
+
 bool DesktopShell::openPath(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -31,18 +45,7 @@ bool DesktopShell::openUrl(const QString &url)
 
 void DesktopShell::showProperties(const QString &path, QWidget *owner)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        QDBusInterface fm(QStringLiteral("org.freedesktop.FileManager1"),
-                          QStringLiteral("/org/freedesktop/FileManager1"),
-                          QStringLiteral("org.freedesktop.FileManager1"), bus);
-        if (fm.isValid()) {
-            const QDBusMessage reply = fm.call(QStringLiteral("ShowItemProperties"),
-                                               QStringList{QUrl::fromLocalFile(path).toString()},
-                                               QString());
-            if (reply.type() == QDBusMessage::ReplyMessage) return;
-        }
-    }
+    if (callFileManager(QStringLiteral("ShowItemProperties"), QUrl::fromLocalFile(path).toString())) return;
     // No file manager answered: our own small sheet.
     const QFileInfo fi(path);
     QDialog dlg(owner);
@@ -80,17 +83,7 @@ void DesktopShell::showProperties(const QString &path, QWidget *owner)
 
 void DesktopShell::showTrash()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        QDBusInterface fm(QStringLiteral("org.freedesktop.FileManager1"),
-                          QStringLiteral("/org/freedesktop/FileManager1"),
-                          QStringLiteral("org.freedesktop.FileManager1"), bus);
-        if (fm.isValid()) {
-            const QDBusMessage reply = fm.call(QStringLiteral("ShowFolders"), QStringList{QStringLiteral("trash:///")},
-                                               QString());
-            if (reply.type() == QDBusMessage::ReplyMessage) return;
-        }
-    }
+    if (callFileManager(QStringLiteral("ShowFolders"), QStringLiteral("trash:///"))) return;
     if (QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("open"), QStringLiteral("trash:///")})) return;
     openPath(QDir::homePath());
 }

@@ -53,15 +53,10 @@ bool prepareTrashDir(const QByteArray &dir, bool create)
 
 std::vector<QByteArray> listNames(const QByteArray &dir)
 {
-    std::vector<QByteArray> out;
-    DIR *d = ::opendir(dir.constData());
-    if (!d) return out;
-    while (struct dirent *de = ::readdir(d)) {
-        const char *n = de->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        out.emplace_back(n);
-    }
-    ::closedir(d);
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::vector<QByteArray> out = NamesIn(fd);
+    ::close(fd);
     return out;
 }
 
@@ -72,17 +67,7 @@ void makeWritable(int dirfd, const QByteArray &name)
     ::fchmodat(dirfd, name.constData(), (st.st_mode & 07777) | S_IRWXU, 0);
     const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    const int dup = ::dup(fd);
-    if (DIR *d = dup >= 0 ? ::fdopendir(dup) : nullptr) {
-        std::vector<QByteArray> names;
-        while (struct dirent *de = ::readdir(d)) {
-            const char *n = de->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-            names.emplace_back(n);
-        }
-        ::closedir(d);
-        for (const QByteArray &n : names) makeWritable(fd, n);
-    }
+    for (const QByteArray &n : NamesIn(fd)) makeWritable(fd, n);
     ::close(fd);
 }
 
