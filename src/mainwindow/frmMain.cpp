@@ -380,8 +380,22 @@ void frmMain::EnableAll()
     fraDelete->setEnabled(true);
     m_sortingEnabled = true;
     applySort();
+    fitListColumns();
     ListView1->update();
     m_closeDisabled = false;
+}
+
+void frmMain::fitListColumns()
+{
+    // The list view shows names in columns as wide as the longest name (measured over the
+    // first rows, so that a huge list stays quick).
+    const QFontMetrics fm(ListView1List->font());
+    int widest = 0;
+    for (int r = 0; r < m_results->size() && r < 20000; ++r)
+        widest = qMax(widest, fm.horizontalAdvance(m_results->text(r, 0)));
+    const int iconWidth = ListView1List->iconSize().width();
+    ListView1List->setGridSize(QSize(qMin(widest + iconWidth + 16, qMax(200, ListView1->width() - 24)),
+                                     qMax(fm.height(), ListView1List->iconSize().height()) + 4));
 }
 
 bool frmMain::Load(QWidget *splash)

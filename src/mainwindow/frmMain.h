@@ -242,6 +242,7 @@ private:
     void buildResultsList();
     bool resultsKeyPress(QObject *watched, QEvent *event);
     void applySort();
+    void fitListColumns();
     void probeFailed(int button);
     bool probeDrive(const QString &root);
     QString confirmationText() const;
