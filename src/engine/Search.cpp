@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ruzadi {
@@ -38,7 +39,7 @@ bool endsWithTmp(const FoldedName &folded)
 }
 
 void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, const QByteArray &folder,
-                       const FlatListing &listing, bool &stopped)
+                       const FlatListing &listing, int dirfd, bool &stopped)
 {
     host.ProcessEvents();
     host.SetStatusFolder(folder);
@@ -81,12 +82,13 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, 
                 continue;
             // Size and time of the file as it is now; one that vanished is passed over.
             const QByteArray entryName = listing.name(files[f]);
+            struct stat st;
+            if (::fstatat(dirfd, entryName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
             const QByteArray path = folder + entryName;
-            DirEntry st;
-            if (!StatPath(path, st) || st.kind != EntryKind::File) continue;
-            FoundFile found{folder, entryName, st.size, st.mtimeSecs, {st.device, st.inode}};
+            FoundFile found{folder, entryName, quint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                            {quint64(st.st_dev), quint64(st.st_ino)}};
             if (ctx.DeleteNow && host.DeleteFile(path, found.id)) continue;
-            ctx.ByteCount += double(st.size);
+            ctx.ByteCount += double(found.size);
             host.AddFoundFile(found);
         }
     }
@@ -109,7 +111,7 @@ void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped, int 
     } closer{fd};
     if (c.startDevice == 0) c.startDevice = listing.device; // the start folder's file system
     else if (listing.device != c.startDevice) return;       // another file system
-    searchFolderFiles(ctx, host, c, base, listing, stopped);
+    searchFolderFiles(ctx, host, c, base, listing, fd, stopped);
     if (stopped) return;
     constexpr int kMaxOpenDepth = 256;
     for (size_t i = 0; i < listing.entries.size(); ++i) {

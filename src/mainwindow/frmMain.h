@@ -246,7 +246,7 @@ private:
     void probeFailed(int button);
     bool probeDrive(const QString &root);
     QString confirmationText() const;
-    QString iconKeyFor(const QByteArray &path, const QByteArray &name, QIcon *icon);
+    QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     std::set<QByteArray> otherMountPoints() const;
     double twips(double px) const;
     int px(double twips) const;

@@ -43,6 +43,13 @@ QMimeDatabase &mimeDb()
     return db;
 }
 
+// The type by the file's content; an empty file has nothing to read.
+QMimeType contentType(const QString &path, quint64 size)
+{
+    if (size == 0) return mimeDb().mimeTypeForName(QStringLiteral("application/x-zerosize"));
+    return mimeDb().mimeTypeForFile(path, QMimeDatabase::MatchContent);
+}
+
 QIcon themeIcon(const QMimeType &m)
 {
     QIcon i = QIcon::fromTheme(m.iconName());
@@ -294,7 +301,7 @@ void frmMain::StartScanFolder()
     SubfolderCount = long(ctx.FolderCount);
 }
 
-QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, QIcon *icon)
+QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon)
 {
     const QString p = QFile::decodeName(path);
     // By the name (a glob lookup, no file access), cached by its last two extensions; by the
@@ -321,7 +328,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, QIco
         const MimeKey *k = &*cached;
         if (!k->type.isValid()) {
             // The name says nothing: the content decides (its facts cached by type).
-            const QMimeType byContent = mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchContent);
+            const QMimeType byContent = contentType(p, size);
             auto known = m_mimeByType.constFind(byContent.name());
             if (known == m_mimeByType.constEnd()) {
                 MimeKey nk;
@@ -338,7 +345,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, QIco
         if (k->shortcut) return QString::fromUtf8(name);
         return k->key;
     }
-    QMimeType m = cached->type.isValid() ? cached->type : mimeDb().mimeTypeForFile(p, QMimeDatabase::MatchContent);
+    QMimeType m = cached->type.isValid() ? cached->type : contentType(p, size);
     if (m.inherits(QStringLiteral("application/x-executable")) || m.inherits(QStringLiteral("application/x-sharedlib"))) {
         if (icon) *icon = QIcon::fromTheme(QStringLiteral("application-x-executable"), themeIcon(m));
         return QStringLiteral("DOSExeIcon"); // no Windows version: one picture for all programs
@@ -374,10 +381,10 @@ void frmMain::AddFoundFile(const FoundFile &f)
     row.device = f.id.first;
     row.inode = f.id.second;
     QIcon icon;
-    const QString key = iconKeyFor(path, f.name, nullptr);
+    const QString key = iconKeyFor(path, f.name, f.size, nullptr);
     int idx = m_results->iconIndex(key);
     if (idx < 0) {
-        iconKeyFor(path, f.name, &icon);
+        iconKeyFor(path, f.name, f.size, &icon);
         idx = m_results->addIcon(key, icon);
     }
     row.icon = qint16(idx);
