@@ -1,3 +1,4 @@
+#include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "resources/Strings.h"
 #include "startup/GeneralUse.h"
@@ -5,6 +6,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
 #include <QComboBox>
 #include <QFile>
 #include <QListView>
@@ -328,6 +331,43 @@ private slots:
         w.ListViewMenu();
         QVERIFY(w.mnuSortBySize->isVisible());
         QVERIFY(w.mnuOpenFile->isVisible());
+    }
+
+    void rowTextsAndPictures()
+    {
+        // The size column: grouped by three, "0" for nothing, blanks on the left to 15 (or 20
+        // after a deletion); the date without the time at exactly midnight.
+        QCOMPARE(ResultsModel::SizeText(1234567), QString(6, u' ') + "1,234,567");
+        QCOMPARE(ResultsModel::SizeText(0), QString(14, u' ') + "0");
+        QCOMPARE(ResultsModel::SizeText(3000000000.0, 20), QString(7, u' ') + "3,000,000,000");
+        QCOMPARE(ResultsModel::SizeText(1e15).size(), 21); // longer than 15: not cut, not padded
+        const QDateTime midnight(QDate(2026, 3, 4), QTime(0, 0));
+        const QDateTime later(QDate(2026, 3, 4), QTime(13, 5));
+        QCOMPARE(ResultsModel::DateText(midnight.toSecsSinceEpoch()), QLocale::system().toString(midnight.date(), QLocale::ShortFormat));
+        QVERIFY(ResultsModel::DateText(later.toSecsSinceEpoch()).size() > ResultsModel::DateText(midnight.toSecsSinceEpoch()).size());
+
+        // One picture per type; programs share one; each shortcut has its own.
+        Harness h;
+        frmMain &w = h.start();
+        w.ScanSetting();
+        w.ResetFileIcons();
+        const QByteArray folder = QFile::encodeName(h.tmp()) + "/";
+        int n = 0;
+        for (const char *name : {"a.txt", "b.txt", "lib1.so", "lib2.so", "one.desktop", "two.desktop"})
+            w.AddFoundFile(FoundFile{folder, name, 10, 0, {1, quint64(++n)}});
+        w.EnableAll();
+        auto iconOf = [&](const char *name) {
+            for (int r = 0; r < w.results()->size(); ++r)
+                if (w.results()->row(r).name == name) return int(w.results()->row(r).icon);
+            return -1;
+        };
+        QCOMPARE(iconOf("a.txt"), iconOf("b.txt"));
+        QCOMPARE(iconOf("lib1.so"), iconOf("lib2.so"));
+        QVERIFY(w.results()->iconIndex("DOSExeIcon") >= 0);
+        QVERIFY(iconOf("one.desktop") != iconOf("two.desktop"));
+        QVERIFY(w.results()->iconIndex("one.desktop") >= 0);
+        QCOMPARE(w.results()->iconCount(), 1 + 1 + 1 + 2); // "dummy", text, programs, two shortcuts
+        w.EnableAll();
     }
 
     void switchingViewsKeepsColumns()
