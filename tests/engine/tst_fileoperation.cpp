@@ -1,6 +1,7 @@
 #include "engine/FileOperation.h"
 #include "platform/DirList.h"
 #include "platform/Trash.h"
+#include "support/AsNobody.h"
 #include "support/TestDir.h"
 
 #include <QDateTime>
@@ -170,6 +171,23 @@ private slots:
         QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("dir"), {}, kDeleteForGood, env));
         ::close(s);
         QVERIFY(exists(sp));
+    }
+
+    void noRightsMeansNothingIsDeleted()
+    {
+        if (::geteuid() != 0) QSKIP("the test makes its files as root and deletes as nobody");
+        TestDir d;
+        ::chmod(d.pathBytes().constData(), 0755);
+        d.add("protected/file.tmp", "x");            // a folder nobody cannot write
+        d.add("protected/sub/inner.txt", "y");
+        ::chmod(d.filePathBytes("protected").constData(), 0755);
+        ::chmod(d.filePathBytes("protected/sub").constData(), 0755);
+        QByteArray answer = runAsNobody({"delete", d.filePath("protected/file.tmp")});
+        if (answer.isEmpty()) QSKIP("cannot run a step as nobody here");
+        QCOMPARE(answer, QByteArray("kept"));
+        QVERIFY(exists(d.filePathBytes("protected/file.tmp")));
+        QCOMPARE(runAsNobody({"delete", d.filePath("protected/sub")}), QByteArray("kept"));
+        QVERIFY(exists(d.filePathBytes("protected/sub/inner.txt")));
     }
 
     void trashRoundTrip()

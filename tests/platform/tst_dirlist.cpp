@@ -1,4 +1,5 @@
 #include "platform/DirList.h"
+#include "support/AsNobody.h"
 #include "support/TestDir.h"
 
 #include <QTest>
@@ -59,8 +60,18 @@ private slots:
 
     void unreadableFolderFails()
     {
-        if (::geteuid() == 0) QSKIP("root reads every folder");
         TestDir d;
+        if (::geteuid() == 0) {
+            // Root reads every folder: the unprivileged user meets the refusal.
+            ::chmod(d.pathBytes().constData(), 0755);
+            QVERIFY(d.add("locked/inner.tmp"));
+            ::chmod(d.filePathBytes("locked").constData(), 0700);
+            const QByteArray answer = runAsNobody({"list", d.filePath("locked")});
+            if (answer.isEmpty()) QSKIP("cannot run a step as nobody here");
+            QCOMPARE(answer, QByteArray("errno ") + QByteArray::number(EACCES));
+            QCOMPARE(runAsNobody({"list", d.path()}), QByteArray("ok"));
+            return;
+        }
         QVERIFY(d.add("locked/inner.tmp"));
         ::chmod(d.filePathBytes("locked").constData(), 0);
         std::vector<DirEntry> entries;

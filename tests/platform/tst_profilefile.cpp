@@ -1,4 +1,5 @@
 #include "platform/ProfileFile.h"
+#include "support/AsNobody.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 using namespace ruzadi;
+using namespace ruzadi::test;
 
 namespace {
 QByteArray readAll(const QString &p)
@@ -169,7 +171,20 @@ private slots:
 
     void saveIntoUnwritableFolderKeepsOldFile()
     {
-        if (::geteuid() == 0) QSKIP("root writes everywhere; the full-disk case covers root");
+        if (::geteuid() == 0) {
+            // Root writes everywhere: the unprivileged user meets a folder it cannot write.
+            QTemporaryDir dir;
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+            const QString path = dir.filePath("KVConfig.ini");
+            QVERIFY(writeAll(path, "[A]\nk=old\n"));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+            const QByteArray answer = runAsNobody({"save", path});
+            if (answer.isEmpty()) QSKIP("cannot run a step as nobody here");
+            QCOMPARE(answer, QByteArray("failed"));
+            QCOMPARE(readAll(path), QByteArray("[A]\nk=old\n"));
+            return;
+        }
         QTemporaryDir dir;
         const QString path = dir.filePath("KVConfig.ini");
         QVERIFY(writeAll(path, "[A]\nk=old\n"));

@@ -1,0 +1,34 @@
+// Test helper, run as an unprivileged user (setpriv): does one operation and says how it went.
+//   list DIR        "ok" or "errno N"
+//   save INI        writes A/k=new and saves: "saved" or "failed"
+//   delete PATH     permanent deletion: "deleted" or "kept"
+#include "engine/FileOperation.h"
+#include "platform/DirList.h"
+#include "platform/ProfileFile.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+
+using namespace ruzadi;
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) return 2;
+    const char *cmd = argv[1];
+    if (!std::strcmp(cmd, "list")) {
+        std::vector<DirEntry> e;
+        int err = 0;
+        if (ListDirectory(argv[2], e, StatMode::Full, &err)) std::puts("ok");
+        else std::printf("errno %d\n", err);
+    } else if (!std::strcmp(cmd, "save")) {
+        ProfileFile p(QFile::decodeName(argv[2]));
+        p.writeString("A", "k", "new");
+        std::puts(p.save() ? "saved" : "failed");
+    } else if (!std::strcmp(cmd, "delete")) {
+        std::puts(ShellFileOperation(FO_DELETE, argv[2], QByteArray(), kDeleteForGood, FileOpEnv{}) ? "deleted" : "kept");
+    } else {
+        return 2;
+    }
+    return 0;
+}
