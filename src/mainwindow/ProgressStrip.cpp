@@ -1,5 +1,6 @@
 #include "mainwindow/ProgressStrip.h"
 
+#include "appearance/ColorValues.h"
 #include "resources/Strings.h"
 
 #include <QPainter>
@@ -20,8 +21,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(255, 0, 0));
-        m_strip->paintText(p, palette().color(QPalette::Base));
+        p.fillRect(rect(), ColorOf(RgbValue(255, 0, 0), palette()));
+        m_strip->paintText(p, ColorOf(COLOR_WINDOW_VALUE, palette())); // the window background colour
     }
 
 private:
@@ -96,8 +97,8 @@ void ProgressStrip::paintText(QPainter &p, const QColor &color) const
 void ProgressStrip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Button));
-    if (m_slide->isVisible()) paintText(p, palette().color(QPalette::WindowText));
+    p.fillRect(rect(), ColorOf(SystemColor(4), palette()));                        // the menu bar colour
+    if (m_slide->isVisible()) paintText(p, ColorOf(SystemColor(8), palette())); // the window text colour
 }
 
 void ProgressStrip::resizeEvent(QResizeEvent *)
