@@ -243,7 +243,9 @@ private:
     bool resultsKeyPress(QObject *watched, QEvent *event);
     void applySort();
     void fitListColumns();
-    void probeFailed(int button);
+    // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
+    // empty when the search did not run.
+    void reportRunEnd(int button, const QString &size);
     bool probeDrive(const QString &root);
     QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);

@@ -99,7 +99,8 @@ void frmMain::ToolbarClick(int button)
             while (!probeDrive(DriveOfRow(i))) {
                 const int answer = m_services.messages ? ShowFileError(*m_services.messages, this, 71) : IDCANCEL;
                 if (answer == IDRETRY) continue;
-                probeFailed(1);
+                EnableAll();
+                reportRunEnd(1, QString()); // nothing was searched: the report without a size
                 return;
             }
         }
@@ -121,14 +122,7 @@ void frmMain::ToolbarClick(int button)
         StartScanDriver();
         const QString size = FormatSize(TotalSize);
         EnableAll();
-        if (ScanOption == 0) {
-            picProgress->setStatusText(Str(233) + QString::number(m_results->size()) + Str(186) + u'(' + size + u')');
-            msg(Str(234), int(MsgIcon::Information), int(MsgButtons::Ok));
-        } else {
-            picProgress->setStatusText(Str(235));
-            QueryRecycleBin();
-            msg(Str(236), int(MsgIcon::Information), int(MsgButtons::Ok));
-        }
+        reportRunEnd(1, size);
         return;
     }
     case 2: {
@@ -146,15 +140,7 @@ void frmMain::ToolbarClick(int button)
         StartScanFolder();
         const QString size = FormatSize(TotalSize);
         EnableAll();
-        setWindowTitle(m_values.title);
-        if (ScanOption == 0) {
-            picProgress->setStatusText(Str(240) + QString::number(m_results->size()) + Str(186) + u'(' + size + u')');
-            msg(Str(241), int(MsgIcon::Information), int(MsgButtons::Ok));
-        } else {
-            picProgress->setStatusText(Str(242));
-            QueryRecycleBin();
-            msg(Str(243), int(MsgIcon::Information), int(MsgButtons::Ok));
-        }
+        reportRunEnd(2, size);
         return;
     }
     case 3: {
@@ -190,16 +176,17 @@ void frmMain::ToolbarClick(int button)
     }
 }
 
-void frmMain::probeFailed(int button)
+void frmMain::reportRunEnd(int button, const QString &size)
 {
-    EnableAll();
+    // A drive search keeps its caption; a folder search gives the window its title back.
+    if (button == 2) setWindowTitle(m_values.title);
     if (ScanOption == 0) {
-        picProgress->setStatusText(Str(button == 1 ? 233 : 240) + QString::number(m_results->size()) + Str(186));
-        if (button == 2) setWindowTitle(m_values.title);
+        QString status = Str(button == 1 ? 233 : 240) + QString::number(m_results->size()) + Str(186);
+        if (!size.isEmpty()) status += u'(' + size + u')';
+        picProgress->setStatusText(status);
         msg(Str(button == 1 ? 234 : 241), int(MsgIcon::Information), int(MsgButtons::Ok));
     } else {
         picProgress->setStatusText(Str(button == 1 ? 235 : 242));
-        if (button == 2) setWindowTitle(m_values.title);
         QueryRecycleBin();
         msg(Str(button == 1 ? 236 : 243), int(MsgIcon::Information), int(MsgButtons::Ok));
     }
