@@ -46,8 +46,11 @@ int QtMessageService::show(QWidget *owner, const QString &text, MsgIcon icon,
 
 QString QtFolderDialogService::chooseFolder(QWidget *owner, const QString &title)
 {
+    // Qt's own dialog, so that it speaks Traditional Chinese like the rest of the window
+    // whatever the desktop's language.
     return QFileDialog::getExistingDirectory(owner, title, QString(),
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks
+                                                 | QFileDialog::DontUseNativeDialog);
 }
 
 } // namespace ruzadi
