@@ -362,27 +362,22 @@ void frmMain::ResizeAll()
     applyColumnWidths();
 }
 
-void frmMain::DisableAll()
+void frmMain::setControlsEnabled(bool enabled)
 {
-    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(false);
-    fraList->setEnabled(false);
-    fraDriverType->setEnabled(false);
-    fraDelete->setEnabled(false);
-    m_sortingEnabled = false;
-    m_closeDisabled = true;
+    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(enabled);
+    for (QFrame *f : {fraList, fraDriverType, fraDelete}) f->setEnabled(enabled);
+    m_sortingEnabled = enabled;
+    m_closeDisabled = !enabled;
 }
+
+void frmMain::DisableAll() { setControlsEnabled(false); }
 
 void frmMain::EnableAll()
 {
-    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(true);
-    fraList->setEnabled(true);
-    fraDriverType->setEnabled(true);
-    fraDelete->setEnabled(true);
-    m_sortingEnabled = true;
+    setControlsEnabled(true);
     applySort();
     fitListColumns();
     ListView1->update();
-    m_closeDisabled = false;
 }
 
 void frmMain::fitListColumns()

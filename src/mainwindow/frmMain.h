@@ -242,6 +242,8 @@ private:
     void buildResultsList();
     bool resultsKeyPress(QObject *watched, QEvent *event);
     void applySort();
+    // The toolbar, the three frames, the list's sorting and the close box, together.
+    void setControlsEnabled(bool enabled);
     void fitListColumns();
     // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
     // empty when the search did not run.

@@ -48,6 +48,19 @@ void setListToolTip(QListWidget *list, const QString &text)
     list->setToolTip(text);
     list->viewport()->setToolTip(text);
 }
+
+// The row under the pointer for a list's tool-tip, kept in `hover`; -1, with the tool-tip
+// cleared, over no row. An empty list clears its tool-tip and leaves `hover` alone.
+int hoverRow(QListWidget *list, const QPoint &pos, int &hover)
+{
+    if (list->count() == 0) {
+        setListToolTip(list, QString());
+        return -1;
+    }
+    hover = frmMain::RowFromPoint(list, pos);
+    if (hover < 0) setListToolTip(list, QString());
+    return hover;
+}
 } // namespace
 
 // ---- File types -------------------------------------------------------------------------
@@ -94,13 +107,8 @@ void frmMain::RemoveType()
 
 void frmMain::HoverFileTypes(const QPoint &pos)
 {
-    if (lstFileTypes->count() == 0) {
-        setListToolTip(lstFileTypes, QString());
-        return;
-    }
-    HoverTypeIndex = RowFromPoint(lstFileTypes, pos);
-    setListToolTip(lstFileTypes, HoverTypeIndex < 0 ? QString()
-                                                    : FileTypeToolTip(lstFileTypes->item(HoverTypeIndex)->text()));
+    if (hoverRow(lstFileTypes, pos, HoverTypeIndex) < 0) return;
+    setListToolTip(lstFileTypes, FileTypeToolTip(lstFileTypes->item(HoverTypeIndex)->text()));
 }
 
 // ---- Protected names ----------------------------------------------------------------------
@@ -224,15 +232,7 @@ void frmMain::OpenFolder()
 
 void frmMain::HoverFolders(const QPoint &pos)
 {
-    if (lstFolders->count() == 0) {
-        setListToolTip(lstFolders, QString());
-        return;
-    }
-    HoverFolderIndex = RowFromPoint(lstFolders, pos);
-    if (HoverFolderIndex < 0) {
-        setListToolTip(lstFolders, QString());
-        return;
-    }
+    if (hoverRow(lstFolders, pos, HoverFolderIndex) < 0) return;
     const QString row = lstFolders->item(HoverFolderIndex)->text();
     const SpecialFolders &f = m_values.folders;
     QString tip = row;
@@ -246,15 +246,7 @@ void frmMain::HoverFolders(const QPoint &pos)
 
 void frmMain::HoverDrivers(const QPoint &pos)
 {
-    if (lstDriver->count() == 0) {
-        setListToolTip(lstDriver, QString());
-        return;
-    }
-    HoverDriveIndex = RowFromPoint(lstDriver, pos);
-    if (HoverDriveIndex < 0) {
-        setListToolTip(lstDriver, QString());
-        return;
-    }
+    if (hoverRow(lstDriver, pos, HoverDriveIndex) < 0) return;
     const QString drive = DriveOfRow(HoverDriveIndex);
     if (DriveTypeOfRow(HoverDriveIndex) == DRIVE_REMOVABLE) {
         setListToolTip(lstDriver, Str(205) + drive + Str(206));
