@@ -248,6 +248,9 @@ private:
     // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
     // empty when the search did not run.
     void reportRunEnd(int button, const QString &size);
+    // A confirmed drive (1) or folder (2) search: prepare, run, report.
+    void runSearch(int button);
+    static bool anyChecked(const QListWidget *list);
     bool probeDrive(const QString &root);
     QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);

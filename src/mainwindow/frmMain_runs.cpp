@@ -108,39 +108,21 @@ void frmMain::ToolbarClick(int button)
             msg(Str(228), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
-        bool anyType = false;
-        for (int i = 0; i < lstFileTypes->count(); ++i) anyType = anyType || lstFileTypes->item(i)->checkState() == Qt::Checked;
-        if (!anyType) {
+        if (!anyChecked(lstFileTypes)) {
             msg(Str(229), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
         if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
-        picProgress->setStatusText(Str(232));
-        setWindowTitle(m_values.title + u' ' + Str(232));
-        ScanSetting();
-        SetColumnHeaders();
-        StartScanDriver();
-        const QString size = FormatSize(TotalSize);
-        EnableAll();
-        reportRunEnd(1, size);
+        runSearch(1);
         return;
     }
     case 2: {
-        bool any = false;
-        for (int i = 0; i < lstFolders->count(); ++i) any = any || lstFolders->item(i)->checkState() == Qt::Checked;
-        if (!any) {
+        if (!anyChecked(lstFolders)) {
             msg(Str(237), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
         if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
-        picProgress->setStatusText(Str(238));
-        setWindowTitle(m_values.title + u' ' + Str(239));
-        ScanSetting();
-        SetColumnHeaders();
-        StartScanFolder();
-        const QString size = FormatSize(TotalSize);
-        EnableAll();
-        reportRunEnd(2, size);
+        runSearch(2);
         return;
     }
     case 3: {
@@ -174,6 +156,26 @@ void frmMain::ToolbarClick(int button)
     case 9: close(); return;
     default: return;
     }
+}
+
+bool frmMain::anyChecked(const QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) return true;
+    return false;
+}
+
+void frmMain::runSearch(int button)
+{
+    picProgress->setStatusText(Str(button == 1 ? 232 : 238));
+    setWindowTitle(m_values.title + u' ' + Str(button == 1 ? 232 : 239));
+    ScanSetting();
+    SetColumnHeaders();
+    if (button == 1) StartScanDriver();
+    else StartScanFolder();
+    const QString size = FormatSize(TotalSize);
+    EnableAll();
+    reportRunEnd(button, size);
 }
 
 void frmMain::reportRunEnd(int button, const QString &size)
