@@ -122,6 +122,19 @@ std::vector<QByteArray> NamesIn(int fd)
     return out;
 }
 
+bool IsMountPointAt(int dirfd, const QByteArray &name)
+{
+    struct statx sx;
+    if (::statx(dirfd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &sx) != 0)
+        return false;
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    // Older kernels: another mount or another device than the folder that holds it.
+    struct statx parent;
+    if (::statx(dirfd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &parent) != 0) return true;
+    if ((sx.stx_mask & STATX_MNT_ID) && (parent.stx_mask & STATX_MNT_ID)) return sx.stx_mnt_id != parent.stx_mnt_id;
+    return sx.stx_dev_major != parent.stx_dev_major || sx.stx_dev_minor != parent.stx_dev_minor;
+}
+
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse)
 {
     struct stat st;
@@ -129,6 +142,7 @@ bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse
     if (inUse.contains(quint64(st.st_dev), quint64(st.st_ino))) return true;
     if (S_ISSOCK(st.st_mode)) return true;
     if (!S_ISDIR(st.st_mode)) return false;
+    if (IsMountPointAt(dirfd, name)) return true;
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return false;
     bool busy = false;
@@ -147,6 +161,7 @@ bool RemoveTreeAt(int dirfd, const QByteArray &name)
     struct stat st;
     if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (!S_ISDIR(st.st_mode)) return ::unlinkat(dirfd, name.constData(), 0) == 0;
+    if (IsMountPointAt(dirfd, name)) return false; // another file system: never entered
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return false;
     bool ok = true;
@@ -160,7 +175,7 @@ quint64 TreeSizeAt(int dirfd, const QByteArray &name)
     struct stat st;
     if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
     if (S_ISREG(st.st_mode)) return quint64(st.st_size);
-    if (!S_ISDIR(st.st_mode)) return 0;
+    if (!S_ISDIR(st.st_mode) || IsMountPointAt(dirfd, name)) return 0;
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return 0;
     quint64 sum = 0;
@@ -181,6 +196,7 @@ bool CopyTreeAt(int srcDir, const QByteArray &name, int dstDir, const QByteArray
         return ::symlinkat(target.constData(), dstDir, dstName.constData()) == 0;
     }
     if (S_ISDIR(st.st_mode)) {
+        if (IsMountPointAt(srcDir, name)) return false; // another file system is not ours to move
         if (::mkdirat(dstDir, dstName.constData(), 0700) != 0) return false;
         const int s = openDirAt(srcDir, name);
         const int d = openDirAt(dstDir, dstName);

@@ -47,17 +47,26 @@ public:
 // The names in an open folder (without "." and ".."); the descriptor stays open.
 std::vector<QByteArray> NamesIn(int dirfd);
 
-// What a folder holds that forbids deleting it: something in use or a socket.
+// Whether `name` in `dirfd` is where a file system is mounted (another device, a bind mount
+// of a folder of the same device, or any mount root). Links are not followed. False when
+// nothing is there.
+bool IsMountPointAt(int dirfd, const QByteArray &name);
+
+// What a folder holds that forbids deleting it: something in use, a socket, or a mount point
+// (the folder itself or anything below it: another file system is never touched).
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse);
 
 // Removes `name` in `dirfd` for good: a file or link is unlinked, a folder removed with
-// everything in it (links inside are removed, never followed). False when anything stayed.
+// everything in it (links inside are removed, never followed). A mount point is never entered
+// nor removed: it and the folders above it stay, and the result is false. False when
+// anything stayed.
 bool RemoveTreeAt(int dirfd, const QByteArray &name);
 
-// Sum of the sizes of the regular files below (and including) `name`.
+// Sum of the sizes of the regular files below (and including) `name`, mount points left out.
 quint64 TreeSizeAt(int dirfd, const QByteArray &name);
 
 // Copies `name` in `srcDir` to `dstName` in `dstDir` (files, folders and links as links).
+// False when anything could not be copied, a mount point among them (never entered).
 bool CopyTreeAt(int srcDir, const QByteArray &name, int dstDir, const QByteArray &dstName);
 
 } // namespace ruzadi

@@ -2,6 +2,7 @@
 #include "platform/DirList.h"
 #include "platform/Trash.h"
 #include "support/AsNobody.h"
+#include "support/ScopedMount.h"
 #include "support/TestDir.h"
 
 #include <QDateTime>
@@ -234,6 +235,54 @@ private slots:
         QCOMPARE(trash.count(), 0);
         QVERIFY(!exists(trashDir + "/info/folder.trashinfo"));
         QVERIFY(!exists(trashDir + "/directorysizes"));
+    }
+
+    // A folder that holds a mount point (a tmpfs, or a bind mount of another folder) is not
+    // deleted, trashed or copied: nothing on the other side is touched, the mount point stays.
+    void mountsInsideAFolderAreNeverTouched_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("direct"); // RemoveTreeAt itself, past the busy check
+        QTest::newRow("tmpfs-for-good") << false << kDeleteForGood << false;
+        QTest::newRow("tmpfs-to-trash") << false << kDeleteToTrash << false;
+        QTest::newRow("bind-for-good") << true << kDeleteForGood << false;
+        QTest::newRow("bind-to-trash") << true << kDeleteToTrash << false;
+        QTest::newRow("bind-remove-tree-directly") << true << kDeleteForGood << true;
+        QTest::newRow("tmpfs-remove-tree-directly") << false << kDeleteForGood << true;
+    }
+    void mountsInsideAFolderAreNeverTouched()
+    {
+        QFETCH(bool, bind);
+        QFETCH(int, flags);
+        QFETCH(bool, direct);
+        if (::geteuid() != 0) QSKIP("needs root to mount");
+        TestDir d, home;
+        d.add("junk/a.tmp", "a");
+        d.add("junk/deep/mnt/");
+        d.add("canary/");
+        const QByteArray mnt = d.filePathBytes("junk/deep/mnt");
+        const QByteArray canary = d.filePathBytes("canary");
+        QVERIFY(MakeCanary(canary));
+        ScopedMount m = bind ? ScopedMount::bind(canary, mnt) : ScopedMount::tmpfs(mnt);
+        if (!m.ok()) QSKIP("cannot mount here");
+        if (!bind) QVERIFY(MakeCanary(mnt));
+        const auto before = Snapshot(mnt);
+        FreedesktopTrash trash(home.pathBytes(), [] { return QList<QByteArray>(); });
+        const FilesInUse none;
+        FileOpEnv env{&trash, &none};
+        if (direct) {
+            const int fd = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY);
+            QVERIFY(!RemoveTreeAt(fd, "junk"));
+            ::close(fd);
+        } else {
+            QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("junk"), {}, flags, env));
+            QVERIFY(exists(d.filePathBytes("junk/a.tmp"))); // refused as a whole
+        }
+        QVERIFY(IsMountPointAt(AT_FDCWD, mnt));
+        QCOMPARE(Snapshot(mnt), before);
+        QVERIFY(!exists(home.pathBytes() + "/Trash/files/junk"));
+        QVERIFY(!exists(home.pathBytes() + "/Trash/info/junk.trashinfo"));
     }
 
     void volumeThatCannotHostATrashCopiesHome()
