@@ -6,6 +6,7 @@
 
 namespace ruzadi {
 
+class PackageFiles;
 class TrashService;
 
 constexpr int FO_DELETE = 3;
@@ -18,14 +19,16 @@ constexpr int kDeleteForGood = FOF_SILENT | FOF_NOCONFIRMATION;                 
 struct FileOpEnv {
     TrashService *trash = nullptr;      // needed for FOF_ALLOWUNDO
     const FilesInUse *inUse = nullptr;  // files that must not be deleted
+    const PackageFiles *packages = nullptr; // the package manager's files and folders
 };
 
 // Deletes the file or folder `source` (an absolute path): into the trash when `flags` holds
 // FOF_ALLOWUNDO, for good otherwise (a folder with everything in it). Only FO_DELETE is done.
 // True on success. False, with nothing deleted, when: the source is empty; another function
 // without a target is asked; the path cannot be reached without following a link; it no
-// longer names `expected` (when given); it, or anything inside a folder, is in use or a
-// socket; or the deletion fails.
+// longer names `expected` (when given); it, or anything inside a folder, is in use, a socket
+// or a mount point; the package manager owns it (a folder it names may hold its files); it
+// lies in a shared, sticky folder and belongs to another user; or the deletion fails.
 bool ShellFileOperation(int function, const QByteArray &source, const QByteArray &target, int flags,
                         const FileOpEnv &env, const FileId *expected = nullptr);
 

@@ -23,6 +23,7 @@ struct Compiled {
     std::vector<FoldedName> fixedNames;
     std::vector<FoldedName> userNames;
     quint64 startDevice = 0;
+    quint32 user = quint32(::geteuid());
 };
 
 bool inList(const FoldedName &name, const std::vector<FoldedName> &list)
@@ -61,6 +62,7 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, 
     }
     if (files.empty()) return;
     const bool inTemp = !ctx.TempDir.isEmpty() && folder == ctx.TempDir;
+    const bool shared = (listing.mode & S_ISVTX) != 0; // another user's files here are theirs
     for (const CompiledPattern &p : c.patterns) {
         for (size_t f = 0; f < files.size(); ++f) {
             const char32_t *name = folded.data() + spans[f].first;
@@ -84,7 +86,9 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, 
             const QByteArray entryName = listing.name(files[f]);
             struct stat st;
             if (::fstatat(dirfd, entryName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (shared && st.st_uid != c.user) continue;
             const QByteArray path = folder + entryName;
+            if (ctx.Packages && ctx.Packages->contains(path)) continue;
             FoundFile found{folder, entryName, quint64(st.st_size), qint64(st.st_mtim.tv_sec),
                             {quint64(st.st_dev), quint64(st.st_ino)}};
             if (ctx.DeleteNow && host.DeleteFile(path, found.id)) continue;
@@ -113,6 +117,10 @@ void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped, int 
     else if (listing.device != c.startDevice) return;       // another file system
     searchFolderFiles(ctx, host, c, base, listing, fd, stopped);
     if (stopped) return;
+    const bool shared = (listing.mode & S_ISVTX) != 0;
+    // Trash folders live at the top of a volume; the walk reaches no other volume's top.
+    int atVolumeTop = -1; // unknown until a trash name is met
+
     constexpr int kMaxOpenDepth = 256;
     for (size_t i = 0; i < listing.entries.size(); ++i) {
         if (host.StopRequested()) {
@@ -122,8 +130,16 @@ void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped, int 
         if (listing.entries[i].kind != EntryKind::Directory) continue;
         const QByteArray sub = listing.name(i);
         const QByteArray path = base + sub;
-        if (IsTrashFolderName(sub) || path == ctx.HomeTrash) continue;
+        if (path == ctx.HomeTrash) continue;
+        if (IsTrashFolderName(sub)) {
+            if (atVolumeTop < 0) atVolumeTop = depth == 0 && IsMountPointAt(fd, QByteArray()) ? 1 : 0;
+            if (atVolumeTop) continue;
+        }
         if (ctx.MountPoints.count(path)) continue;
+        if (shared) {
+            struct stat st;
+            if (::fstatat(fd, sub.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != c.user) continue;
+        }
         ctx.Folder = path;
         walk(ctx, host, c, stopped, depth < kMaxOpenDepth ? fd : AT_FDCWD, sub, depth + 1);
         ++ctx.FolderCount;

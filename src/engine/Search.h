@@ -3,6 +3,7 @@
 // It knows nothing of drives, lists or settings; a run fills a SearchContext and calls
 // SearchFolderTree once per start folder. Results go to a SearchHost.
 #include "platform/FileOps.h"
+#include "platform/PackageFiles.h"
 #include "platform/Wildcard.h"
 
 #include <QByteArray>
@@ -48,6 +49,7 @@ struct SearchContext {
     bool DeleteNow = false;
     QByteArray TempDir;            // ends in "/"
     QByteArray HomeTrash;          // $XDG_DATA_HOME/Trash: never entered
+    const PackageFiles *Packages = nullptr; // files the package manager owns: never taken
     std::set<QByteArray> MountPoints; // folders where another file system starts: never entered
 };
 
@@ -61,11 +63,16 @@ struct SearchContext {
 // - user-protected names (when UseProtected): spared, except directly in TempDir when
 //   DeleteInTemp.
 // Links, sockets, FIFOs and devices are never taken; links are never followed; mount points
-// and trash folders are never entered. A folder that cannot be listed is passed over.
+// and trash folders (.Trash and .Trash-UID at the top of a volume, and HomeTrash) are never
+// entered. Files the package manager owns (ctx.Packages) are never taken. In a shared, sticky
+// folder (/tmp, /var/tmp) only the files and sub-folders of the running user are taken and
+// entered; the others are passed over without a word. A folder that cannot be listed is
+// passed over.
 // Stops at the next test of host.StopRequested() (before each sub-folder and each file).
 void SearchFolderTree(SearchContext &ctx, SearchHost &host);
 
-// Whether a folder name marks a trash folder (".Trash", ".Trash-1000").
+// Whether a folder name marks a trash folder (".Trash", ".Trash-1000") when it stands at the
+// top of a volume.
 bool IsTrashFolderName(const QByteArray &name);
 
 } // namespace ruzadi

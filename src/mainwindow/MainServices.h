@@ -22,6 +22,9 @@ struct MainServices {
     TrashService *trash = nullptr;
     BrowserStores *browsers = nullptr; // the browsers' caches and cookies
     QByteArray dataHome; // $XDG_DATA_HOME: its Trash folder is never searched
+    // The package manager's database of installed files (read once per run; none: no files
+    // are spared for it).
+    QByteArray packageDatabase = QByteArrayLiteral("/var/lib/dpkg/info");
     // Waits the given seconds while window events run (WaitSeconds in the program).
     std::function<void(double)> wait;
 };

@@ -156,6 +156,9 @@ public:
     void DeleteFiles();
     void RemoveDuplicates();
     void DeleteSubfolders(const QByteArray &folder);
+    // The folder a run walks for a folder row: the row's path, or, when a link is on the way,
+    // the real folder it names if the folder checks accept it; empty text: not walked.
+    QByteArray folderToWalk(const QString &row) const;
     // The trash picture and count; the two trash buttons.
     qint64 QueryRecycleBin();
     void EmptyRecycleBinClicked();

@@ -184,6 +184,16 @@ QString frmMain::ChooseFolder(const QString &title)
         if (!m_services.messages) return QString();
         if (ShowFileError(*m_services.messages, this, FileErrorFromErrno(err, true)) != IDRETRY) return QString();
     }
+    // The checks, and every later run, concern the folder itself: a link to /usr is /usr.
+    const QString real = RealFolderPath(path);
+    if (!real.isEmpty() && real != path) {
+        path = real;
+        if (m_services.mounts
+            && DriveTypeOfPath(path, m_services.mounts->mounts(), m_services.mounts->devices()) != DRIVE_FIXED) {
+            msg(Str(257), int(MsgIcon::Warning), int(MsgButtons::Ok));
+            return QString();
+        }
+    }
     return CheckFolder(path) ? path : QString();
 }
 
@@ -198,6 +208,7 @@ bool frmMain::CheckFolder(const QString &path)
     env.dataHome = pe.dataHome;
     env.configHome = pe.configHome;
     env.cacheHome = pe.cacheHome;
+    env.userHomes = UserHomes();
     const FolderCheckResult r = CheckFolderRules(path, env, ReadFolderAttributes(path));
     switch (r.verdict) {
     case FolderCheckResult::Accept: return true;

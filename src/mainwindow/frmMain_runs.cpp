@@ -8,6 +8,9 @@
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WindowSearchHost.h"
 #include "platform/DirList.h"
+#include "platform/PackageFiles.h"
+#include "platform/SpecialPaths.h"
+#include "settings/Catalogues.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -242,7 +246,9 @@ void frmMain::StartScanDriver()
         return;
     }
     const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
-    FileOpEnv env{m_services.trash, &inUse};
+    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
+    ctx.Packages = &packages;
+    FileOpEnv env{m_services.trash, &inUse, &packages};
     WindowSearchHost host(*this, env);
     const std::set<QByteArray> mounts = otherMountPoints();
     for (int i = 0; i < lstDriver->count() && !StopRequested; ++i) {
@@ -272,16 +278,19 @@ void frmMain::StartScanFolder()
     ctx.HomeTrash = m_services.dataHome.isEmpty() ? QByteArray() : m_services.dataHome + "/Trash";
     if (!ResetFileIcons()) return;
     const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
-    FileOpEnv env{m_services.trash, &inUse};
+    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
+    ctx.Packages = &packages;
+    FileOpEnv env{m_services.trash, &inUse, &packages};
     WindowSearchHost host(*this, env);
     const std::set<QByteArray> mounts = otherMountPoints();
     for (int i = 0; i < lstFolders->count() && !StopRequested; ++i) {
         if (lstFolders->item(i)->checkState() != Qt::Checked) continue;
         const QString folder = lstFolders->item(i)->text();
-        if (folder.isEmpty()) continue; // never walk an empty path
+        const QByteArray walked = folderToWalk(folder);
+        if (walked.isEmpty()) continue; // never walk an empty path, nor through a link
         picProgress->setStatusText(Str(238) + u' ' + folder);
         ctx.MountPoints = mounts;
-        ctx.Root = ctx.Folder = QFile::encodeName(folder);
+        ctx.Root = ctx.Folder = walked;
         ctx.MountPoints.erase(ctx.Folder);
         SearchFolderTree(ctx, host);
     }
@@ -423,7 +432,8 @@ void frmMain::DeleteFiles()
     const int n = m_results->size();
     picProgress->ShowBar();
     const FilesInUse inUse = FilesInUse::gather();
-    const FileOpEnv env{m_services.trash, &inUse};
+    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
+    const FileOpEnv env{m_services.trash, &inUse, &packages};
     int done = 0;
     for (int r = 0; r < n; ++r) {
         const ResultRow &row = m_results->row(r);
@@ -503,13 +513,35 @@ void frmMain::RemoveDuplicates()
     if (any) m_results->removeMarked(drop);
 }
 
+QByteArray frmMain::folderToWalk(const QString &row) const
+{
+    if (row.isEmpty()) return QByteArray();
+    const QString real = RealFolderPath(row);
+    if (real.isEmpty()) return QFile::encodeName(row); // gone: the walk finds nothing to list
+    if (real == QDir::cleanPath(row)) return QFile::encodeName(row);
+    // A row reached through a link is a row for the folder it names, checked as such.
+    FolderCheckEnv env;
+    if (m_services.mounts) env.mounts = m_services.mounts->mounts();
+    env.folders = m_values.folders;
+    const PathEnvironment pe = PathEnvironment::fromSystem();
+    env.home = pe.home;
+    env.dataHome = pe.dataHome;
+    env.configHome = pe.configHome;
+    env.cacheHome = pe.cacheHome;
+    env.userHomes = UserHomes();
+    return RealFolderRunnable(real, env) ? QFile::encodeName(real) : QByteArray();
+}
+
 void frmMain::DeleteSubfolders(const QByteArray &folder)
 {
-    const QByteArray base = AddSeparator(folder);
+    const QByteArray walked = folderToWalk(QFile::decodeName(folder));
+    if (walked.isEmpty()) return;
+    const QByteArray base = AddSeparator(walked);
     std::vector<DirEntry> entries;
     if (!ListDirectory(base, entries, StatMode::KindOnly)) return;
     const FilesInUse inUse = FilesInUse::gather();
-    const FileOpEnv env{m_services.trash, &inUse};
+    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
+    const FileOpEnv env{m_services.trash, &inUse, &packages};
     for (const DirEntry &e : entries) {
         if (StopRequested) return;
         if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), DeleteFlags, env);

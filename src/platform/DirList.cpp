@@ -113,7 +113,13 @@ bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &
     const int fd = ::openat(parentFd, name, flags);
     if (fd < 0) return false;
     struct stat self;
-    out.device = ::fstat(fd, &self) == 0 ? quint64(self.st_dev) : 0;
+    if (::fstat(fd, &self) == 0) {
+        out.device = quint64(self.st_dev);
+        out.mode = quint32(self.st_mode);
+        out.uid = quint32(self.st_uid);
+    } else {
+        out.mode = out.uid = 0;
+    }
     out.names.reserve(4096);
     out.entries.reserve(64);
     // getdents64 straight into a buffer: no stream, no extra calls per folder.

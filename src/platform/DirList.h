@@ -41,6 +41,8 @@ struct FlatListing {
     std::string names;          // every name, back to back
     std::vector<Entry> entries; // in listing order, without "." and ".."
     quint64 device = 0;         // the folder's own device
+    quint32 mode = 0;           // the folder's own mode (S_ISVTX: a shared, sticky folder)
+    quint32 uid = 0;            // the folder's owner
     QByteArray name(size_t i) const { return QByteArray(names.data() + entries[i].offset, entries[i].length); }
     const char *data(size_t i) const { return names.data() + entries[i].offset; }
 };

@@ -5,7 +5,9 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
+#include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +34,23 @@ FilesInUse FilesInUse::gather()
             if (::fstatat(dfd, f->d_name, &st, 0) == 0) result.add(quint64(st.st_dev), quint64(st.st_ino));
         }
         ::closedir(fds);
+        // Mapped files without a descriptor: "start-end perms offset MAJ:MIN inode path".
+        const QByteArray mapsPath = QByteArray("/proc/") + n + "/maps";
+        if (FILE *maps = ::fopen(mapsPath.constData(), "re")) {
+            char line[4096 + 256];
+            quint64 lastDev = 0, lastIno = 0;
+            while (::fgets(line, sizeof line, maps)) {
+                unsigned int major = 0, minor = 0;
+                unsigned long long ino = 0;
+                if (std::sscanf(line, "%*s %*s %*s %x:%x %llu", &major, &minor, &ino) != 3 || ino == 0) continue;
+                const quint64 dev = quint64(makedev(major, minor));
+                if (dev == lastDev && ino == lastIno) continue; // one file maps several areas
+                lastDev = dev;
+                lastIno = ino;
+                result.add(dev, quint64(ino));
+            }
+            ::fclose(maps);
+        }
     }
     ::closedir(proc);
     return result;
@@ -124,15 +143,35 @@ std::vector<QByteArray> NamesIn(int fd)
 
 bool IsMountPointAt(int dirfd, const QByteArray &name)
 {
+    const int self = name.isEmpty() ? AT_EMPTY_PATH : 0;
     struct statx sx;
-    if (::statx(dirfd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &sx) != 0)
+    if (::statx(dirfd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | self, STATX_TYPE | STATX_MNT_ID, &sx)
+        != 0)
         return false;
     if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     // Older kernels: another mount or another device than the folder that holds it.
     struct statx parent;
-    if (::statx(dirfd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &parent) != 0) return true;
+    if (::statx(dirfd, self ? ".." : "", (self ? 0 : AT_EMPTY_PATH) | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID,
+                &parent)
+        != 0)
+        return true;
     if ((sx.stx_mask & STATX_MNT_ID) && (parent.stx_mask & STATX_MNT_ID)) return sx.stx_mnt_id != parent.stx_mnt_id;
     return sx.stx_dev_major != parent.stx_dev_major || sx.stx_dev_minor != parent.stx_dev_minor;
+}
+
+bool HeldOpenElsewhere(int dirfd, const QByteArray &name)
+{
+    // O_NONBLOCK: a file under another's lease answers at once instead of waiting for it.
+    const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == EWOULDBLOCK; // leased by another process: in use
+    struct stat st;
+    bool held = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        else held = errno == EAGAIN || errno == EBUSY; // others: the kernel cannot say here
+    }
+    ::close(fd);
+    return held;
 }
 
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse)
@@ -141,6 +180,7 @@ bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse
     if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (inUse.contains(quint64(st.st_dev), quint64(st.st_ino))) return true;
     if (S_ISSOCK(st.st_mode)) return true;
+    if (S_ISREG(st.st_mode)) return HeldOpenElsewhere(dirfd, name);
     if (!S_ISDIR(st.st_mode)) return false;
     if (IsMountPointAt(dirfd, name)) return true;
     const int fd = openDirAt(dirfd, name);

@@ -11,8 +11,10 @@ namespace ruzadi {
 
 using FileId = std::pair<quint64, quint64>; // (device, inode)
 
-// The files that processes (this one included) hold open: the targets of /proc/*/fd (gathered once per run or
-// deletion, not per file). Processes whose descriptors cannot be read are passed over.
+// The files that processes (this one included) hold open or have mapped: the targets of
+// /proc/*/fd and the files in /proc/*/maps (a running program's executable and libraries),
+// gathered once per run or deletion, not per file. Processes of other users cannot be read by
+// an ordinary user: HeldOpenElsewhere answers for those, file by file.
 class FilesInUse {
 public:
     static FilesInUse gather();
@@ -48,11 +50,18 @@ public:
 std::vector<QByteArray> NamesIn(int dirfd);
 
 // Whether `name` in `dirfd` is where a file system is mounted (another device, a bind mount
-// of a folder of the same device, or any mount root). Links are not followed. False when
-// nothing is there.
+// of a folder of the same device, or any mount root). Links are not followed. An empty `name`
+// asks about the open folder `dirfd` itself. False when nothing is there.
 bool IsMountPointAt(int dirfd, const QByteArray &name);
 
-// What a folder holds that forbids deleting it: something in use, a socket, or a mount point
+// Whether any process (of any user) has the regular file `name` in `dirfd` open or mapped,
+// asked of the kernel itself: a write lease is granted only when no other descriptor or
+// mapping exists. It needs the file's owner (or root) and a file system with leases; where
+// the kernel cannot answer, the answer is false and FilesInUse alone decides.
+bool HeldOpenElsewhere(int dirfd, const QByteArray &name);
+
+// What a folder holds that forbids deleting it: something in use (FilesInUse, or
+// HeldOpenElsewhere for its regular files), a socket, or a mount point
 // (the folder itself or anything below it: another file system is never touched).
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse);
 

@@ -1,5 +1,8 @@
 #include "platform/SpecialPaths.h"
 
+#include <QFile>
+#include <pwd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -81,6 +84,27 @@ SpecialFolders ResolveSpecialFolders(const PathEnvironment &env, const QString &
     f.TemplatesDir = existingFolder(env.templatesDir, home);
     f.HistoryDir = QString();
     return f;
+}
+
+} // namespace ruzadi
+
+namespace ruzadi {
+
+QStringList UserHomes()
+{
+    QStringList out;
+    ::setpwent();
+    while (struct passwd *pw = ::getpwent())
+        if (pw->pw_dir && pw->pw_dir[0] == '/') out << QDir::cleanPath(QFile::decodeName(pw->pw_dir));
+    ::endpwent();
+    out.removeDuplicates();
+    return out;
+}
+
+QString RealFolderPath(const QString &path)
+{
+    if (path.isEmpty()) return QString();
+    return QFileInfo(path).canonicalFilePath();
 }
 
 } // namespace ruzadi

@@ -1,6 +1,7 @@
 #pragma once
 // Where the desktop keeps the folders that the program treats as special.
 #include <QString>
+#include <QStringList>
 
 namespace ruzadi {
 
@@ -33,6 +34,13 @@ struct SpecialFolders {
 // `internetCacheDir` is the browser cache folder found by the browser-store layer (or empty).
 SpecialFolders ResolveSpecialFolders(const PathEnvironment &env,
                                      const QString &internetCacheDir = QString());
+
+// The home folders of every account in the user database (getpwent), as given there.
+QStringList UserHomes();
+
+// The folder's real path: every link resolved, "." and ".." removed; empty text when it
+// does not exist.
+QString RealFolderPath(const QString &path);
 
 // GetTempDir: the Temp folder with "/" appended, or empty text.
 QString GetTempDir(const PathEnvironment &env);

@@ -133,6 +133,10 @@ FolderCheckResult CheckFolderRules(const QString &pathIn, const FolderCheckEnv &
         return refuse(264, MsgIcon::Error);
     if (same(f.HistoryDir)) return refuse(265, MsgIcon::Error);
     if (isSystemFolder(path)) return refuse(263, MsgIcon::Error);
+    // Emptying a folder that holds users' homes (as root: every user's files) is never wanted.
+    if (path == QLatin1String("/home")) return refuse(263, MsgIcon::Error);
+    for (const QString &h : env.userHomes)
+        if (h.startsWith(path + u'/')) return refuse(263, MsgIcon::Error);
     const QString home = cleanNoSlash(env.home);
     for (const QString &h : {home, cleanNoSlash(env.configHome), cleanNoSlash(home + QStringLiteral("/.local")),
                              cleanNoSlash(env.dataHome), cleanNoSlash(env.cacheHome),
@@ -151,6 +155,16 @@ FolderCheckResult CheckFolderRules(const QString &pathIn, const FolderCheckEnv &
     }
     r.verdict = FolderCheckResult::Accept;
     return r;
+}
+
+bool RealFolderRunnable(const QString &real, const FolderCheckEnv &envIn)
+{
+    if (real.isEmpty()) return false;
+    FolderCheckEnv env = envIn;
+    env.rows.clear(); // being listed already is no reason to refuse a run
+    FolderAttributes plain;
+    plain.exists = plain.isFolder = true;
+    return CheckFolderRules(real, env, plain).verdict == FolderCheckResult::Accept;
 }
 
 int DriveTypeOfPath(const QString &path, const std::vector<MountEntry> &mounts, const BlockDevices &devices)

@@ -54,6 +54,7 @@ struct FolderCheckEnv {
     std::vector<MountEntry> mounts;   // every mount
     SpecialFolders folders;
     QString home, dataHome, configHome, cacheHome;
+    QStringList userHomes;            // every account's home folder (a folder above one is refused)
 };
 
 struct FolderCheckResult {
@@ -64,10 +65,16 @@ struct FolderCheckResult {
 };
 
 // The folder checks in their order: empty; a root or mount point (258); already listed
-// (259); a trash folder or inside one (260); special and system folders (262-265);
-// the attributes (not a folder: silent refusal; read-only, hidden or system: a question).
+// (259); a trash folder or inside one (260); special and system folders (262-265), /home
+// and every folder that holds users' homes (263); the attributes (not a folder: silent
+// refusal; read-only, hidden or system: a question). `path` is the folder's real path (the
+// caller resolves links first: a link to /usr is /usr).
 FolderCheckResult CheckFolderRules(const QString &path, const FolderCheckEnv &env,
                                    const FolderAttributes &attrs);
+
+// Whether a folder run may walk the real path `real` of a folder row that was reached through
+// a link (the row's text is not its real path): the refusals of CheckFolderRules apply to it.
+bool RealFolderRunnable(const QString &real, const FolderCheckEnv &env);
 
 // The drive type of the mount that holds `path` (the "not a local hard disk" test).
 int DriveTypeOfPath(const QString &path, const std::vector<MountEntry> &mounts, const BlockDevices &devices);

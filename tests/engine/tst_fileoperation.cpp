@@ -1,5 +1,6 @@
 #include "engine/FileOperation.h"
 #include "platform/DirList.h"
+#include "platform/PackageFiles.h"
 #include "platform/Trash.h"
 #include "support/AsNobody.h"
 #include "support/ScopedMount.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -153,6 +155,99 @@ private slots:
         QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("dir"), {}, kDeleteForGood, env));
         QVERIFY(exists(d.filePathBytes("dir/inner-busy.tmp")));
         QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("free.tmp"), {}, kDeleteForGood, env));
+    }
+
+    // A process of another user: an ordinary user cannot read its descriptors, the kernel's
+    // lease check still sees the open file.
+    void fileHeldByAnotherUsersProcessStays()
+    {
+        if (::geteuid() != 0) QSKIP("the test hands its files to nobody and holds them as root");
+        TestDir d;
+        ::chmod(d.pathBytes().constData(), 0755);
+        d.add("nob/held.tmp", "open");
+        d.add("nob/free.tmp", "free");
+        for (const char *f : {"nob", "nob/held.tmp", "nob/free.tmp"}) ::chown(d.filePathBytes(f).constData(), 65534, 65534);
+        ::chmod(d.filePathBytes("nob").constData(), 0755);
+        {
+            Holder h;
+            QVERIFY(h.start(d.filePathBytes("nob/held.tmp")));
+            const QByteArray answer = runAsNobody({"delete-checked", d.filePath("nob/held.tmp")});
+            if (answer.isEmpty()) QSKIP("cannot run a step as nobody here");
+            QCOMPARE(answer, QByteArray("kept"));
+            QVERIFY(exists(d.filePathBytes("nob/held.tmp")));
+            QCOMPARE(runAsNobody({"delete-checked", d.filePath("nob")}), QByteArray("kept"));
+            QCOMPARE(runAsNobody({"delete-checked", d.filePath("nob/free.tmp")}), QByteArray("deleted"));
+        }
+        QCOMPARE(runAsNobody({"delete-checked", d.filePath("nob/held.tmp")}), QByteArray("deleted")); // closed now
+    }
+
+    // A running program's executable is mapped, not open: in use, as on Windows.
+    void runningProgramsExecutableStays()
+    {
+        TestDir d;
+        QVERIFY(QFile::copy("/bin/sleep", d.filePath("prog.tmp")));
+        ::chmod(d.filePathBytes("prog.tmp").constData(), 0755);
+        QProcess p;
+        p.start(d.filePath("prog.tmp"), {"60"});
+        if (!p.waitForStarted(5000)) QSKIP("cannot run a program from the test folder");
+        QTest::qWait(100);
+        const FileId id = idOf(d.filePathBytes("prog.tmp"));
+        const FilesInUse inUse = FilesInUse::gather();
+        const int fd = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY);
+        const bool leased = HeldOpenElsewhere(fd, "prog.tmp");
+        ::close(fd);
+        FileOpEnv env;
+        env.inUse = &inUse;
+        const bool deleted = ShellFileOperation(FO_DELETE, d.filePathBytes("prog.tmp"), {}, kDeleteForGood, env);
+        p.kill();
+        p.waitForFinished(5000);
+        QVERIFY(inUse.contains(id.first, id.second)); // from /proc/PID/maps
+        QVERIFY(leased);
+        QVERIFY(!deleted);
+        QVERIFY(exists(d.filePathBytes("prog.tmp")));
+        const FilesInUse after = FilesInUse::gather();
+        QVERIFY(ShellFileOperation(FO_DELETE, d.filePathBytes("prog.tmp"), {}, kDeleteForGood, FileOpEnv{nullptr, &after}));
+    }
+
+    // Other users' things in a shared, sticky folder and the package manager's files are
+    // never deleted, to the trash or for good; the user's own beside them are.
+    void notOursToDelete_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("theirs-in-sticky-folder") << QByteArray("shared/theirs.tmp") << false;
+        QTest::newRow("their-folder-in-sticky-folder") << QByteArray("shared/theirdir") << false;
+        QTest::newRow("mine-in-sticky-folder") << QByteArray("shared/mine.tmp") << true;
+        QTest::newRow("theirs-in-my-plain-folder") << QByteArray("plain/theirs.tmp") << true;
+        QTest::newRow("package-file") << QByteArray("pkg/owned.chk") << false;
+        QTest::newRow("package-folder") << QByteArray("pkg") << false;
+        QTest::newRow("unowned-beside-package-file") << QByteArray("pkg2/mine.chk") << true;
+    }
+    void notOursToDelete()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, deleted);
+        TestDir d, db;
+        for (const char *f : {"shared/theirs.tmp", "shared/theirdir/x.tmp", "shared/mine.tmp", "plain/theirs.tmp",
+                              "pkg/owned.chk", "pkg2/mine.chk"})
+            QVERIFY(d.add(f, "data"));
+        ::chmod(d.filePathBytes("shared").constData(), 01777);
+        if (path.contains("theirs") || path.contains("theirdir")) {
+            if (::geteuid() != 0) QSKIP("needs root to give files to another user");
+            for (const char *f : {"shared/theirs.tmp", "shared/theirdir", "plain/theirs.tmp"})
+                QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
+        }
+        QVERIFY(db.add("pkg.list", d.pathBytes() + "\n" + d.filePathBytes("pkg") + "\n" + d.filePathBytes("pkg/owned.chk") + "\n"));
+        const PackageFiles packages = PackageFiles::load(db.pathBytes());
+        QTemporaryDir home;
+        FreedesktopTrash trash(QFile::encodeName(home.path()), [] { return QList<QByteArray>(); });
+        const FilesInUse none;
+        for (int flags : {kDeleteToTrash, kDeleteForGood}) {
+            FileOpEnv env{&trash, &none, &packages};
+            QCOMPARE(ShellFileOperation(FO_DELETE, d.filePathBytes(path), {}, flags, env), deleted);
+            QCOMPARE(exists(d.filePathBytes(path)), !deleted);
+            if (deleted) break;
+        }
     }
 
     void folderWithASocketStays()

@@ -1,9 +1,12 @@
 #include "engine/Search.h"
 #include "platform/DirList.h"
 #include "resources/Strings.h"
+#include "support/ScopedMount.h"
 #include "support/TestDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <functional>
 
@@ -106,9 +109,10 @@ private slots:
             << L{"[b]x.tmp", "[b]/y.tmp"} << QStringList{"*.TMP"} << QStringList{} << false << L{"[b]/y.tmp", "[b]x.tmp"};
         QTest::newRow("name-not-utf8-kept-as-bytes")
             << L{"bad\xFF\xFE.tmp"} << QStringList{"*.TMP"} << QStringList{} << false << L{"bad\xFF\xFE.tmp"};
-        QTest::newRow("trash-folders-never-entered")
+        // Only a volume's top holds a trash: these are a user's ordinary folders.
+        QTest::newRow("trash-names-below-a-volume-top-are-ordinary-folders")
             << L{".Trash-1000/files/x.tmp", ".Trash/1000/files/y.tmp", "z.tmp"} << QStringList{"*.TMP"}
-            << QStringList{} << false << L{"z.tmp"};
+            << QStringList{} << false << L{".Trash-1000/files/x.tmp", ".Trash/1000/files/y.tmp", "z.tmp"};
     }
     void rules()
     {
@@ -279,6 +283,84 @@ private slots:
         ::umount2(d.filePathBytes("mnt").constData(), MNT_DETACH);
         QCOMPARE(h2.files.size(), 1);
         QCOMPARE(h2.files[0].name, QByteArray("outer.tmp"));
+    }
+
+    void trashFoldersAtAVolumeTopAndTheHomeTrashAreNotEntered()
+    {
+        TestDir d;
+        d.add("vol/");
+        ScopedMount m = ScopedMount::tmpfs(d.filePathBytes("vol"));
+        if (!m.ok()) QSKIP("needs root to mount a tmpfs");
+        for (const char *f : {"vol/.Trash-1000/files/x.tmp", "vol/.Trash/0/files/y.tmp", "vol/deep/.Trash-1000/z.tmp",
+                              "vol/data/Trash/files/w.tmp", "vol/data/Trash2/v.tmp"})
+            QVERIFY(d.add(f, "data"));
+        SearchContext c = contextFor(d, {"*.TMP"});
+        c.Folder = c.Root = d.filePathBytes("vol");
+        c.HomeTrash = d.filePathBytes("vol/data/Trash");
+        RecordingHost h;
+        h.base = d.pathBytes() + "/vol/";
+        SearchFolderTree(c, h);
+        QCOMPARE(sorted(h.rows), (QList<QByteArray>{"data/Trash2/v.tmp", "deep/.Trash-1000/z.tmp"}));
+    }
+
+    // In a shared, sticky folder (/tmp) another user's files and folders are theirs, root or not.
+    void stickyFolderTakesOnlyTheUsersOwn()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to give files to another user");
+        TestDir d;
+        for (const char *f : {"shared/mine.tmp", "shared/theirs.tmp", "shared/theirdir/inner.tmp", "shared/mydir/x.tmp",
+                              "shared/mydir/theirs-in-mine.tmp", "plain/theirs.tmp"})
+            QVERIFY(d.add(f, "data"));
+        QCOMPARE(::chmod(d.filePathBytes("shared").constData(), 01777), 0);
+        for (const char *f : {"shared/theirs.tmp", "shared/theirdir", "shared/mydir/theirs-in-mine.tmp", "plain/theirs.tmp"})
+            QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
+        SearchContext c = contextFor(d, {"*.TMP"});
+        RecordingHost h;
+        h.base = d.pathBytes() + "/";
+        SearchFolderTree(c, h);
+        // Below the user's own folder the ordinary rules hold again.
+        QCOMPARE(sorted(h.rows), (QList<QByteArray>{"plain/theirs.tmp", "shared/mine.tmp", "shared/mydir/theirs-in-mine.tmp",
+                                                    "shared/mydir/x.tmp"}));
+    }
+
+    void packageFilesAreNeverTaken()
+    {
+        TestDir d, db;
+        for (const char *f : {"lib/libsoftokn3.chk", "lib/mine.chk", "etc/xml/catalog.old", "etc/xml/user.old"})
+            QVERIFY(d.add(f, "data"));
+        const QByteArray b = d.pathBytes();
+        QVERIFY(db.add("libnss3:amd64.list", "/.\n" + b + "/lib\n" + b + "/lib/libsoftokn3.chk\n"));
+        QVERIFY(db.add("xml-core.list", b + "/etc/xml/\n" + b + "/etc/xml/catalog.old\n"));
+        QVERIFY(db.add("xml-core.md5sums", b + "/etc/xml/user.old\n")); // not a file list
+        const PackageFiles packages = PackageFiles::load(db.pathBytes());
+        SearchContext c = contextFor(d, {"*.CHK", "*.OLD"});
+        c.Packages = &packages;
+        RecordingHost h;
+        h.base = b + "/";
+        SearchFolderTree(c, h);
+        QCOMPARE(sorted(h.rows), (QList<QByteArray>{"etc/xml/user.old", "lib/mine.chk"}));
+
+        // No database: nothing is spared for it.
+        const PackageFiles none = PackageFiles::load(d.filePathBytes("no-such-db"));
+        QVERIFY(none.empty());
+        c.Packages = &none;
+        c.Folder = b; // the walk leaves its last folder here
+        RecordingHost h2;
+        SearchFolderTree(c, h2);
+        QCOMPARE(h2.rows.size(), 4);
+    }
+
+    void realPackageDatabase()
+    {
+        const PackageFiles real = PackageFiles::load();
+        if (real.empty()) QSKIP("no package database on this system");
+        // Debian's shell belongs to a package; through a merged /usr it is known under both names.
+        const QByteArray sh = QFile::encodeName(QFileInfo("/bin/sh").canonicalFilePath());
+        QVERIFY(real.contains("/bin/dash") || real.contains("/usr/bin/dash"));
+        QVERIFY(real.contains("/usr/bin/dash") && real.contains("/usr/bin/"));
+        QVERIFY(!sh.isEmpty() && real.contains(sh));
+        QVERIFY(!real.contains("/usr/bin/no-such-program-here"));
+        QVERIFY(!real.contains(QFile::encodeName(QDir::tempPath()) + "/x.tmp"));
     }
 
     void missingOrEmptyStartFindsNothing()

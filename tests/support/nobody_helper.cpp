@@ -2,6 +2,7 @@
 //   list DIR        "ok" or "errno N"
 //   save INI        writes A/k=new and saves: "saved" or "failed"
 //   delete PATH     permanent deletion: "deleted" or "kept"
+//   delete-checked PATH   the same, sparing files in use as a run does: "deleted" or "kept"
 #include "engine/FileOperation.h"
 #include "platform/DirList.h"
 #include "platform/ProfileFile.h"
@@ -27,6 +28,11 @@ int main(int argc, char **argv)
         std::puts(p.save() ? "saved" : "failed");
     } else if (!std::strcmp(cmd, "delete")) {
         std::puts(ShellFileOperation(FO_DELETE, argv[2], QByteArray(), kDeleteForGood, FileOpEnv{}) ? "deleted" : "kept");
+    } else if (!std::strcmp(cmd, "delete-checked")) {
+        const FilesInUse inUse = FilesInUse::gather();
+        FileOpEnv env;
+        env.inUse = &inUse;
+        std::puts(ShellFileOperation(FO_DELETE, argv[2], QByteArray(), kDeleteForGood, env) ? "deleted" : "kept");
     } else {
         return 2;
     }
