@@ -107,7 +107,9 @@ void walk(SearchContext &ctx, SearchHost &host, Compiled &c, bool &stopped, int 
     const QByteArray base = ctx.Folder.endsWith('/') ? ctx.Folder : ctx.Folder + '/';
     FlatListing listing;
     int fd = -1;
-    if (!ListDirectoryFlatAt(parentFd, parentFd == AT_FDCWD ? base.constData() : name.constData(), listing, fd))
+    // Below the start folder, a mount (a bind mount of the same device included) is not entered.
+    if (!ListDirectoryFlatAt(parentFd, parentFd == AT_FDCWD ? base.constData() : name.constData(), listing, fd,
+                             depth > 0))
         return;
     struct Closer {
         int fd;

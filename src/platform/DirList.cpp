@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -102,7 +103,7 @@ bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out)
     return ok;
 }
 
-bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut)
+bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot)
 {
     out.names.clear();
     out.entries.clear();
@@ -112,11 +113,18 @@ bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (parentFd == AT_FDCWD ? 0 : O_NOFOLLOW);
     const int fd = ::openat(parentFd, name, flags);
     if (fd < 0) return false;
-    struct stat self;
-    if (::fstat(fd, &self) == 0) {
-        out.device = quint64(self.st_dev);
-        out.mode = quint32(self.st_mode);
-        out.uid = quint32(self.st_uid);
+    // One statx gives the folder's device, mode and owner, and whether a mount starts here.
+    struct statx self;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE | STATX_UID, &self) == 0) {
+        out.device = quint64(makedev(self.stx_dev_major, self.stx_dev_minor));
+        out.mode = quint32(self.stx_mode);
+        out.uid = quint32(self.stx_uid);
+        if (refuseMountRoot && (self.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+            && (self.stx_attributes & STATX_ATTR_MOUNT_ROOT)) {
+            ::close(fd);
+            errno = EXDEV;
+            return false;
+        }
     } else {
         out.mode = out.uid = 0;
     }

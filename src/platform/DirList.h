@@ -54,7 +54,9 @@ bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out);
 // The same for the folder `name` inside the open folder `parentFd` (or the path `name` when
 // parentFd is AT_FDCWD); the folder is opened without following a link. On success the
 // folder's descriptor is left in `fdOut` (the caller closes it) for listing what is below.
-bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut);
+// With `refuseMountRoot`, a folder where a file system is mounted (another device or a bind
+// mount of a folder) is not read: false, errno EXDEV.
+bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot = false);
 
 // lstat of one path. Returns false when nothing is there (or it cannot be examined).
 bool StatPath(const QByteArray &path, DirEntry &out, int *errnoOut = nullptr);

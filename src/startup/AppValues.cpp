@@ -3,7 +3,11 @@
 #include "startup/GeneralUse.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzadi {
 
@@ -13,9 +17,28 @@ QString ComputeAppPath(const QString &programDir)
     return AddSeparator(p);
 }
 
-QString ComputeConfigFile(const QString &appPath, bool appPathWritable, const QString &configHome)
+bool ProgramFolderIsUsersOwn(const QString &appPath)
 {
-    if (appPathWritable) return appPath + QStringLiteral("KVConfig.ini");
+    struct stat st;
+    if (appPath.isEmpty() || ::stat(QFile::encodeName(appPath).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR);
+}
+
+namespace {
+
+bool isInstalledLocation(const QString &appPath)
+{
+    const QString first = appPath.section(u'/', 1, 1);
+    return first == QLatin1String("usr") || first == QLatin1String("opt") || first == QLatin1String("bin")
+           || first == QLatin1String("sbin") || first.startsWith(QLatin1String("lib")) || first == QLatin1String("snap");
+}
+
+} // namespace
+
+QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString &configHome)
+{
+    if (ownFolder && !isInstalledLocation(appPath)) return appPath + QStringLiteral("KVConfig.ini");
     return QDir::cleanPath(configHome) + QStringLiteral("/Ruzadi/KVConfig.ini");
 }
 
@@ -25,7 +48,7 @@ AppValues ComputeAppValues(const QString &version, const QString &programDir,
     AppValues v;
     v.AppVersion = version;
     v.AppPath = ComputeAppPath(programDir);
-    v.ConfigFile = ComputeConfigFile(v.AppPath, QFileInfo(v.AppPath).isWritable(), env.configHome);
+    v.ConfigFile = ComputeConfigFile(v.AppPath, ProgramFolderIsUsersOwn(v.AppPath), env.configHome);
     const QString temp = GetTempDir(env);
     v.StartupTempFiles = ListTempDocFiles(temp);
     v.folders = ResolveSpecialFolders(env, internetCacheDir);

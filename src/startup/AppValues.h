@@ -21,9 +21,14 @@ struct AppValues {
 // The program's folder with exactly one "/" at its end ("/" stays "/").
 QString ComputeAppPath(const QString &programDir);
 
-// AppPath + "KVConfig.ini" when the program's folder is writable, otherwise
-// <configHome>/Ruzadi/KVConfig.ini.
-QString ComputeConfigFile(const QString &appPath, bool appPathWritable, const QString &configHome);
+// Whether the running user owns the program's folder and may write to it (its owner's write
+// bit: root is no exception, a 0555 folder is not written).
+bool ProgramFolderIsUsersOwn(const QString &appPath);
+
+// AppPath + "KVConfig.ini" when the program's folder is the user's own (`ownFolder`) and not a
+// system folder (/usr, /opt, /bin, /sbin, /lib*, /snap and below: an installed copy), as when
+// run from its build folder; otherwise <configHome>/Ruzadi/KVConfig.ini.
+QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString &configHome);
 
 // Every value in Main's order: version, AppPath, ConfigFile, TempDir, StartupTempFiles, the
 // special folders. Each step runs whatever the previous ones gave.

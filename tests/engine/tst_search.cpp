@@ -283,6 +283,17 @@ private slots:
         ::umount2(d.filePathBytes("mnt").constData(), MNT_DETACH);
         QCOMPARE(h2.files.size(), 1);
         QCOMPARE(h2.files[0].name, QByteArray("outer.tmp"));
+
+        // A bind mount of a folder of the same device, missing from any mount table given.
+        d.add("elsewhere/victim.tmp");
+        ScopedMount bind = ScopedMount::bind(d.filePathBytes("elsewhere"), d.filePathBytes("mnt"));
+        QVERIFY(bind.ok());
+        SearchContext c3 = contextFor(d, {"*.TMP"});
+        c3.MountPoints.clear();
+        RecordingHost h3;
+        h3.base = d.pathBytes() + "/";
+        SearchFolderTree(c3, h3);
+        QCOMPARE(sorted(h3.rows), (QList<QByteArray>{"elsewhere/victim.tmp", "outer.tmp"}));
     }
 
     void trashFoldersAtAVolumeTopAndTheHomeTrashAreNotEntered()

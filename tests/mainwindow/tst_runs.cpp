@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "support/ScopedMount.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +168,77 @@ private slots:
         QVERIFY(!exists(h.dir.filePath("tmp/s1")));
         QVERIFY(exists(h.dir.filePath("tmp/INDEX.DAT")));
         QVERIFY(exists(h.tmp()));
+    }
+
+    // Removing sub-folders never reaches into a file system mounted below a ticked folder,
+    // a tmpfs or a bind mount of another folder: the mount points and all behind them stay.
+    void subfolderRemovalStaysOutOfMounts_data()
+    {
+        QTest::addColumn<bool>("toTrash");
+        QTest::newRow("for-good") << false;
+        QTest::newRow("to-the-trash") << true;
+    }
+    void subfolderRemovalStaysOutOfMounts()
+    {
+        QFETCH(bool, toTrash);
+        Harness h;
+        h.dir.add("tmp/plain/x.txt", "1");
+        h.dir.add("tmp/ram/");
+        h.dir.add("tmp/holder/bound/");
+        h.dir.add("victim/");
+        QVERIFY(MakeCanary(h.dir.filePathBytes("victim")));
+        ScopedMount ram = ScopedMount::tmpfs(h.dir.filePathBytes("tmp/ram"));
+        if (!ram.ok()) QSKIP("needs root to mount");
+        QVERIFY(MakeCanary(h.dir.filePathBytes("tmp/ram")));
+        ScopedMount bound = ScopedMount::bind(h.dir.filePathBytes("victim"), h.dir.filePathBytes("tmp/holder/bound"));
+        QVERIFY(bound.ok());
+        const auto ramBefore = Snapshot(h.dir.filePathBytes("tmp/ram"));
+        const auto victimBefore = Snapshot(h.dir.filePathBytes("victim"));
+        frmMain &w = h.start();
+        if (toTrash) QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(names(w), QStringList{"x.txt"}); // the search stays out of both
+        h.messages.answers = {IDOK, IDOK, IDYES};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown.last().text, Str(284));
+        QVERIFY(!exists(h.dir.filePath("tmp/plain")));
+        QCOMPARE(Snapshot(h.dir.filePathBytes("tmp/ram")), ramBefore);
+        QCOMPARE(Snapshot(h.dir.filePathBytes("victim")), victimBefore);
+        QVERIFY(exists(h.dir.filePath("tmp/holder/bound")));
+        const QByteArray trashFiles = h.dir.filePathBytes("data/Trash/files");
+        QVERIFY(!exists(trashFiles + "/ram"));
+        QVERIFY(!exists(trashFiles + "/holder"));
+    }
+
+    // A folder row that is a link is a row for the folder it names: a link to /usr is refused
+    // when chosen, and a saved one is not walked.
+    void folderRowsThroughLinks()
+    {
+        Harness h;
+        h.dir.add("data/real/a.txt", "1");
+        QVERIFY(h.dir.symlink("/usr", "data/to-usr"));
+        QVERIFY(h.dir.symlink(h.dir.filePathBytes("data/real"), "data/to-real"));
+        frmMain &w = h.start();
+        h.folderDialog.next << h.dir.filePath("data/to-usr");
+        QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.last().text, Str(263));
+        h.folderDialog.next << h.dir.filePath("data/to-real");
+        QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+        QCOMPARE(w.lstFolders->item(w.lstFolders->count() - 1)->text(), h.dir.filePath("data/real"));
+
+        // A row saved earlier (or written by hand) that is a link to /usr.
+        Harness h2;
+        QVERIFY(h2.dir.symlink("/usr", "data/to-usr"));
+        const QByteArray link = h2.dir.filePathBytes("data/to-usr");
+        h2.writeIni("[Folders]\nDir0=" + link + "\n" + link + "=True\n" + QFile::encodeName(h2.tmp()) + "=False\n");
+        frmMain &r = h2.start();
+        QCOMPARE(r.lstFolders->findItems(QFile::decodeName(link), Qt::MatchExactly).size(), 1);
+        h2.messages.answers = {IDOK, IDOK};
+        r.ToolbarButton[2]->trigger();
+        QCOMPARE(h2.messages.shown.last().text, Str(241)); // the run ran, and found nothing
+        QCOMPARE(r.results()->size(), 0);
     }
 
     void deleteWhileSearchingKeepsOnlyWhatResisted()

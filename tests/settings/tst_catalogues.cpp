@@ -28,6 +28,7 @@ FolderCheckEnv sampleEnv()
     env.dataHome = "/home/u/.local/share";
     env.configHome = "/home/u/.config";
     env.cacheHome = "/home/u/.cache";
+    env.userHomes = {"/home/u", "/data/people/ann", "/var/lib/postgresql", "/nonexistent"};
     return env;
 }
 FolderAttributes folder(bool ro = false, bool hidden = false, bool system = false)
@@ -78,6 +79,12 @@ private slots:
         QTest::newRow("dot-config") << "/home/u/.config" << plain << V::Refuse << 264;
         QTest::newRow("dot-local") << "/home/u/.local" << plain << V::Refuse << 264;
         QTest::newRow("dot-cache") << "/home/u/.cache" << plain << V::Refuse << 264;
+        // Emptying a folder of homes (as root: every user's files) is refused.
+        QTest::newRow("home-folder-of-homes") << "/home" << plain << V::Refuse << 263;
+        QTest::newRow("folder-holding-another-users-home") << "/data/people" << plain << V::Refuse << 263;
+        QTest::newRow("folder-holding-a-service-home") << "/var/lib" << plain << V::Refuse << 263;
+        QTest::newRow("prefix-of-a-home-name-is-not-above-it") << "/data/peop" << plain << V::Accept << 0;
+        QTest::newRow("inside-a-home-allowed") << "/home/u/Work" << plain << V::Accept << 0;
         QTest::newRow("not-a-folder-silent") << "/data/file.txt" << FolderAttributes{true, false} << V::RefuseSilently << 0;
         QTest::newRow("missing-silent") << "/data/gone" << FolderAttributes{} << V::RefuseSilently << 0;
         QTest::newRow("read-only-asks-267") << "/data/ro" << folder(true) << V::Ask << 267;

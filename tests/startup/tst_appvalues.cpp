@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ruzadi;
 using namespace ruzadi::test;
 
@@ -18,9 +21,16 @@ private slots:
         QTest::addColumn<QString>("appPath");
         QTest::addColumn<QString>("configFile");
         QTest::newRow("root-gets-no-second-slash") << "/" << true << "/" << "/KVConfig.ini";
-        QTest::newRow("folder-gets-a-slash") << "/opt/tools" << true << "/opt/tools/" << "/opt/tools/KVConfig.ini";
-        QTest::newRow("trailing-slash-kept-once") << "/opt/tools/" << true << "/opt/tools/" << "/opt/tools/KVConfig.ini";
-        QTest::newRow("unwritable-goes-to-config-home") << "/usr/bin" << false << "/usr/bin/" << "/cfg/Ruzadi/KVConfig.ini";
+        QTest::newRow("folder-gets-a-slash") << "/home/me/tools" << true << "/home/me/tools/" << "/home/me/tools/KVConfig.ini";
+        QTest::newRow("trailing-slash-kept-once") << "/home/me/tools/" << true << "/home/me/tools/" << "/home/me/tools/KVConfig.ini";
+        QTest::newRow("not-own-goes-to-config-home") << "/home/me/tools" << false << "/home/me/tools/" << "/cfg/Ruzadi/KVConfig.ini";
+        // An installed copy never writes beside itself, even when its user (root) owns the folder.
+        QTest::newRow("installed-usr-bin-even-for-root") << "/usr/bin" << true << "/usr/bin/" << "/cfg/Ruzadi/KVConfig.ini";
+        QTest::newRow("installed-usr-local") << "/usr/local/bin" << true << "/usr/local/bin/" << "/cfg/Ruzadi/KVConfig.ini";
+        QTest::newRow("installed-opt") << "/opt/tools" << true << "/opt/tools/" << "/cfg/Ruzadi/KVConfig.ini";
+        QTest::newRow("installed-lib64") << "/lib64/ruzadi" << true << "/lib64/ruzadi/" << "/cfg/Ruzadi/KVConfig.ini";
+        QTest::newRow("installed-snap") << "/snap/ruzadi/12" << true << "/snap/ruzadi/12/" << "/cfg/Ruzadi/KVConfig.ini";
+        QTest::newRow("optical-is-not-opt") << "/optical/x" << true << "/optical/x/" << "/optical/x/KVConfig.ini";
     }
     void appPathAndConfigFile()
     {
@@ -30,6 +40,34 @@ private slots:
         QFETCH(QString, configFile);
         QCOMPARE(ComputeAppPath(programDir), appPath);
         QCOMPARE(ComputeConfigFile(ComputeAppPath(programDir), writable, "/cfg"), configFile);
+    }
+
+    // Root may write anywhere, but a read-only (0555) folder or another user's folder is not
+    // the user's own.
+    void programFolderOwnership_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("own-writable") << 0755 << false << true;
+        QTest::newRow("own-read-only-0555") << 0555 << false << false;
+        QTest::newRow("another-users-writable-folder") << 0777 << true << false;
+    }
+    void programFolderOwnership()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QFETCH(bool, own);
+        TestDir d;
+        QVERIFY(d.add("prog/"));
+        const QByteArray p = d.filePathBytes("prog");
+        if (otherOwner && (::geteuid() != 0 || ::chown(p.constData(), 65534, 65534) != 0))
+            QSKIP("needs root to give a folder to another user");
+        QCOMPARE(::chmod(p.constData(), mode_t(mode)), 0);
+        QCOMPARE(ProgramFolderIsUsersOwn(d.filePath("prog") + "/"), own);
+        const AppValues v = ComputeAppValues("1.0.0", d.filePath("prog"), PathEnvironment{}, QString());
+        QCOMPARE(v.ConfigFile.startsWith(d.filePath("prog") + "/"), own);
+        ::chmod(p.constData(), 0755);
     }
 
     void valuesFromAFakeEnvironment()
