@@ -4,6 +4,7 @@
 //   bench_search rows [N]           time adding N rows to the results list, memory per row
 // Figures are printed as ratios against the baseline measured in the same run.
 #include "engine/Search.h"
+#include "platform/PackageFiles.h"
 #include "mainwindow/ResultsModel.h"
 #include "mainwindow/WindowSearchHost.h"
 #include "mainwindow/frmMain.h"
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | rows [N]\n");
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR | packages DIR [ROUNDS] | rows [N]\n");
         return 2;
     }
     const QByteArray cmd = argv[1];
@@ -186,6 +187,46 @@ int main(int argc, char **argv)
             std::printf("engine alone%s: ratio to the bare walk, median %.2f\n", events ? " with event processing" : "",
                         median(ratio));
         }
+        return 0;
+    }
+    if (cmd == "packages" && argc >= 3) {
+        // What sparing the package manager's files costs a search: the database is read once
+        // per run, and every matching file is looked up in it.
+        QStringList patterns;
+        for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
+        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 9;
+        std::vector<double> ratio, load;
+        size_t known = 0;
+        auto search = [&](bool withPackages) {
+            QElapsedTimer t;
+            t.start();
+            const PackageFiles packages = withPackages ? PackageFiles::load() : PackageFiles();
+            if (withPackages) load.push_back(t.nsecsElapsed() / 1e9);
+            known = packages.size();
+            w.ScanSetting();
+            SearchContext ctx;
+            ctx.Patterns = patterns;
+            ctx.FixedProtectedNames = BaseFixedProtectedNames();
+            ctx.Folder = argv[2];
+            ctx.Packages = withPackages ? &packages : nullptr;
+            const FilesInUse none;
+            const FileOpEnv env{nullptr, &none, ctx.Packages};
+            WindowSearchHost host(w, env);
+            SearchFolderTree(ctx, host);
+            host.finish();
+            w.EnableAll();
+            return t.nsecsElapsed() / 1e9;
+        };
+        search(false); // warm the cache
+        search(true);
+        for (int r = 0; r < rounds; ++r) {
+            const double without = search(false);
+            const double with = search(true);
+            ratio.push_back(with / without);
+        }
+        std::printf("package database: %zu paths, read in median %.3f s\n", known, median(load));
+        std::printf("search with package files spared / without: median %.3f (min %.3f, max %.3f)\n", median(ratio),
+                    *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
         return 0;
     }
     if (cmd == "rows") {
