@@ -238,7 +238,7 @@ void frmMain::OpenFolder()
 {
     const int row = lstFolders->currentRow();
     if (row < 0 || !m_services.shell) return;
-    m_services.shell->openPath(lstFolders->item(row)->text());
+    m_services.shell->openPath(QFile::encodeName(lstFolders->item(row)->text()));
 }
 
 void frmMain::HoverFolders(const QPoint &pos)
@@ -281,7 +281,7 @@ void frmMain::OpenDriver()
         if (ListDirectory(QFile::encodeName(root), entries, StatMode::KindOnly)) break;
         if (!m_services.messages || ShowFileError(*m_services.messages, this, 71) != IDRETRY) return;
     }
-    while (m_services.shell && !m_services.shell->openPath(root)) {
+    while (m_services.shell && !m_services.shell->openPath(QFile::encodeName(root))) {
         if (!m_services.messages || ShowFileError(*m_services.messages, this, 75) != IDRETRY) return;
     }
 }

@@ -109,7 +109,7 @@ void frmMain::OpenFile()
     }
     const QByteArray path = m_results->row(r).fullPath();
     if (GetPathKind(path) != 2) return; // gone: nothing to say
-    if (!m_services.shell || !m_services.shell->openPath(QFile::decodeName(path)))
+    if (!m_services.shell || !m_services.shell->openPath(path))
         msg(Str(197), int(MsgIcon::Error), int(MsgButtons::Ok));
 }
 
@@ -118,7 +118,7 @@ void frmMain::ShowFileProperties()
     const QModelIndex cur = ListView1List->selectionModel()->currentIndex();
     if (!cur.isValid() || cur.row() >= m_results->size() || m_results->columnCountSet() <= 2 || !m_services.shell)
         return;
-    m_services.shell->showProperties(QFile::decodeName(m_results->row(cur.row()).fullPath()), this);
+    m_services.shell->showProperties(m_results->row(cur.row()).fullPath(), this);
 }
 
 void frmMain::RemoveFiles()

@@ -152,7 +152,7 @@ void frmMain::ToolbarClick(int button)
         return;
     case 7: {
         const QString help = m_values.AppPath + QStringLiteral("help.html");
-        if (GetPathKind(help) == 2 && m_services.shell) m_services.shell->openPath(help);
+        if (GetPathKind(help) == 2 && m_services.shell) m_services.shell->openPath(QFile::encodeName(help));
         return;
     }
     case 6: OpenPalette(); return;

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -15,6 +16,11 @@
 #include <QDir>
 #include <QProcess>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzadi {
 
@@ -32,9 +38,33 @@ bool callFileManager(const QString &method, const QString &uri)
 }
 } // namespace
 
-bool DesktopShell::openPath(const QString &path)
+QByteArray FileUrlOf(const QByteArray &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out("file://");
+    out.reserve(7 + path.size() * 3);
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                          || c == '.' || c == '_' || c == '~' || c == '/';
+        if (keep) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool DesktopShell::openPath(const QByteArray &path)
+{
+    if (path.isEmpty()) return false;
+    const QByteArray url = FileUrlOf(path);
+    // xdg-open takes the address as it is; Qt's own launcher is the fallback.
+    if (QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromLatin1(url)})) return true;
+    return QDesktopServices::openUrl(QUrl::fromEncoded(url));
 }
 
 bool DesktopShell::openUrl(const QString &url)
@@ -43,38 +73,60 @@ bool DesktopShell::openUrl(const QString &url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
-void DesktopShell::showProperties(const QString &path, QWidget *owner)
+PropertyFacts ReadPropertyFacts(const QByteArray &path)
 {
-    if (callFileManager(QStringLiteral("ShowItemProperties"), QUrl::fromLocalFile(path).toString())) return;
+    PropertyFacts f;
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray nameBytes = slash >= 0 ? path.mid(slash + 1) : path;
+    f.name = QString::fromUtf8(nameBytes);
+    f.folder = QString::fromUtf8(slash > 0 ? path.left(slash) : QByteArray("/"));
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) return f;
+    f.exists = true;
+    const QLocale loc(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    f.size = loc.toString(qlonglong(st.st_size)) + QStringLiteral(" Bytes");
+    f.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (const struct passwd *pw = ::getpwuid(st.st_uid)) f.owner = QString::fromUtf8(pw->pw_name);
+    else f.owner = QString::number(st.st_uid);
+    static const char letters[] = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i) f.permissions += (st.st_mode & (0400 >> i)) ? QChar(QLatin1Char(letters[i])) : QChar(u'-');
+    // The type: by the name, else by the content read through the exact path.
+    QMimeDatabase db;
+    QMimeType type;
+    if (S_ISDIR(st.st_mode)) {
+        type = db.mimeTypeForName(QStringLiteral("inode/directory"));
+    } else {
+        const QList<QMimeType> byName = db.mimeTypesForFileName(f.name);
+        if (!byName.isEmpty()) {
+            type = byName.first();
+        } else {
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            QFile file;
+            if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) type = db.mimeTypeForData(&file);
+            else if (fd >= 0) ::close(fd);
+        }
+    }
+    if (type.isValid()) f.type = type.comment();
+    return f;
+}
+
+void DesktopShell::showProperties(const QByteArray &path, QWidget *owner)
+{
+    if (callFileManager(QStringLiteral("ShowItemProperties"), QString::fromLatin1(FileUrlOf(path)))) return;
     // No file manager answered: our own small sheet.
-    const QFileInfo fi(path);
+    const PropertyFacts f = ReadPropertyFacts(path);
     QDialog dlg(owner);
-    dlg.setWindowTitle(fi.fileName());
+    dlg.setWindowTitle(f.name);
     auto *form = new QFormLayout(&dlg);
-    const QLocale loc;
-    auto perms = [&] {
-        QString s;
-        const auto p = fi.permissions();
-        s += (p & QFile::ReadOwner) ? u'r' : u'-';
-        s += (p & QFile::WriteOwner) ? u'w' : u'-';
-        s += (p & QFile::ExeOwner) ? u'x' : u'-';
-        s += (p & QFile::ReadGroup) ? u'r' : u'-';
-        s += (p & QFile::WriteGroup) ? u'w' : u'-';
-        s += (p & QFile::ExeGroup) ? u'x' : u'-';
-        s += (p & QFile::ReadOther) ? u'r' : u'-';
-        s += (p & QFile::WriteOther) ? u'w' : u'-';
-        s += (p & QFile::ExeOther) ? u'x' : u'-';
-        return s;
-    };
     // Field names are plain file facts in the desktop's own words; Qt translates none of them,
     // so they are given in the window's language.
-    form->addRow(QStringLiteral("名稱:"), new QLabel(fi.fileName()));
-    form->addRow(QStringLiteral("位置:"), new QLabel(fi.absolutePath()));
-    form->addRow(QStringLiteral("大小:"), new QLabel(loc.toString(fi.size()) + QStringLiteral(" Bytes")));
-    form->addRow(QStringLiteral("類型:"), new QLabel(QMimeDatabase().mimeTypeForFile(fi).comment()));
-    form->addRow(QStringLiteral("修改日期:"), new QLabel(loc.toString(fi.lastModified(), QLocale::ShortFormat)));
-    form->addRow(QStringLiteral("擁有者:"), new QLabel(fi.owner()));
-    form->addRow(QStringLiteral("權限:"), new QLabel(perms()));
+    form->addRow(QStringLiteral("名稱:"), new QLabel(f.name));
+    form->addRow(QStringLiteral("位置:"), new QLabel(f.folder));
+    form->addRow(QStringLiteral("大小:"), new QLabel(f.size));
+    form->addRow(QStringLiteral("類型:"), new QLabel(f.type));
+    form->addRow(QStringLiteral("修改日期:"), new QLabel(f.modified));
+    form->addRow(QStringLiteral("擁有者:"), new QLabel(f.owner));
+    form->addRow(QStringLiteral("權限:"), new QLabel(f.permissions));
     auto *box = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
     QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(box);
@@ -85,7 +137,7 @@ void DesktopShell::showTrash()
 {
     if (callFileManager(QStringLiteral("ShowFolders"), QStringLiteral("trash:///"))) return;
     if (QProcess::startDetached(QStringLiteral("gio"), {QStringLiteral("open"), QStringLiteral("trash:///")})) return;
-    openPath(QDir::homePath());
+    openPath(QFile::encodeName(QDir::homePath()));
 }
 
 } // namespace ruzadi

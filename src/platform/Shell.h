@@ -1,5 +1,6 @@
 #pragma once
 // Handing files, folders and addresses to the desktop, behind an interface for tests.
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -9,23 +10,36 @@ namespace ruzadi {
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    // Opens a local file or folder with the desktop's handler; true when it accepted.
-    virtual bool openPath(const QString &path) = 0;
+    // Opens a local file or folder (its exact name bytes) with the desktop's handler; true when
+    // it accepted.
+    virtual bool openPath(const QByteArray &path) = 0;
     // Opens an address (web page, mailto:); true when it accepted.
     virtual bool openUrl(const QString &url) = 0;
     // Shows the properties of a file: the file manager's sheet over D-Bus when one answers,
     // otherwise a small dialog of our own.
-    virtual void showProperties(const QString &path, QWidget *owner) = 0;
+    virtual void showProperties(const QByteArray &path, QWidget *owner) = 0;
     // Opens the trash in the desktop's file manager.
     virtual void showTrash() = 0;
 };
 
 class DesktopShell : public ShellService {
 public:
-    bool openPath(const QString &path) override;
+    bool openPath(const QByteArray &path) override;
     bool openUrl(const QString &url) override;
-    void showProperties(const QString &path, QWidget *owner) override;
+    void showProperties(const QByteArray &path, QWidget *owner) override;
     void showTrash() override;
 };
+
+// The file:// address of a local path, percent-encoded from its bytes (every byte outside the
+// unreserved characters and "/" as %XX), so that a name that is not valid UTF-8 reaches the
+// desktop unchanged. ASCII only.
+QByteArray FileUrlOf(const QByteArray &path);
+
+// What the own property sheet shows of a file, read from its exact bytes.
+struct PropertyFacts {
+    QString name, folder, size, type, modified, owner, permissions;
+    bool exists = false;
+};
+PropertyFacts ReadPropertyFacts(const QByteArray &path);
 
 } // namespace ruzadi

@@ -4,6 +4,7 @@
 #include "platform/Mounts.h"
 #include "platform/Shell.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <QList>
@@ -73,9 +74,10 @@ public:
 
 class FakeShell : public ShellService {
 public:
-    bool openPath(const QString &path) override
+    bool openPath(const QByteArray &path) override
     {
-        opened << path;
+        opened << QFile::decodeName(path);
+        openedBytes << path;
         return openResult;
     }
     bool openUrl(const QString &url) override
@@ -83,9 +85,10 @@ public:
         opened << url;
         return openResult;
     }
-    void showProperties(const QString &path, QWidget *) override { properties << path; }
+    void showProperties(const QByteArray &path, QWidget *) override { properties << path; }
     void showTrash() override { ++trashShown; }
-    QStringList opened, properties;
+    QStringList opened;
+    QList<QByteArray> openedBytes, properties; // exact bytes
     int trashShown = 0;
     bool openResult = true;
 };
