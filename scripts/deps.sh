@@ -24,3 +24,7 @@ ensure_packages() {
 # What building Ruzadi needs, and what it needs at run time.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libsqlite3-dev)
 RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n fonts-wqy-microhei libqt6dbus6 libsqlite3-0)
+# What the tests need besides: mounts and loop volumes, and the desktop's own trash tools
+# (trash-cli, and gio with the gvfs trash backend on a private session bus) to check that they
+# read what Ruzadi writes.
+TEST_PACKAGES=(util-linux mount e2fsprogs trash-cli libglib2.0-bin gvfs dbus-daemon dbus-bin)

@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 
 #include <QByteArray>
+#include <vector>
 
 namespace ruzadi {
 
@@ -16,10 +17,17 @@ constexpr int FOF_ALLOWUNDO = 0x40;
 constexpr int kDeleteToTrash = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO; // 84
 constexpr int kDeleteForGood = FOF_SILENT | FOF_NOCONFIRMATION;                 // 20
 
+// A folder that went into the trash as a whole copy while its original could be deleted only
+// in part: the copy is at `copy`, what stayed is below `original`.
+struct PartlyTrashed {
+    QByteArray original, copy;
+};
+
 struct FileOpEnv {
     TrashService *trash = nullptr;      // needed for FOF_ALLOWUNDO
     const FilesInUse *inUse = nullptr;  // files that must not be deleted
     const PackageFiles *packages = nullptr; // the package manager's files and folders
+    std::vector<PartlyTrashed> *partlyTrashed = nullptr; // collects such folders when given
 };
 
 // Deletes the file or folder `source` (an absolute path): into the trash when `flags` holds
@@ -29,6 +37,9 @@ struct FileOpEnv {
 // longer names `expected` (when given); it, or anything inside a folder, is in use, a socket
 // or a mount point; the package manager owns it (a folder it names may hold its files); it
 // lies in a shared, sticky folder and belongs to another user; or the deletion fails.
+// On false errno says why: EBUSY for something in use (or a mount point), EPERM for what is
+// not the user's (package files, others' things in sticky folders), ENOENT when the listed
+// file is gone or replaced, otherwise the failing call's own value.
 bool ShellFileOperation(int function, const QByteArray &source, const QByteArray &target, int flags,
                         const FileOpEnv &env, const FileId *expected = nullptr);
 

@@ -3,6 +3,7 @@
 // file-type frame and the deletion frame. The window owns the catalogues (in its list
 // controls) and the per-run state; the engine is called with plain values gathered here.
 #include "appearance/frmColors.h"
+#include "engine/FileOperation.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
 #include "platform/BrowserStores.h"
@@ -155,7 +156,9 @@ public:
     // Deletion of the listed files, the removal of duplicate rows and of sub-folders.
     void DeleteFiles();
     void RemoveDuplicates();
-    void DeleteSubfolders(const QByteArray &folder);
+    void DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed);
+    // Tells which folders went to the trash as a whole copy while part of them stayed.
+    void ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashed);
     // The folder a run walks for a folder row: the row's path, or, when a link is on the way,
     // the real folder it names if the folder checks accept it; empty text: not walked.
     QByteArray folderToWalk(const QString &row) const;

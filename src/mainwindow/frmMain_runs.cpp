@@ -35,6 +35,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cerrno>
 #include <unordered_set>
 
 namespace ruzadi {
@@ -140,9 +142,11 @@ void frmMain::ToolbarClick(int button)
         DeleteFiles();
         if (StopRequested || SubfolderCount <= 0) return;
         if (msg(Str(284), int(MsgIcon::Question), int(MsgButtons::YesNo)) != IDYES) return;
+        std::vector<PartlyTrashed> partly;
         for (int i = 0; i < lstFolders->count(); ++i)
             if (lstFolders->item(i)->checkState() == Qt::Checked)
-                DeleteSubfolders(QFile::encodeName(lstFolders->item(i)->text()));
+                DeleteSubfolders(QFile::encodeName(lstFolders->item(i)->text()), partly);
+        ReportPartlyTrashed(partly);
         return;
     }
     case 4: StopRequested = true; return;
@@ -433,7 +437,10 @@ void frmMain::DeleteFiles()
     picProgress->ShowBar();
     const FilesInUse inUse = FilesInUse::gather();
     const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
-    const FileOpEnv env{m_services.trash, &inUse, &packages};
+    std::vector<PartlyTrashed> partly;
+    const FileOpEnv env{m_services.trash, &inUse, &packages, &partly};
+    // Why each row that stayed could not be deleted (an errno value; 0: not tried).
+    std::vector<int> failure(size_t(n), 0);
     int done = 0;
     for (int r = 0; r < n; ++r) {
         const ResultRow &row = m_results->row(r);
@@ -441,6 +448,7 @@ void frmMain::DeleteFiles()
         if (GetPathKind(path) > 0) {
             const FileId id{row.device, row.inode};
             if (ShellFileOperation(FO_DELETE, path, QByteArray(), DeleteFlags, env, row.inode ? &id : nullptr)) ++done;
+            else failure[size_t(r)] = errno;
         }
         picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
         picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
@@ -455,6 +463,7 @@ void frmMain::DeleteFiles()
         QueryRecycleBin();
         picProgress->setStatusText(Str(246));
         msg(Str(246), int(MsgIcon::Warning), int(MsgButtons::Ok));
+        ReportPartlyTrashed(partly);
         picProgress->ProgressStartAndStop();
         return;
     }
@@ -466,6 +475,17 @@ void frmMain::DeleteFiles()
         DirEntry e;
         const bool there = StatPath(row.fullPath(), e);
         gone[size_t(r)] = !there || (row.inode && (e.device != row.device || e.inode != row.inode));
+    }
+    // The reasons of the rows that stay, in the order first met: a file in use keeps the
+    // list's usual wording, any other failure is named by its own text.
+    std::vector<std::pair<int, int>> reasons; // text number, rows
+    for (size_t r = 0; r < gone.size() && r < failure.size(); ++r) {
+        if (gone[r]) continue;
+        const int err = failure[r];
+        const int text = (err == 0 || err == EBUSY || err == ETXTBSY) ? 277 : FileErrorTextId(FileErrorFromErrno(err));
+        auto it = std::find_if(reasons.begin(), reasons.end(), [text](const auto &p) { return p.first == text; });
+        if (it == reasons.end()) reasons.push_back({text, 1});
+        else ++it->second;
     }
     m_results->removeMarked(gone);
     RemoveDuplicates();
@@ -492,8 +512,18 @@ void frmMain::DeleteFiles()
         EnableAll();
         QueryRecycleBin();
         picProgress->setStatusText(Str(275) + QString::number(m) + Str(276) + u'(' + FormatSize(sum) + u')');
-        msg(QString::number(m) + Str(276) + Str(277), int(MsgIcon::Error), int(MsgButtons::Ok));
+        QString text;
+        if (reasons.size() <= 1) {
+            text = QString::number(m) + Str(276) + Str(reasons.empty() ? 277 : reasons.front().first);
+        } else {
+            for (const auto &[reason, rows] : reasons) {
+                if (!text.isEmpty()) text += u'\n';
+                text += QString::number(rows) + Str(276) + Str(reason);
+            }
+        }
+        msg(text, int(MsgIcon::Error), int(MsgButtons::Ok));
     }
+    ReportPartlyTrashed(partly);
     picProgress->ProgressStartAndStop();
 }
 
@@ -532,7 +562,16 @@ QByteArray frmMain::folderToWalk(const QString &row) const
     return RealFolderRunnable(real, env) ? QFile::encodeName(real) : QByteArray();
 }
 
-void frmMain::DeleteSubfolders(const QByteArray &folder)
+void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashed)
+{
+    if (partlyTrashed.empty()) return;
+    QString text = Str(917);
+    for (const PartlyTrashed &p : partlyTrashed)
+        text += u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy);
+    msg(text, int(MsgIcon::Warning), int(MsgButtons::Ok));
+}
+
+void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)
 {
     const QByteArray walked = folderToWalk(QFile::decodeName(folder));
     if (walked.isEmpty()) return;
@@ -541,7 +580,7 @@ void frmMain::DeleteSubfolders(const QByteArray &folder)
     if (!ListDirectory(base, entries, StatMode::KindOnly)) return;
     const FilesInUse inUse = FilesInUse::gather();
     const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
-    const FileOpEnv env{m_services.trash, &inUse, &packages};
+    const FileOpEnv env{m_services.trash, &inUse, &packages, &partlyTrashed};
     for (const DirEntry &e : entries) {
         if (StopRequested) return;
         if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), DeleteFlags, env);

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,18 +197,75 @@ bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse
     return busy;
 }
 
-bool RemoveTreeAt(int dirfd, const QByteArray &name)
+namespace {
+bool removeTree(int dirfd, const QByteArray &name, RemovalReport &r)
 {
+    const auto fail = [&r](int err) {
+        if (!r.firstError) r.firstError = err;
+        return false;
+    };
     struct stat st;
-    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) return ::unlinkat(dirfd, name.constData(), 0) == 0;
-    if (IsMountPointAt(dirfd, name)) return false; // another file system: never entered
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlinkat(dirfd, name.constData(), 0) != 0) return fail(errno);
+        ++r.removed;
+        return true;
+    }
+    if (IsMountPointAt(dirfd, name)) return fail(EBUSY); // another file system: never entered
+    const int fd = openDirAt(dirfd, name);
+    if (fd < 0) return fail(errno);
+    bool ok = true;
+    for (const QByteArray &n : NamesIn(fd)) ok = removeTree(fd, n, r) && ok;
+    ::close(fd);
+    if (!ok) return false;
+    if (::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) != 0) return fail(errno);
+    ++r.removed;
+    return true;
+}
+} // namespace
+
+bool RemoveTreeAt(int dirfd, const QByteArray &name, RemovalReport *report)
+{
+    RemovalReport local;
+    RemovalReport &r = report ? *report : local;
+    if (removeTree(dirfd, name, r)) return true;
+    errno = r.firstError ? r.firstError : EIO;
+    return false;
+}
+
+bool TreeRemovableAt(int dirfd, const QByteArray &name)
+{
+    struct statvfs vs;
+    if (::fstatvfs(dirfd, &vs) == 0 && (vs.f_flag & ST_RDONLY)) {
+        errno = EROFS;
+        return false;
+    }
+    if (::faccessat(dirfd, ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat parent, st;
+    if (::fstat(dirfd, &parent) != 0 || ::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    const uid_t me = ::geteuid();
+    if ((parent.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && parent.st_uid != me) {
+        errno = EPERM;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return true;
+    if (IsMountPointAt(dirfd, name)) {
+        errno = EBUSY;
+        return false;
+    }
     const int fd = openDirAt(dirfd, name);
     if (fd < 0) return false;
     bool ok = true;
-    for (const QByteArray &n : NamesIn(fd)) ok = RemoveTreeAt(fd, n) && ok;
+    for (const QByteArray &n : NamesIn(fd)) {
+        if (!TreeRemovableAt(fd, n)) {
+            ok = false;
+            break;
+        }
+    }
+    const int err = errno;
     ::close(fd);
-    return ok && ::unlinkat(dirfd, name.constData(), AT_REMOVEDIR) == 0;
+    errno = err;
+    return ok;
 }
 
 quint64 TreeSizeAt(int dirfd, const QByteArray &name)

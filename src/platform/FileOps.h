@@ -65,11 +65,23 @@ bool HeldOpenElsewhere(int dirfd, const QByteArray &name);
 // (the folder itself or anything below it: another file system is never touched).
 bool TreeHasBusyEntry(int dirfd, const QByteArray &name, const FilesInUse &inUse);
 
+// What a removal did: how many entries went, and the errno of its first failure (0: none).
+struct RemovalReport {
+    quint64 removed = 0;
+    int firstError = 0;
+};
+
 // Removes `name` in `dirfd` for good: a file or link is unlinked, a folder removed with
 // everything in it (links inside are removed, never followed). A mount point is never entered
-// nor removed: it and the folders above it stay, and the result is false. False when
-// anything stayed.
-bool RemoveTreeAt(int dirfd, const QByteArray &name);
+// nor removed: it and the folders above it stay, and the result is false (EBUSY). False when
+// anything stayed; errno then holds the first failure's, and `report` (when given) what went.
+bool RemoveTreeAt(int dirfd, const QByteArray &name, RemovalReport *report = nullptr);
+
+// Whether this user may remove `name` in `dirfd` with everything in it, asked before anything
+// is changed: the file system is writable, every folder to be emptied can be written and
+// searched, nothing is another user's in a sticky folder, and no mount point is inside. False
+// with errno set otherwise (EROFS, EACCES, EPERM, EBUSY).
+bool TreeRemovableAt(int dirfd, const QByteArray &name);
 
 // Sum of the sizes of the regular files below (and including) `name`, mount points left out.
 quint64 TreeSizeAt(int dirfd, const QByteArray &name);

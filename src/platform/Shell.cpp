@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/PathEncoding.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -38,25 +40,7 @@ bool callFileManager(const QString &method, const QString &uri)
 }
 } // namespace
 
-QByteArray FileUrlOf(const QByteArray &path)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    QByteArray out("file://");
-    out.reserve(7 + path.size() * 3);
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-                          || c == '.' || c == '_' || c == '~' || c == '/';
-        if (keep) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+QByteArray FileUrlOf(const QByteArray &path) { return "file://" + PercentEncodePath(path); }
 
 bool DesktopShell::openPath(const QByteArray &path)
 {

@@ -1,31 +1,35 @@
 #include "platform/Trash.h"
 
 #include "platform/FileOps.h"
+#include "platform/PathEncoding.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QUrl>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
-
-#include <dirent.h>
-#include <vector>
 
 namespace ruzadi {
 
 namespace {
 
-bool isRealDir(const QByteArray &path, struct stat *out = nullptr)
+constexpr int kInfoSuffix = int(sizeof(".trashinfo") - 1);
+constexpr int kNameMax = 255;
+
+// Keeps errno across clean-up calls.
+struct SavedErrno {
+    int err = errno;
+    ~SavedErrno() { errno = err; }
+};
+
+bool isRealDir(const QByteArray &path)
 {
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    if (out) *out = st;
-    return true;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // mkdir -p with mode 0700 for what it creates.
@@ -37,50 +41,58 @@ bool makePath(const QByteArray &path)
     return ::mkdir(path.constData(), 0700) == 0 || (errno == EEXIST && isRealDir(path));
 }
 
-// A trash folder usable by us: a real folder (no link) owned by us with files/ and info/.
-bool prepareTrashDir(const QByteArray &dir, bool create)
+// Opens the folder `name` in `parent` (creating it with mode 0700 when asked): a real folder,
+// never through a link, owned by the user and, when `ownFileSystem`, no mount point. -1 with
+// errno set otherwise.
+int openOwnedDir(int parent, const QByteArray &name, bool create, bool ownFileSystem)
 {
-    if (create && !isRealDir(dir) && ::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return false;
+    if (create && ::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST) return -1;
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st;
-    if (!isRealDir(dir, &st) || st.st_uid != ::getuid()) return false;
-    for (const char *sub : {"/files", "/info"}) {
-        const QByteArray p = dir + sub;
-        if (!isRealDir(p) && (!create || (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST))) return false;
-        if (!isRealDir(p)) return false;
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (st.st_uid != ::getuid()) err = EPERM;
+    else if (ownFileSystem && IsMountPointAt(fd, QByteArray())) err = EXDEV;
+    if (err) {
+        ::close(fd);
+        errno = err;
+        return -1;
     }
-    return true;
+    return fd;
 }
 
-std::vector<QByteArray> listNames(const QByteArray &dir)
+// Gives the user full rights on the folders of a trashed tree so that it can be removed: each
+// folder is reached without following a link, and a mount point is neither changed nor
+// entered.
+void makeWritable(int parent, const QByteArray &name)
 {
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::vector<QByteArray> out = NamesIn(fd);
-    ::close(fd);
-    return out;
-}
-
-void makeWritable(int dirfd, const QByteArray &name)
-{
+    const int pathFd = ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (pathFd < 0) return; // not a folder (or a link to one)
     struct stat st;
-    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return;
-    ::fchmodat(dirfd, name.constData(), (st.st_mode & 07777) | S_IRWXU, 0);
-    const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (::fstat(pathFd, &st) != 0 || IsMountPointAt(pathFd, QByteArray())) {
+        ::close(pathFd);
+        return;
+    }
+    if ((st.st_mode & S_IRWXU) != S_IRWXU) {
+        // The very folder opened above, by its descriptor.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(pathFd);
+        ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
+    }
+    const int fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(pathFd);
     if (fd < 0) return;
     for (const QByteArray &n : NamesIn(fd)) makeWritable(fd, n);
     ::close(fd);
 }
 
-bool removeEntry(const QByteArray &folder, const QByteArray &name)
+// Removes an entry of a trash's files/ for good.
+bool removeTrashed(int filesFd, const QByteArray &name)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    makeWritable(fd, name);
     struct stat st;
-    const bool exists = ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool ok = !exists || RemoveTreeAt(fd, name);
-    ::close(fd);
-    return ok;
+    if (::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    makeWritable(filesFd, name);
+    return RemoveTreeAt(filesFd, name);
 }
 
 bool volumeCannotHost(const QByteArray &topdir)
@@ -91,7 +103,58 @@ bool volumeCannotHost(const QByteArray &topdir)
     return long(s.f_type) == TMPFS || long(s.f_type) == RAMFS;
 }
 
+bool writeAll(int fd, const QByteArray &data)
+{
+    qsizetype off = 0;
+    while (off < data.size()) {
+        const ssize_t w = ::write(fd, data.constData() + off, size_t(data.size() - off));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        off += w;
+    }
+    return true;
+}
+
+QByteArray readSmallFileAt(int dirfd, const char *name)
+{
+    const int fd = ::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray out;
+    char buf[65536];
+    ssize_t r;
+    while ((r = ::read(fd, buf, sizeof buf)) > 0 && out.size() < (16 << 20)) out.append(buf, int(r));
+    ::close(fd);
+    return out;
+}
+
 } // namespace
+
+// A trash opened for use: the trash folder, its files/ and its info/.
+struct FreedesktopTrash::Opened {
+    int dir = -1, files = -1, info = -1;
+    QByteArray path;
+    Opened() = default;
+    Opened(const Opened &) = delete;
+    Opened &operator=(const Opened &) = delete;
+    ~Opened() { reset(); }
+    void reset()
+    {
+        for (int *fd : {&dir, &files, &info}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+    // Opens `name` in `parent` with its files/ and info/.
+    bool open(int parent, const QByteArray &name, bool create, bool ownFileSystem)
+    {
+        dir = openOwnedDir(parent, name, create, ownFileSystem);
+        if (dir < 0) return false;
+        files = openOwnedDir(dir, "files", create, true);
+        if (files < 0) return false;
+        info = openOwnedDir(dir, "info", create, true);
+        return info >= 0;
+    }
+};
 
 FreedesktopTrash::FreedesktopTrash(const QByteArray &dataHome, std::function<QList<QByteArray>()> topdirs)
     : m_dataHome(dataHome), m_topdirs(std::move(topdirs))
@@ -99,164 +162,244 @@ FreedesktopTrash::FreedesktopTrash(const QByteArray &dataHome, std::function<QLi
     while (m_dataHome.size() > 1 && m_dataHome.endsWith('/')) m_dataHome.chop(1);
 }
 
-QByteArray FreedesktopTrash::EncodePath(const QByteArray &path)
+QByteArray FreedesktopTrash::EncodePath(const QByteArray &path) { return PercentEncodePath(path); }
+
+QByteArray FreedesktopTrash::DecodePath(const QByteArray &encoded)
 {
-    return QUrl::toPercentEncoding(QString::fromLatin1(path), "/");
+    return QByteArray::fromPercentEncoding(encoded);
 }
 
-QByteArray FreedesktopTrash::volumeTrash(const QByteArray &topdir, bool create) const
+QByteArray FreedesktopTrash::TrashNameFor(const QByteArray &name, int attempt)
+{
+    const QByteArray plain = attempt <= 1 ? name : name + '.' + QByteArray::number(attempt);
+    if (plain.size() + kInfoSuffix <= kNameMax) return plain;
+    // Too long for its info file: a shorter name, unique by its number, with the extension.
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray ext = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QByteArray();
+    const QByteArray tag = '~' + QByteArray::number(attempt);
+    QByteArray stem = name.left(name.size() - ext.size());
+    stem.truncate(kNameMax - kInfoSuffix - ext.size() - tag.size());
+    // Never end inside a UTF-8 character.
+    qsizetype lead = stem.size() - 1;
+    while (lead >= 0 && (static_cast<unsigned char>(stem[lead]) & 0xC0) == 0x80) --lead;
+    if (lead >= 0) {
+        const auto c = static_cast<unsigned char>(stem[lead]);
+        const int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (stem.size() - lead < need) stem.truncate(lead);
+    }
+    return stem + tag + ext;
+}
+
+bool FreedesktopTrash::openHome(Opened &t, bool create) const
+{
+    if (create) makePath(m_dataHome);
+    const int data = ::open(m_dataHome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (data < 0) return false;
+    const bool ok = t.open(data, "Trash", create, false);
+    SavedErrno keep;
+    ::close(data);
+    t.path = homeTrash();
+    return ok;
+}
+
+bool FreedesktopTrash::openVolume(const QByteArray &topdir, Opened &t, bool create) const
 {
     const QByteArray uid = QByteArray::number(::getuid());
-    const QByteArray top = topdir.endsWith('/') ? topdir.chopped(1) : topdir;
+    const QByteArray top = topdir.endsWith('/') && topdir.size() > 1 ? topdir.chopped(1) : topdir;
+    const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (topFd < 0) return false;
     // $topdir/.Trash: an administrator-made folder with the sticky bit, not a link.
-    struct stat st;
-    if (::lstat((top + "/.Trash").constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const QByteArray dir = top + "/.Trash/" + uid;
-        if (prepareTrashDir(dir, create)) return dir;
+    const int shared = ::openat(topFd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (shared >= 0) {
+        struct stat st;
+        if (::fstat(shared, &st) == 0 && (st.st_mode & S_ISVTX) && !IsMountPointAt(shared, QByteArray())
+            && t.open(shared, uid, create, true)) {
+            t.path = top + "/.Trash/" + uid;
+            ::close(shared);
+            ::close(topFd);
+            return true;
+        }
+        ::close(shared);
+        t.reset();
     }
-    const QByteArray dir = top + "/.Trash-" + uid;
-    if (prepareTrashDir(dir, create)) return dir;
-    return QByteArray();
+    const bool ok = t.open(topFd, ".Trash-" + uid, create, true);
+    SavedErrno keep;
+    ::close(topFd);
+    t.path = top + "/.Trash-" + uid;
+    return ok;
 }
 
-bool FreedesktopTrash::moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath)
+void FreedesktopTrash::forEachTrash(const std::function<void(Opened &)> &fn) const
 {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    const auto visit = [&](Opened &t) {
+        struct stat st;
+        if (::fstat(t.dir, &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
+        fn(t);
+    };
+    {
+        Opened home;
+        if (openHome(home, false)) visit(home);
+    }
+    for (const QByteArray &topdir : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
+        Opened t;
+        if (openVolume(topdir, t, false)) visit(t);
+    }
+}
+
+bool FreedesktopTrash::moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath,
+                                   TrashOutcome *outcome)
+{
+    if (outcome) *outcome = TrashOutcome{};
     struct stat st;
     if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     makePath(m_dataHome);
     struct stat home;
     const bool homeKnown = ::stat(m_dataHome.constData(), &home) == 0;
-    if (homeKnown && home.st_dev == st.st_dev)
-        return prepareTrashDir(homeTrash(), true) && moveInto(homeTrash(), dirfd, name, fullPath, false);
+    if (homeKnown && home.st_dev == st.st_dev) {
+        Opened t;
+        return openHome(t, true) && moveInto(t, dirfd, name, fullPath, false, outcome);
+    }
 
     // Another volume: its own trash at its top folder, when it can host one.
     QByteArray topdir;
-    for (const QByteArray &t : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
+    for (const QByteArray &td : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
         struct stat ts;
-        if (::stat(t.constData(), &ts) != 0 || ts.st_dev != st.st_dev) continue;
-        if (fullPath.startsWith(t.endsWith('/') ? t : t + '/') && t.size() > topdir.size()) topdir = t;
+        if (::stat(td.constData(), &ts) != 0 || ts.st_dev != st.st_dev) continue;
+        if (fullPath.startsWith(td.endsWith('/') ? td : td + '/') && td.size() > topdir.size()) topdir = td;
     }
     if (!topdir.isEmpty() && !volumeCannotHost(topdir)) {
-        const QByteArray dir = volumeTrash(topdir, true);
-        if (!dir.isEmpty()) {
+        Opened t;
+        if (openVolume(topdir, t, true)) {
             const QByteArray top = topdir.endsWith('/') ? topdir : topdir + '/';
-            if (moveInto(dir, dirfd, name, fullPath.mid(top.size()), false)) return true;
+            if (moveInto(t, dirfd, name, fullPath.mid(top.size()), false, outcome)) return true;
         }
     }
     // Copy into the home trash, then delete the original.
-    return prepareTrashDir(homeTrash(), true) && moveInto(homeTrash(), dirfd, name, fullPath, true);
+    Opened t;
+    return openHome(t, true) && moveInto(t, dirfd, name, fullPath, true, outcome);
 }
 
-bool FreedesktopTrash::moveInto(const QByteArray &trashDir, int dirfd, const QByteArray &name,
-                                const QByteArray &pathForInfo, bool copyAcross)
+bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, const QByteArray &pathForInfo,
+                                bool copyAcross, TrashOutcome *outcome)
 {
-    const QByteArray infoDir = trashDir + "/info", filesDir = trashDir + "/files";
-    const int filesFd = ::open(filesDir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (filesFd < 0) return false;
     struct stat st;
-    ::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW);
+    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    // A copy is made only of what can then be deleted whole: otherwise every try would leave
+    // one more copy while the original stays.
+    if (copyAcross && !TreeRemovableAt(dirfd, name)) return false;
 
     // The info file first, created exclusively under a name that is free in both folders.
-    QByteArray trashName;
-    QByteArray infoPath;
+    QByteArray trashName, infoName;
     int infoFd = -1;
     for (int n = 1; n < 10000 && infoFd < 0; ++n) {
-        trashName = n == 1 ? name : name + '.' + QByteArray::number(n);
+        trashName = TrashNameFor(name, n);
         struct stat probe;
-        if (::fstatat(filesFd, trashName.constData(), &probe, AT_SYMLINK_NOFOLLOW) == 0) continue;
-        infoPath = infoDir + '/' + trashName + ".trashinfo";
-        infoFd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (infoFd < 0 && errno != EEXIST) break;
+        if (::fstatat(t.files, trashName.constData(), &probe, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        infoName = trashName + ".trashinfo";
+        infoFd = ::openat(t.info, infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (infoFd < 0 && errno != EEXIST) return false;
     }
-    if (infoFd < 0) {
-        ::close(filesFd);
-        return false;
-    }
+    if (infoFd < 0) return false;
     const QByteArray info = "[Trash Info]\nPath=" + EncodePath(pathForInfo) + "\nDeletionDate="
                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
                             + "\n";
-    const bool written = ::write(infoFd, info.constData(), size_t(info.size())) == info.size();
+    const bool written = writeAll(infoFd, info);
+    struct stat infoSt;
+    const bool infoStat = ::fstat(infoFd, &infoSt) == 0;
     const bool closed = ::close(infoFd) == 0;
-    bool moved = false;
-    if (written && closed) {
-        if (!copyAcross) {
-            moved = ::renameat(dirfd, name.constData(), filesFd, trashName.constData()) == 0;
-        } else if (CopyTreeAt(dirfd, name, filesFd, trashName)) {
-            moved = true;
-            if (!RemoveTreeAt(dirfd, name)) {
-                // The copy is whole and stays in the trash; the original could not all go.
-                ::close(filesFd);
+    const auto dropInfo = [&] {
+        SavedErrno keep;
+        ::unlinkat(t.info, infoName.constData(), 0);
+    };
+    if (!written || !closed) {
+        dropInfo();
+        return false;
+    }
+    bool partly = false;
+    int partlyError = 0;
+    if (!copyAcross) {
+        if (::renameat(dirfd, name.constData(), t.files, trashName.constData()) != 0) {
+            dropInfo();
+            return false;
+        }
+    } else {
+        if (!CopyTreeAt(dirfd, name, t.files, trashName)) {
+            SavedErrno keep;
+            makeWritable(t.files, trashName);
+            RemoveTreeAt(t.files, trashName); // a partial copy
+            dropInfo();
+            return false;
+        }
+        RemovalReport report;
+        if (!RemoveTreeAt(dirfd, name, &report)) {
+            partlyError = errno;
+            if (report.removed == 0) {
+                // Nothing of the original went: the copy goes, and everything is as it was.
+                SavedErrno keep;
+                makeWritable(t.files, trashName);
+                RemoveTreeAt(t.files, trashName);
+                dropInfo();
                 return false;
             }
-        } else {
-            RemoveTreeAt(filesFd, trashName); // a partial copy
+            // Some of it went: the whole copy stays in the trash, the rest where it was.
+            partly = true;
+            if (outcome) {
+                outcome->partly = true;
+                outcome->copyPath = t.path + "/files/" + trashName;
+            }
         }
-    }
-    if (!moved) {
-        ::unlink(infoPath.constData());
-        ::close(filesFd);
-        return false;
     }
     if (S_ISDIR(st.st_mode)) {
         // directorysizes: "size mtime name" per trashed folder, replaced atomically.
-        struct stat infoSt;
-        ::stat(infoPath.constData(), &infoSt);
-        const quint64 size = TreeSizeAt(filesFd, trashName);
-        QFile old(QFile::decodeName(trashDir + "/directorysizes"));
-        QByteArray content;
-        if (old.open(QIODevice::ReadOnly)) content = old.readAll();
+        const quint64 size = TreeSizeAt(t.files, trashName);
+        QByteArray content = readSmallFileAt(t.dir, "directorysizes");
         if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';
-        content += QByteArray::number(size) + ' ' + QByteArray::number(qint64(infoSt.st_mtime)) + ' '
-                   + QUrl::toPercentEncoding(QString::fromLatin1(trashName)) + '\n';
-        QByteArray tmp = trashDir + "/directorysizes.XXXXXX";
-        const int t = ::mkstemp(tmp.data());
-        if (t >= 0) {
-            const bool ok = ::write(t, content.constData(), size_t(content.size())) == content.size();
-            ::close(t);
-            if (!ok || ::rename(tmp.constData(), (trashDir + "/directorysizes").constData()) != 0)
-                ::unlink(tmp.constData());
+        content += QByteArray::number(size) + ' ' + QByteArray::number(infoStat ? qint64(infoSt.st_mtime) : 0) + ' '
+                   + EncodePath(trashName) + '\n';
+        const QByteArray tmp = "directorysizes." + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        const int fd = ::openat(t.dir, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const bool ok = writeAll(fd, content);
+            if (::close(fd) != 0 || !ok || ::renameat(t.dir, tmp.constData(), t.dir, "directorysizes") != 0)
+                ::unlinkat(t.dir, tmp.constData(), 0);
         }
     }
-    ::close(filesFd);
-    return true;
-}
-
-QList<QByteArray> FreedesktopTrash::trashFolders() const
-{
-    QList<QByteArray> out;
-    if (isRealDir(homeTrash())) out << homeTrash();
-    const QByteArray uid = QByteArray::number(::getuid());
-    for (const QByteArray &t : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
-        const QByteArray top = t.endsWith('/') ? t.chopped(1) : t;
-        for (const QByteArray &d : {top + "/.Trash/" + uid, top + "/.Trash-" + uid})
-            if (isRealDir(d) && !out.contains(d)) out << d;
+    if (partly) {
+        errno = partlyError;
+        return false;
     }
-    return out;
+    return true;
 }
 
 qint64 FreedesktopTrash::count()
 {
     qint64 n = 0;
-    for (const QByteArray &t : trashFolders()) n += qint64(listNames(t + "/files").size());
+    forEachTrash([&n](Opened &t) { n += qint64(NamesIn(t.files).size()); });
     return n;
 }
 
 void FreedesktopTrash::emptyAll()
 {
-    for (const QByteArray &t : trashFolders()) {
-        const QByteArray files = t + "/files", info = t + "/info";
-        for (const QByteArray &i : listNames(info)) {
+    forEachTrash([](Opened &t) {
+        for (const QByteArray &i : NamesIn(t.info)) {
             if (!i.endsWith(".trashinfo")) continue;
-            const QByteArray item = i.chopped(int(sizeof(".trashinfo") - 1));
-            if (removeEntry(files, item)) ::unlink((info + '/' + i).constData());
+            const QByteArray item = i.chopped(kInfoSuffix);
+            // "...trashinfo" or ".trashinfo" would name the trash's own folders: never an item.
+            if (item.isEmpty() || item == "." || item == "..") {
+                ::unlinkat(t.info, i.constData(), 0);
+                continue;
+            }
+            if (removeTrashed(t.files, item)) ::unlinkat(t.info, i.constData(), 0);
         }
-        for (const QByteArray &orphan : listNames(files)) {
+        for (const QByteArray &orphan : NamesIn(t.files)) {
             struct stat st;
-            if (::lstat((info + '/' + orphan + ".trashinfo").constData(), &st) == 0) continue; // kept: it resisted
-            removeEntry(files, orphan);
+            const QByteArray info = orphan + ".trashinfo";
+            if (::fstatat(t.info, info.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue; // kept: it resisted
+            removeTrashed(t.files, orphan);
         }
-        ::unlink((t + "/directorysizes").constData());
-    }
+        ::unlinkat(t.dir, "directorysizes", 0);
+    });
 }
 
 } // namespace ruzadi

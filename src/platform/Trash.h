@@ -2,18 +2,32 @@
 // The desktop trash, after the freedesktop.org Trash specification 1.0: the home trash for
 // files on the home's device, $topdir/.Trash/$uid or $topdir/.Trash-$uid on other volumes, a
 // copy into the home trash when a volume cannot host one.
+//
+// A trash folder is used only when it, its files/ and its info/ are real folders (no link),
+// owned by the user and on the trash's own file system; every step inside is taken relative to
+// folders opened that way. Emptying never follows a link and never enters a mount point.
 #include <QByteArray>
 #include <QList>
 #include <functional>
 
 namespace ruzadi {
 
+// What happened to an item that had to be copied into the home trash and whose original
+// could then be deleted only in part: the whole copy stays in the trash (at `copyPath`) and
+// what could not be deleted stays where it was.
+struct TrashOutcome {
+    bool partly = false;
+    QByteArray copyPath;
+};
+
 class TrashService {
 public:
     virtual ~TrashService() = default;
     // Moves `name` in the folder `dirfd` (whose absolute path is `fullPath`) into a trash.
-    // False when it could not; then nothing was changed.
-    virtual bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath) = 0;
+    // False (errno set) when it could not; then nothing was changed, unless `outcome` says
+    // `partly`.
+    virtual bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath,
+                             TrashOutcome *outcome = nullptr) = 0;
     // Items in every trash (the home trash and those of the listed drives).
     virtual qint64 count() = 0;
     // Empties every trash.
@@ -26,22 +40,31 @@ public:
     // each time (volume trashes live there).
     FreedesktopTrash(const QByteArray &dataHome, std::function<QList<QByteArray>()> topdirs);
 
-    bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath) override;
+    bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath,
+                     TrashOutcome *outcome = nullptr) override;
     qint64 count() override;
     void emptyAll() override;
 
     QByteArray homeTrash() const { return m_dataHome + "/Trash"; }
-    // Every trash folder that exists now.
-    QList<QByteArray> trashFolders() const;
 
-    // The percent-encoded form of a path for the Path= key.
+    // The Path= form of a path: its bytes percent-encoded (every byte outside the unreserved
+    // characters and "/"), so that any name, UTF-8 or not, comes back byte for byte.
     static QByteArray EncodePath(const QByteArray &path);
+    // The bytes of a Path= value (the reverse of EncodePath; any %XX is decoded).
+    static QByteArray DecodePath(const QByteArray &encoded);
+    // The name an item called `name` gets in files/ at its `attempt`-th try (1, 2, ...): the
+    // name itself, then "name.2", ...; shortened (keeping a short extension and whole UTF-8
+    // characters) where the info file's name "<name>.trashinfo" would exceed 255 bytes.
+    static QByteArray TrashNameFor(const QByteArray &name, int attempt);
 
 private:
-    // Opens (creating when asked) the trash folder `dir` with files/ and info/ in it.
-    bool moveInto(const QByteArray &trashDir, int dirfd, const QByteArray &name, const QByteArray &pathForInfo,
-                  bool copyAcross);
-    QByteArray volumeTrash(const QByteArray &topdir, bool create) const;
+    struct Opened;
+    bool openHome(Opened &t, bool create) const;
+    bool openVolume(const QByteArray &topdir, Opened &t, bool create) const;
+    // Every trash usable now, opened.
+    void forEachTrash(const std::function<void(Opened &)> &fn) const;
+    bool moveInto(Opened &t, int dirfd, const QByteArray &name, const QByteArray &pathForInfo, bool copyAcross,
+                  TrashOutcome *outcome);
 
     QByteArray m_dataHome;
     std::function<QList<QByteArray>()> m_topdirs;

@@ -215,6 +215,9 @@ constexpr Entry kTable[] = {
     {914, "無法刪除檔案"},
     {915, "無法辨識之存取錯誤"},
     {916, "檔案或存取裝置錯誤"},
+    // Texts of this program's own, numbered after the table it grew from.
+    {917, "下列資料夾已完整複製到垃圾桶，但原處的內容只刪除了一部分，其餘仍留在原處："},
+    {918, "  垃圾桶中的副本："},
 };
 
 const Entry *find(int id)

@@ -1,5 +1,7 @@
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
+#include "platform/FileOps.h"
+#include "platform/Trash.h"
 #include "resources/Strings.h"
 #include "startup/GeneralUse.h"
 #include "support/MainHarness.h"
@@ -20,6 +22,7 @@
 
 #include "support/ScopedMount.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +68,31 @@ struct Holder {
         p.kill();
         p.waitForFinished(5000);
     }
+};
+
+// A trash whose moves fail as the test says: names starting with "ro" fail with EROFS, a
+// folder named "half" goes as a whole copy while part of it stays, anything else is moved
+// out of the way.
+class ScriptedTrash : public TrashService {
+public:
+    bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath, TrashOutcome *outcome) override
+    {
+        (void)fullPath;
+        if (name.startsWith("ro")) {
+            errno = EROFS;
+            return false;
+        }
+        if (name == "half") {
+            if (outcome) *outcome = TrashOutcome{true, "/trash/files/half"};
+            errno = EPERM;
+            return false;
+        }
+        ++moved;
+        return RemoveTreeAt(dirfd, name);
+    }
+    qint64 count() override { return moved; }
+    void emptyAll() override { moved = 0; }
+    qint64 moved = 0;
 };
 
 } // namespace
@@ -284,6 +312,51 @@ private slots:
         QVERIFY(exists(h.dir.filePath("disk/busy.tmp")));
         QVERIFY(!exists(h.dir.filePath("disk/free.tmp")));
         QCOMPARE(w.progress()->statusText(), Str(199));
+    }
+
+    // Each row that stays is explained by its own reason: in use keeps the usual words, a
+    // read-only volume is named as such. A folder that went to the trash as a copy while part
+    // of it stayed is reported with both places.
+    void deletionNamesWhyEachRowStayed()
+    {
+        Harness h;
+        ScriptedTrash fake;
+        h.trashInstead = &fake;
+        driveIsTheTree(h);
+        h.dir.add("disk/busy.tmp", "in use");
+        h.dir.add("disk/ro-volume.tmp", "x");
+        h.dir.add("disk/free.tmp", "x");
+        Holder holder;
+        QVERIFY(holder.start(h.dir.filePath("disk/busy.tmp")));
+        frmMain &w = h.start();
+        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.DeleteFlags, kDeleteToTrash);
+        checkOnly(w.lstFileTypes, {"*.TMP"});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(w.results()->size(), 3);
+        h.messages.answers = {IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(names(w).size(), 2);
+        const QStringList lines = h.messages.shown.last().text.split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.contains("1" + Str(276) + Str(277)));
+        QVERIFY(lines.contains("1" + Str(276) + Str(910)));
+        QVERIFY(!exists(h.dir.filePath("disk/free.tmp")));
+
+        // Sub-folders of a ticked folder: one goes as a whole copy while part of it stays.
+        h.dir.add("tmp/a.txt", "1");
+        h.dir.add("tmp/half/b.txt", "2");
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        h.messages.shown.clear();
+        h.messages.answers = {IDOK, IDOK, IDYES, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown[2].text, Str(284));
+        QCOMPARE(h.messages.shown.last().text, Str(917) + "\n" + h.dir.filePath("tmp/half") + "\n" + Str(918)
+                                                     + "/trash/files/half");
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Warning);
     }
 
     void stopDuringDeletionKeepsTheRest()

@@ -47,7 +47,7 @@ private slots:
     {
         QVERIFY(!HasStr(100));
         QVERIFY(Str(100).isEmpty());
-        QVERIFY(Str(917).isEmpty());
+        QVERIFY(Str(100000).isEmpty());
         QVERIFY(Str(-1).isEmpty());
     }
 };

@@ -26,6 +26,7 @@ struct Harness {
     FakeMounts mounts{kMounts};
     FakeShell shell;
     std::unique_ptr<FreedesktopTrash> trash;
+    TrashService *trashInstead = nullptr; // a fake trash for the window, when set
     std::unique_ptr<BrowserStores> browsers;
     std::unique_ptr<frmMain> w;
 
@@ -52,7 +53,7 @@ struct Harness {
         s.folderDialog = &folderDialog;
         s.mounts = &mounts;
         s.shell = &shell;
-        s.trash = trash.get();
+        s.trash = trashInstead ? trashInstead : trash.get();
         s.dataHome = dir.filePathBytes("data");
         // Browser profiles below home/, config/ and cache/ of the tree.
         browsers = std::make_unique<BrowserStores>(dir.filePath("home"), dir.filePath("config"), dir.filePath("cache"));

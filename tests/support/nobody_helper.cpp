@@ -3,9 +3,11 @@
 //   save INI        writes A/k=new and saves: "saved" or "failed"
 //   delete PATH     permanent deletion: "deleted" or "kept"
 //   delete-checked PATH   the same, sparing files in use as a run does: "deleted" or "kept"
+//   trash DATAHOME PATH   into the trash under DATAHOME: "trashed", "partly" or "kept"
 #include "engine/FileOperation.h"
 #include "platform/DirList.h"
 #include "platform/ProfileFile.h"
+#include "platform/Trash.h"
 
 #include <QFile>
 #include <cstdio>
@@ -33,6 +35,14 @@ int main(int argc, char **argv)
         FileOpEnv env;
         env.inUse = &inUse;
         std::puts(ShellFileOperation(FO_DELETE, argv[2], QByteArray(), kDeleteForGood, env) ? "deleted" : "kept");
+    } else if (!std::strcmp(cmd, "trash") && argc >= 4) {
+        FreedesktopTrash trash(argv[2], {});
+        FileOpEnv env;
+        env.trash = &trash;
+        std::vector<PartlyTrashed> partly;
+        env.partlyTrashed = &partly;
+        const bool ok = ShellFileOperation(FO_DELETE, argv[3], QByteArray(), kDeleteToTrash, env);
+        std::puts(ok ? "trashed" : partly.empty() ? "kept" : "partly");
     } else {
         return 2;
     }
