@@ -1,3 +1,20 @@
+#include "cli/CommandLine.h"
 #include "startup/Start.h"
 
-int main(int argc, char **argv) { return ruzadi::Main(argc, argv); }
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const ruzadi::CommandLineRequest request = ruzadi::ParseCommandLine(args);
+    if (request.mode != ruzadi::CommandLineRequest::Mode::Window) {
+        // Answered without a window, an application object or a display.
+        const ruzadi::CommandLineAnswer answer = ruzadi::AnswerWithoutWindow(request, QStringLiteral(RUZADI_VERSION));
+        std::fputs(answer.text.toLocal8Bit().constData(), answer.toStdErr ? stderr : stdout);
+        return answer.exitCode;
+    }
+    return ruzadi::Main(argc, argv);
+}

@@ -155,7 +155,7 @@ void frmMain::ToolbarClick(int button)
         ResizeAll();
         return;
     case 7: {
-        const QString help = m_values.AppPath + QStringLiteral("help.html");
+        const QString help = m_values.HelpFile.isEmpty() ? m_values.AppPath + QStringLiteral("help.html") : m_values.HelpFile;
         if (GetPathKind(help) == 2 && m_services.shell) m_services.shell->openPath(QFile::encodeName(help));
         return;
     }

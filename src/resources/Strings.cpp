@@ -218,6 +218,19 @@ constexpr Entry kTable[] = {
     // Texts of this program's own, numbered after the table it grew from.
     {917, "下列資料夾已完整複製到垃圾桶，但原處的內容只刪除了一部分，其餘仍留在原處："},
     {918, "  垃圾桶中的副本："},
+    {919, "用法：ruzadi [選項]\n"
+          "\n"
+          "搜尋並刪除本機磁碟上的垃圾檔案。不加選項時開啟主視窗。\n"
+          "\n"
+          "選項：\n"
+          "  -h, --help     顯示這段說明後結束\n"
+          "  --version      顯示版本後結束\n"
+          "\n"
+          "Qt 的視窗選項（例如 -platform、-style）照常可用。\n"},
+    {920, "無法辨識的選項「%1」"},
+    {921, "多餘的參數「%1」"},
+    {922, "選項「%1」需要一個值"},
+    {923, "請執行「ruzadi --help」查看用法。"},
 };
 
 const Entry *find(int id)

@@ -42,6 +42,14 @@ QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString 
     return QDir::cleanPath(configHome) + QStringLiteral("/Ruzadi/KVConfig.ini");
 }
 
+QString ComputeHelpFile(const QString &appPath)
+{
+    const QString beside = appPath + QStringLiteral("help.html");
+    if (QFileInfo(beside).isFile()) return beside;
+    const QString installed = QDir::cleanPath(appPath + QStringLiteral("../share/ruzadi/help.html"));
+    return QFileInfo(installed).isFile() ? installed : beside;
+}
+
 AppValues ComputeAppValues(const QString &version, const QString &programDir,
                            const PathEnvironment &env, const QString &internetCacheDir)
 {
@@ -49,6 +57,7 @@ AppValues ComputeAppValues(const QString &version, const QString &programDir,
     v.AppVersion = version;
     v.AppPath = ComputeAppPath(programDir);
     v.ConfigFile = ComputeConfigFile(v.AppPath, ProgramFolderIsUsersOwn(v.AppPath), env.configHome);
+    v.HelpFile = ComputeHelpFile(v.AppPath);
     const QString temp = GetTempDir(env);
     v.StartupTempFiles = ListTempDocFiles(temp);
     v.folders = ResolveSpecialFolders(env, internetCacheDir);

@@ -13,6 +13,7 @@ struct AppValues {
     QString AppVersion;                       // "major.minor.revision"
     QString AppPath;                          // the program's folder, ending in exactly one "/"
     QString ConfigFile;                       // where KVConfig.ini lives
+    QString HelpFile;                         // the help page (see ComputeHelpFile)
     SpecialFolders folders;                   // TempDir (ending in "/"), RecentDir, ...
     QStringList StartupTempFiles;             // ~DF*.TMP names in TempDir when Main ran
     QString lockFolder;                       // where the single-instance lock lives
@@ -29,6 +30,11 @@ bool ProgramFolderIsUsersOwn(const QString &appPath);
 // system folder (/usr, /opt, /bin, /sbin, /lib*, /snap and below: an installed copy), as when
 // run from its build folder; otherwise <configHome>/Ruzadi/KVConfig.ini.
 QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString &configHome);
+
+// The help page: help.html beside the program (a build folder), else where an installed copy
+// keeps it (<prefix>/share/ruzadi/help.html for a program in <prefix>/bin); the first of the
+// two when neither exists.
+QString ComputeHelpFile(const QString &appPath);
 
 // Every value in Main's order: version, AppPath, ConfigFile, TempDir, StartupTempFiles, the
 // special folders. Each step runs whatever the previous ones gave.

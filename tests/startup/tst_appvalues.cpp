@@ -70,6 +70,27 @@ private slots:
         ::chmod(p.constData(), 0755);
     }
 
+    // The help page beside a program in its build folder, or in share/ruzadi of an installed one.
+    void helpFileFoundWhereTheProgramIs_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("build-folder") << QStringList{"prefix/bin/help.html", "prefix/share/ruzadi/help.html"}
+                                      << "prefix/bin/help.html";
+        QTest::newRow("installed") << QStringList{"prefix/share/ruzadi/help.html"} << "prefix/share/ruzadi/help.html";
+        QTest::newRow("nowhere") << QStringList{} << "prefix/bin/help.html";
+    }
+    void helpFileFoundWhereTheProgramIs()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        TestDir d;
+        QVERIFY(d.add("prefix/bin/"));
+        for (const QString &f : files) QVERIFY(d.add(f.toUtf8(), "<html></html>"));
+        QCOMPARE(ComputeHelpFile(d.filePath("prefix/bin") + "/"), d.filePath(expected));
+        QCOMPARE(ComputeAppValues("1.0.0", d.filePath("prefix/bin"), PathEnvironment{}).HelpFile, d.filePath(expected));
+    }
+
     void valuesFromAFakeEnvironment()
     {
         TestDir d;

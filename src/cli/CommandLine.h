@@ -1,0 +1,28 @@
+#pragma once
+// What the command line asks of the program, read before any window or application object
+// exists: the window (the default), the help text or the version. Qt's own options (-platform,
+// -style, -session, ... with one or two dashes) are left for Qt and mean the window.
+#include <QString>
+#include <QStringList>
+
+namespace ruzadi {
+
+struct CommandLineRequest {
+    enum class Mode { Window, Help, Version, UsageError };
+    Mode mode = Mode::Window;
+    QString error; // UsageError: the one-line reason
+};
+
+// `args` without the program name.
+CommandLineRequest ParseCommandLine(const QStringList &args);
+
+// What to print for a request that needs no window, and the exit status: 0 for help and
+// version (on standard output), 2 for a usage error (on standard error).
+struct CommandLineAnswer {
+    QString text;
+    bool toStdErr = false;
+    int exitCode = 0;
+};
+CommandLineAnswer AnswerWithoutWindow(const CommandLineRequest &request, const QString &version);
+
+} // namespace ruzadi

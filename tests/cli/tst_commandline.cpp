@@ -1,0 +1,91 @@
+// The command line: what it asks for, and the real program answering --help, --version and
+// unknown options without ever opening a window.
+#include "cli/CommandLine.h"
+#include "resources/Strings.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace ruzadi;
+using Mode = CommandLineRequest::Mode;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("nothing-opens-the-window") << QStringList{} << int(Mode::Window);
+        QTest::newRow("help") << QStringList{"--help"} << int(Mode::Help);
+        QTest::newRow("short-help") << QStringList{"-h"} << int(Mode::Help);
+        QTest::newRow("version") << QStringList{"--version"} << int(Mode::Version);
+        QTest::newRow("help-wins-over-version") << QStringList{"--version", "--help"} << int(Mode::Help);
+        QTest::newRow("qt-platform-with-value") << QStringList{"-platform", "offscreen"} << int(Mode::Window);
+        QTest::newRow("qt-option-two-dashes") << QStringList{"--style=Fusion"} << int(Mode::Window);
+        QTest::newRow("session-restore") << QStringList{"-session", "1234_5"} << int(Mode::Window);
+        QTest::newRow("qt-flag") << QStringList{"-reverse"} << int(Mode::Window);
+        QTest::newRow("qt-option-then-help") << QStringList{"-style", "Fusion", "--help"} << int(Mode::Help);
+        QTest::newRow("unknown-option") << QStringList{"--bogus"} << int(Mode::UsageError);
+        QTest::newRow("unknown-short-option") << QStringList{"-x"} << int(Mode::UsageError);
+        QTest::newRow("qt-option-missing-its-value") << QStringList{"-platform"} << int(Mode::UsageError);
+        QTest::newRow("qt-flag-given-a-value") << QStringList{"--reverse=1"} << int(Mode::UsageError);
+        QTest::newRow("stray-argument") << QStringList{"/tmp"} << int(Mode::UsageError);
+        QTest::newRow("unknown-beside-help") << QStringList{"--help", "--bogus"} << int(Mode::UsageError);
+    }
+    void parse()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, mode);
+        const CommandLineRequest r = ParseCommandLine(args);
+        QCOMPARE(int(r.mode), mode);
+        QCOMPARE(r.error.isEmpty(), mode != int(Mode::UsageError));
+    }
+
+    void unknownOptionNamesItself()
+    {
+        const CommandLineRequest r = ParseCommandLine({"--frobnicate"});
+        QCOMPARE(r.error, Str(920).arg("--frobnicate"));
+        const CommandLineAnswer a = AnswerWithoutWindow(r, "1.2.3");
+        QCOMPARE(a.exitCode, 2);
+        QVERIFY(a.toStdErr);
+        QVERIFY(a.text.contains("--frobnicate") && a.text.contains("--help"));
+    }
+
+    // The real program, with no display and no platform chosen: had it made an application
+    // object it would fail to start.
+    void realProgramAnswersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stdoutHas");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--version" << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Ruzadi " RUZADI_VERSION "\n" << "";
+        QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << "" << "--bogus";
+    }
+    void realProgramAnswersWithoutAWindow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stdoutHas);
+        QFETCH(QString, stderrHas);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(v);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(RUZADI_PROGRAM), args);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (stdoutHas.isEmpty()) QVERIFY2(out.isEmpty(), qPrintable(out));
+        else QVERIFY2(out.contains(stdoutHas), qPrintable(out));
+        if (stderrHas.isEmpty()) QVERIFY2(err.isEmpty(), qPrintable(err));
+        else QVERIFY2(err.contains(stderrHas), qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
