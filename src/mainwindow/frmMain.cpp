@@ -460,7 +460,7 @@ void frmMain::fillDrivers(Config &config)
         }
         auto *item = new QListWidgetItem(text, lstDriver);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        const auto saved = Config::DriveStateValue(config.ReadSavedData(Sections::LocalDriver, d.mountPoint));
+        const auto saved = Config::DriveStateValue(config.ReadCheckState(Sections::LocalDriver, d.mountPoint));
         const bool checked = saved ? *saved : d.type != DRIVE_REMOVABLE;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         m_drives.push_back(d);
@@ -614,8 +614,7 @@ void frmMain::SaveDivers(Config &c)
 {
     c.ClearSection(Sections::LocalDriver);
     for (int i = 0; i < lstDriver->count(); ++i)
-        c.WriteString(Sections::LocalDriver, DriveOfRow(i),
-                      Config::BoolText(lstDriver->item(i)->checkState() == Qt::Checked));
+        c.WriteCheckState(Sections::LocalDriver, DriveOfRow(i), lstDriver->item(i)->checkState() == Qt::Checked);
 }
 
 namespace {
@@ -626,7 +625,7 @@ void saveCheckList(Config &c, const QString &section, const QString &prefix, QLi
     for (int j = 0; j + fixedRows < list->count(); ++j)
         c.WriteString(section, prefix + QString::number(j), list->item(fixedRows + j)->text());
     for (int i = 0; i < list->count(); ++i)
-        c.WriteString(section, list->item(i)->text(), Config::BoolText(list->item(i)->checkState() == Qt::Checked));
+        c.WriteCheckState(section, list->item(i)->text(), list->item(i)->checkState() == Qt::Checked);
 }
 } // namespace
 

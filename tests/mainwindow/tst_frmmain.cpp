@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(sortedLines(h.ini()), sortedLines(ini));
     }
 
+    void foldersAndDrivesDifferingInCaseKeepTheirOwnCheckStates()
+    {
+        Harness h;
+        h.mounts.text += "4 1 8:49 / /media/USB rw - vfat /dev/sdd1 rw\n";
+        h.mounts.blockDevices.removable << "8:49";
+        const QByteArray upper = QFile::encodeName(h.dir.filePath("data/CaseA"));
+        const QByteArray lower = QFile::encodeName(h.dir.filePath("data/casea"));
+        h.writeIni("[Folders]\nDir0=" + upper + "\nDir1=" + lower + "\n" + QFile::encodeName(h.tmp()) + "=True\n"
+                   + QFile::encodeName(h.dir.filePath("recent")) + "=True\n" + lower + "=False\n"
+                   "[LocalDriver]\n/media/usb=True\n");
+        frmMain &w = h.start();
+        QCOMPARE(rows(w.lstFolders).mid(2), QStringList({h.dir.filePath("data/CaseA"), h.dir.filePath("data/casea")}));
+        QCOMPARE(w.lstFolders->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(w.lstFolders->item(3)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // /media/USB: removable, unsaved
+        w.lstFolders->item(2)->setCheckState(Qt::Unchecked);
+        w.lstFolders->item(3)->setCheckState(Qt::Checked);
+        w.lstDriver->item(1)->setCheckState(Qt::Unchecked);
+        w.lstDriver->item(2)->setCheckState(Qt::Checked);
+
+        h.restart();
+        QVERIFY(h.ini().contains(upper + "=False\n" + lower + "=True\n"));
+        QVERIFY(h.ini().contains("/media/usb=False\n/media/USB=True\n"));
+        QCOMPARE(h.w->lstFolders->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(h.w->lstFolders->item(3)->checkState(), Qt::Checked);
+        QCOMPARE(checkedRows(h.w->lstDriver), QStringList({"/  SYSTEM", "/media/USB"}));
+    }
+
     void handEditedFiles()
     {
         Harness h;
