@@ -406,18 +406,49 @@ private slots:
         QVERIFY(w.mnuOpenFile->isVisible());
     }
 
+    // The date column reads the same whatever the system locale (a locale's own pattern can
+    // hold a day-period letter that Qt prints literally): 24-hour time, padded digits, and no
+    // time at exactly midnight. Each locale runs in a process of its own, in UTC.
+    void dateTextUnderEveryLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        for (const char *l : {"zh_TW.UTF-8", "C", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"})
+            QTest::newRow(l) << QByteArray(l);
+    }
+    void dateTextUnderEveryLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const QList<std::pair<QDateTime, QString>> cases = {
+            {QDateTime(QDate(2026, 12, 15), QTime(15, 4), Qt::UTC), "2026/12/15 15:04"}, // afternoon
+            {QDateTime(QDate(2026, 3, 4), QTime(9, 5, 30), Qt::UTC), "2026/03/04 09:05"}, // morning
+            {QDateTime(QDate(2026, 3, 4), QTime(0, 0, 1), Qt::UTC), "2026/03/04 00:00"},  // just after midnight
+            {QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::UTC), "2026/03/04"},            // midnight: the date alone
+            {QDateTime(QDate(1999, 12, 31), QTime(23, 59), Qt::UTC), "1999/12/31 23:59"},
+        };
+        QStringList args, expected;
+        for (const auto &c : cases) {
+            args << QString::number(c.first.toSecsSinceEpoch());
+            expected << c.second;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"LC_ALL", "LC_TIME", "LANG", "LANGUAGE"}) env.insert(v, QString::fromLatin1(locale));
+        env.insert("TZ", "UTC");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DATE_PRINTER), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), expected);
+    }
+
     void rowTextsAndPictures()
     {
         // The size column: grouped by three, "0" for nothing, blanks on the left to 15 (or 20
-        // after a deletion); the date without the time at exactly midnight.
+        // after a deletion). The date column: see dateTextUnderEveryLocale.
         QCOMPARE(ResultsModel::SizeText(1234567), QString(6, u' ') + "1,234,567");
         QCOMPARE(ResultsModel::SizeText(0), QString(14, u' ') + "0");
         QCOMPARE(ResultsModel::SizeText(3000000000.0, 20), QString(7, u' ') + "3,000,000,000");
         QCOMPARE(ResultsModel::SizeText(1e15).size(), 21); // longer than 15: not cut, not padded
-        const QDateTime midnight(QDate(2026, 3, 4), QTime(0, 0));
-        const QDateTime later(QDate(2026, 3, 4), QTime(13, 5));
-        QCOMPARE(ResultsModel::DateText(midnight.toSecsSinceEpoch()), QLocale::system().toString(midnight.date(), QLocale::ShortFormat));
-        QVERIFY(ResultsModel::DateText(later.toSecsSinceEpoch()).size() > ResultsModel::DateText(midnight.toSecsSinceEpoch()).size());
 
         // One picture per type; programs share one; each shortcut has its own.
         Harness h;
