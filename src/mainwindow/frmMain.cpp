@@ -129,6 +129,8 @@ void frmMain::buildControls()
     ListView1List->setResizeMode(QListView::Adjust);
     ListView1List->setUniformItemSizes(true);
     ListView1List->setIconSize(QSize(16, 16));
+    // A row is selected as a whole in either view, so that switching views keeps it selected.
+    ListView1List->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1Report = new QTreeView(ListView1);
     ListView1Report->setObjectName(QStringLiteral("ListView1_Report"));
     ListView1Report->setModel(m_results);

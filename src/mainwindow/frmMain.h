@@ -178,6 +178,7 @@ public:
     bool sortingEnabled() const { return m_sortingEnabled; }
     // The rows of the results list that are selected (0-based, ascending).
     QList<int> selectedRows() const;
+    // Selects the row (`add`: keeping the other selected rows) and makes it the focused row.
     void selectRow(int row, bool add = true);
 
     // The browser cache: the search run of the folder frame's first button, the listing
@@ -245,6 +246,8 @@ private:
     void buildResultsList();
     bool resultsKeyPress(QObject *watched, QEvent *event);
     void applySort();
+    // Selects the whole row without moving the focused row.
+    void markRowSelected(int row, bool add);
     // The toolbar, the three frames, the list's sorting and the close box, together.
     void setControlsEnabled(bool enabled);
     void fitListColumns();

@@ -5,10 +5,13 @@
 #include "support/MainHarness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLocale>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
@@ -66,6 +69,29 @@ struct Holder {
         p.waitForFinished(5000);
     }
 };
+
+// A folder run over the Temp folder lists its files; the list is then shown in `view`
+// (2 list, 3 report), which is returned.
+QAbstractItemView *listWithFiles(Harness &h, frmMain &w, int view)
+{
+    checkOnly(w.lstFolders, {h.tmp()});
+    h.messages.answers = {IDOK, IDOK};
+    w.ToolbarButton[2]->trigger();
+    (view == 3 ? w.mnuReport : w.mnuList)->trigger();
+    QAbstractItemView *v = view == 3 ? static_cast<QAbstractItemView *>(w.ListView1Report) : w.ListView1List;
+    QApplication::processEvents();
+    return v;
+}
+
+QPoint rowCentre(QAbstractItemView *v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
+
+// A right-click as the window system delivers it: press and release, then the menu request.
+void rightClick(QAbstractItemView *v, const QPoint &pos)
+{
+    QTest::mouseClick(v->viewport(), Qt::RightButton, {}, pos);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, v->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(v->viewport(), &menu);
+}
 
 } // namespace
 
@@ -439,6 +465,73 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // The rows the user selects with the mouse go, in the list view (where a click selects a
+    // name only, not the whole row) as in the report view; afterwards the row last clicked,
+    // brought into range, is selected as before.
+    void selectedRowsAreRemovedInBothViews_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("list-delete-key") << 2 << false;
+        QTest::newRow("list-menu") << 2 << true;
+        QTest::newRow("report-delete-key") << 3 << false;
+        QTest::newRow("report-menu") << 3 << true;
+    }
+    void selectedRowsAreRemovedInBothViews()
+    {
+        QFETCH(int, view);
+        QFETCH(bool, byMenu);
+        Harness h;
+        for (const char *n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) h.dir.add(QByteArray("tmp/") + n, "12");
+        frmMain &w = h.start();
+        QAbstractItemView *v = listWithFiles(h, w, view);
+        const double total = w.TotalSize;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(v, 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(v, 4));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(v, 2));
+        QCOMPARE(w.CurrentItem, 3);
+        if (byMenu) {
+            w.mnuRemove->trigger();
+        } else {
+            v->setFocus();
+            QTest::keyClick(v, Qt::Key_Delete);
+        }
+        QCOMPARE(names(w), QStringList({"a.txt", "d.txt"}));
+        QCOMPARE(w.TotalSize, total - 6);
+        QCOMPARE(w.progress()->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.TotalSize) + ")");
+        QCOMPARE(w.CurrentItem, 2); // row 3 brought into range
+        QCOMPARE(w.selectedRows(), QList<int>({1}));
+        QVERIFY(v->selectionModel()->isSelected(w.results()->index(1, 0)));
+
+        // Nothing selected: nothing goes.
+        v->selectionModel()->clearSelection();
+        QTest::keyClick(v, Qt::Key_Delete);
+        QCOMPARE(names(w).size(), 2);
+    }
+
+    // The property sheet is for the row under the right-click, not the row last clicked.
+    void propertiesOfTheRightClickedRow_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("list") << 2;
+        QTest::newRow("report") << 3;
+    }
+    void propertiesOfTheRightClickedRow()
+    {
+        QFETCH(int, view);
+        Harness h;
+        for (const char *n : {"a.txt", "b.txt", "c.txt"}) h.dir.add(QByteArray("tmp/") + n, "1");
+        frmMain &w = h.start();
+        QAbstractItemView *v = listWithFiles(h, w, view);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(v, 0));
+        rightClick(v, rowCentre(v, 2));
+        QVERIFY(w.mnuListView->isVisible());
+        w.mnuFileProperty->trigger();
+        w.mnuListView->hide();
+        QCOMPARE(h.shell.properties, QList<QByteArray>({QFile::encodeName(h.dir.filePath("tmp/c.txt"))}));
+        QCOMPARE(w.CurrentItem, 1); // opening still acts on the row last clicked
     }
 
     void rowTextsAndPictures()
