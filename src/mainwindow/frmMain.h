@@ -274,6 +274,7 @@ private:
     std::vector<Drive> m_drives;       // the drive of each row of lstDriver
     std::vector<MountEntry> m_mounts;  // the mount table read at start-up
     bool m_started = false;
+    QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on
     bool m_closeDisabled = false;
     bool m_sortingEnabled = true;
     int m_sortColumn = 0;

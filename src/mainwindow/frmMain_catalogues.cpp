@@ -10,6 +10,7 @@
 #include "startup/GeneralUse.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -348,6 +349,7 @@ void frmMain::listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoin
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_releaseToList) return false; // the release handed on below
     if (resultsKeyPress(watched, event)) return true;
     if (colorDropEvent(watched, event)) return true;
     for (QListWidget *list : {lstFileTypes, lstFolders, lstDriver}) {
@@ -359,10 +361,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             else if (list == lstFolders) HoverFolders(pos);
             else HoverDrivers(pos);
             if (event->type() == QEvent::MouseButtonRelease) {
-                // Let the list toggle a check box first, then make the hovered row current.
-                const bool handled = QMainWindow::eventFilter(watched, event);
+                // The list handles the release first (it toggles a check box, and a release
+                // below the rows clears its selection), then the hovered row becomes current
+                // and selected.
+                m_releaseToList = watched;
+                QCoreApplication::sendEvent(watched, event);
+                m_releaseToList = nullptr;
                 listMouseUp(list, me->button(), me->globalPosition().toPoint());
-                return handled;
+                return true;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -387,6 +388,36 @@ private slots:
         w.lstDriver->setCurrentRow(-1);
         w.mnuOpenDriver->trigger();
         QCOMPARE(h.messages.shown.size(), 2);
+    }
+
+    // A click below the last row makes the nearest row, the last, current, and shows it
+    // selected as a click on the row itself does; a right-click does so before its menu.
+    void clickBelowTheRowsSelectsTheLastRow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("folders-left") << "lstFolders" << false;
+        QTest::newRow("folders-right") << "lstFolders" << true;
+        QTest::newRow("drives-left") << "lstDriver" << false;
+        QTest::newRow("drives-right") << "lstDriver" << true;
+    }
+    void clickBelowTheRowsSelectsTheLastRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, right);
+        Harness h;
+        frmMain &w = h.start();
+        QListWidget *l = w.findChild<QListWidget *>(list);
+        QVERIFY(l);
+        const int last = l->count() - 1;
+        const QPoint below(5, l->viewport()->height() - 2);
+        QVERIFY(below.y() > l->visualItemRect(l->item(last)).bottom()); // really empty space
+        l->setCurrentRow(-1);
+        QTest::mouseClick(l->viewport(), right ? Qt::RightButton : Qt::LeftButton, {}, below);
+        QCOMPARE(l->currentRow(), last);
+        QVERIFY(l->item(last)->isSelected());
+        QCOMPARE(l->selectedItems().size(), 1);
+        for (QMenu *m : {w.mnuFolderList, w.mnuDriverList}) m->hide();
     }
 
     void optionCaptionsChangeOnClick()
