@@ -248,7 +248,9 @@ void frmMain::buildControls()
     });
     connect(cmdUserFiles[0], &QPushButton::clicked, this, &frmMain::AddUserFile);
     connect(cmdUserFiles[1], &QPushButton::clicked, this, &frmMain::RemoveUserFile);
-    connect(cboUserFiles, &QComboBox::activated, this, [this] { cboUserFiles->setToolTip(cboUserFiles->currentText()); });
+    // The tool-tip names the current row (empty when there is none), whatever made it current:
+    // a click, an addition, a refused duplicate or a removal.
+    connect(cboUserFiles, &QComboBox::activated, this, &frmMain::showCurrentUserFile);
     connect(cmdEditDir[1], &QPushButton::clicked, this, &frmMain::AddFolder);
     connect(cmdEditDir[2], &QPushButton::clicked, this, &frmMain::RemoveFolder);
     connect(scanGroup, &QButtonGroup::idClicked, this, &frmMain::ClickScanOption);
@@ -555,7 +557,9 @@ void frmMain::setCaptionsAndToolTips()
     cmdEditType[1]->setToolTip(Str(126));
     lblFolders->setText(Str(127));
     cmdEditDir[0]->setText(Str(128));
-    cmdEditDir[0]->setToolTip(m_values.folders.InternetCacheDir + u' ' + Str(129));
+    // The browser's cache folder, when there is one, then what the button does.
+    const QString cacheDir = m_values.folders.InternetCacheDir;
+    cmdEditDir[0]->setToolTip(cacheDir.isEmpty() ? Str(129) : cacheDir + u' ' + Str(129));
     cmdEditDir[1]->setText(Str(130));
     cmdEditDir[1]->setToolTip(Str(131));
     cmdEditDir[2]->setText(Str(132));

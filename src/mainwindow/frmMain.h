@@ -104,6 +104,8 @@ public:
     void ClickScanOption(int index);
     void ClickRecycleBin();
     void ClickUserFilesOption(int index);
+    // The protected-names box's tool-tip: the current row's text (empty when none is current).
+    void showCurrentUserFile();
 
     // The drive of a row of lstDriver (its mount point).
     QString DriveOfRow(int row) const;

@@ -122,6 +122,7 @@ void frmMain::AddUserFile()
     for (int i = 0; i < cboUserFiles->count(); ++i) {
         if (cboUserFiles->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
             cboUserFiles->setCurrentIndex(i);
+            showCurrentUserFile();
             txtUserFiles->selectAll();
             txtUserFiles->setFocus();
             msg(Str(192) + name, int(MsgIcon::Error), int(MsgButtons::Ok));
@@ -130,7 +131,7 @@ void frmMain::AddUserFile()
     }
     cboUserFiles->addItem(name);
     cboUserFiles->setCurrentIndex(cboUserFiles->count() - 1);
-    cboUserFiles->setToolTip(name);
+    showCurrentUserFile();
     txtUserFiles->selectAll();
     txtUserFiles->setFocus();
 }
@@ -142,7 +143,13 @@ void frmMain::RemoveUserFile()
     cboUserFiles->removeItem(row);
     const int n = cboUserFiles->count();
     cboUserFiles->setCurrentIndex(n == 0 ? -1 : qMin(row, n - 1));
+    showCurrentUserFile();
     txtUserFiles->clear();
+}
+
+void frmMain::showCurrentUserFile()
+{
+    cboUserFiles->setToolTip(cboUserFiles->currentText()); // empty when no row is current
 }
 
 void frmMain::ClickUserFilesOption(int index)

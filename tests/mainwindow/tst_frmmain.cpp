@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(w.DeleteFlags, 20);
         QCOMPARE(w.progress()->statusText(), Str(199));
         QCOMPARE(w.cboUserFiles->count(), 0);
-        QCOMPARE(w.cmdEditDir[0]->toolTip(), QStringLiteral(" ") + Str(129));
+        QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
         QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118));
         QCOMPARE(w.FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
 
@@ -294,6 +294,45 @@ private slots:
         QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton);
         QCOMPARE(w.TempOnly, 1);
         QCOMPARE(w.optUserFiles[1]->toolTip(), Str(138));
+    }
+
+    // Whatever makes a row current (adding, a refused duplicate, removing), the tool-tip is
+    // that row's text, never a row that is gone; with no row left it is empty.
+    void protectedNamesToolTipFollowsTheCurrentRow()
+    {
+        Harness h;
+        h.writeIni("[UserFiles]\nFile0=a.doc\nFile1=b.doc\n");
+        frmMain &w = h.start();
+        QCOMPARE(w.cboUserFiles->toolTip(), Str(140)); // the help text until the user acts
+        auto add = [&](const QString &t) {
+            w.txtUserFiles->setText(t);
+            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+        };
+        auto remove = [&] { QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton); };
+
+        add("A.DOC"); // refused: the row already current
+        QCOMPARE(w.cboUserFiles->currentText(), QStringLiteral("a.doc"));
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("a.doc"));
+        add("c.doc");
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("c.doc"));
+        remove(); // c.doc goes, b.doc becomes current
+        QCOMPARE(w.cboUserFiles->currentText(), QStringLiteral("b.doc"));
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("b.doc"));
+        add("a.DOC"); // refused: another row becomes current
+        QCOMPARE(w.cboUserFiles->currentIndex(), 0);
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("a.doc"));
+        remove();
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("b.doc"));
+        remove();
+        QCOMPARE(w.cboUserFiles->count(), 0);
+        QCOMPARE(w.cboUserFiles->toolTip(), QString());
+    }
+
+    void cacheButtonToolTipNamesTheCacheFolderWhenThereIsOne()
+    {
+        Harness h;
+        h.values.folders.InternetCacheDir = h.dir.filePath("home/.cache/browser/Cache");
+        QCOMPARE(h.start().cmdEditDir[0]->toolTip(), h.dir.filePath("home/.cache/browser/Cache") + " " + Str(129));
     }
 
     void folderChecksThroughTheDialog()
