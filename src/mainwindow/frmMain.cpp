@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -81,6 +82,13 @@ void frmMain::setTwipsGeometry(QWidget *w, double left, double top, double width
 
 int frmMain::msg(const QString &text, int icon, int buttons)
 {
+    if (m_endRequested) { // nobody is there to answer: the escape button
+        switch (MsgButtons(buttons)) {
+        case MsgButtons::Ok: return IDOK;
+        case MsgButtons::YesNo: return IDNO;
+        default: return IDCANCEL;
+        }
+    }
     if (!m_services.messages) return IDOK;
     return m_services.messages->show(this, text, MsgIcon(icon), MsgButtons(buttons), m_values.title);
 }
@@ -382,6 +390,28 @@ void frmMain::EnableAll()
     applySort();
     fitListColumns();
     ListView1->update();
+    // An end was asked for during the run: close once the run has returned.
+    if (m_endRequested) QMetaObject::invokeMethod(this, &frmMain::closeForEnd, Qt::QueuedConnection);
+}
+
+void frmMain::RequestEnd()
+{
+    m_endRequested = true;
+    StopRequested = true; // a run stops at its next fixed point
+    closeForEnd();
+}
+
+void frmMain::closeForEnd()
+{
+    if (!isVisible() && !m_started) return; // closed already
+    // A dialog waiting for an answer (a message box, the folder dialog, About) is closed
+    // first, as its own close box would; the code that opened it finishes, then we return.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->close();
+        QTimer::singleShot(100, this, &frmMain::closeForEnd);
+        return;
+    }
+    if (!m_closeDisabled) close(); // otherwise EnableAll comes back here
 }
 
 void frmMain::fitListColumns()

@@ -54,6 +54,16 @@ public:
     // True once Load completed: only then does closing write KVConfig.ini.
     bool isStarted() const { return m_started; }
 
+    // A request to end the program from outside (a signal, the session manager): the window
+    // closes as its close box closes it, writing KVConfig.ini once. During a run, when the
+    // close box is refused, the stop flag is set instead and the window closes as soon as the
+    // run has given the window back (EnableAll), once the event loop runs again. From the
+    // request on, no new run starts and message boxes are not shown: each is answered with its
+    // escape button (OK for a box with OK alone, otherwise Cancel or No), as nobody is there to
+    // answer. Asking again changes nothing.
+    void RequestEnd();
+    bool endRequested() const { return m_endRequested; }
+
     // Layout for the current mode (ListMaximized) and the list's columns rebuilt.
     void ResizeAll();
     // Locks the window during a run (toolbar, frames, list sorting, the close box) and
@@ -278,6 +288,8 @@ private:
     bool m_started = false;
     QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on
     bool m_closeDisabled = false;
+    bool m_endRequested = false;
+    void closeForEnd();
     bool m_sortingEnabled = true;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -333,6 +333,53 @@ private slots:
         QVERIFY(w.ToolbarButton[1]->isEnabled());
     }
 
+    // Ending the program (a signal, the session manager) during a run: the run stops at its
+    // next fixed point, asks nobody anything, and the window closes once the run has
+    // returned, writing KVConfig.ini once.
+    void endRequestDuringARunStopsItThenClosesOnce()
+    {
+        Harness h;
+        for (int i = 0; i < 5; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton); // a setting changed since start-up
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 5);
+        const int shown = h.messages.shown.size();
+        h.messages.answers = {IDOK};
+        QTimer::singleShot(0, &w, [&w] { w.RequestEnd(); }); // arrives during the first row
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown.size(), shown + 1); // the confirmation only, not the stop report
+        QCOMPARE(h.messages.shown.last().text, Str(383));
+        int left = 0;
+        for (int i = 0; i < 5; ++i) left += exists(h.dir.filePath(QStringLiteral("tmp/f%1.txt").arg(i)));
+        QCOMPARE(left, 4);
+        QVERIFY(w.isVisible()); // the run returned; the close follows from the event loop
+        QVERIFY(!QFile::exists(h.values.ConfigFile));
+
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(h.ini().contains("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=1\n"));
+        // Once: neither another request nor the close box writes again, and no run starts.
+        QVERIFY(QFile::remove(h.values.ConfigFile));
+        w.RequestEnd();
+        w.close();
+        w.ToolbarButton[2]->trigger();
+        QTest::qWait(20);
+        QVERIFY(!QFile::exists(h.values.ConfigFile));
+        QCOMPARE(h.messages.shown.size(), shown + 1);
+    }
+
+    void endRequestWhileIdleClosesAtOnce()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        w.RequestEnd();
+        QVERIFY(!w.isVisible());
+        QVERIFY(h.ini().contains("[Settings]"));
+        QCOMPARE(h.messages.shown.size(), 0);
+    }
+
     void trashFillsAndEmpties()
     {
         Harness h;
