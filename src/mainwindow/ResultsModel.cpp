@@ -143,12 +143,13 @@ void ResultsModel::sort(int column, Qt::SortOrder order)
 
 QString ResultsModel::DateText(qint64 secs)
 {
-    static const QLocale loc = QLocale::system();
-    static const QString dateFormat = loc.dateFormat(QLocale::ShortFormat);
-    static const QString dateTimeFormat = loc.dateTimeFormat(QLocale::ShortFormat);
+    // The same text under every system locale: the window speaks Traditional Chinese whatever
+    // the locale, and a locale's own pattern may hold letters that Qt prints as they are (the
+    // day period of zh_TW, for one). Digits are padded, so that the column sorts in time order.
     const QDateTime dt = QDateTime::fromSecsSinceEpoch(secs);
-    if (dt.time() == QTime(0, 0)) return loc.toString(dt.date(), dateFormat);
-    return loc.toString(dt, dateTimeFormat);
+    const QLocale c = QLocale::c();
+    if (dt.time() == QTime(0, 0)) return c.toString(dt.date(), QStringLiteral("yyyy/MM/dd"));
+    return c.toString(dt, QStringLiteral("yyyy/MM/dd HH:mm"));
 }
 
 QString ResultsModel::SizeText(double size, int width)

@@ -62,8 +62,8 @@ public:
     // The padded size text of a file row: "###,###,###" grouping, "0" for 0 or less, blanks
     // on the left to `width` characters (a longer text is not cut).
     static QString SizeText(double size, int width = 15);
-    // The date column: local time in the locale's short format, without the time when it is
-    // exactly midnight.
+    // The date column: local time as "yyyy/MM/dd HH:mm" (24-hour clock), without the time when
+    // it is exactly midnight; the same under every system locale.
     static QString DateText(qint64 secs);
 
 private:

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -81,6 +82,13 @@ void frmMain::setTwipsGeometry(QWidget *w, double left, double top, double width
 
 int frmMain::msg(const QString &text, int icon, int buttons)
 {
+    if (m_endRequested) { // nobody is there to answer: the escape button
+        switch (MsgButtons(buttons)) {
+        case MsgButtons::Ok: return IDOK;
+        case MsgButtons::YesNo: return IDNO;
+        default: return IDCANCEL;
+        }
+    }
     if (!m_services.messages) return IDOK;
     return m_services.messages->show(this, text, MsgIcon(icon), MsgButtons(buttons), m_values.title);
 }
@@ -129,6 +137,8 @@ void frmMain::buildControls()
     ListView1List->setResizeMode(QListView::Adjust);
     ListView1List->setUniformItemSizes(true);
     ListView1List->setIconSize(QSize(16, 16));
+    // A row is selected as a whole in either view, so that switching views keeps it selected.
+    ListView1List->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1Report = new QTreeView(ListView1);
     ListView1Report->setObjectName(QStringLiteral("ListView1_Report"));
     ListView1Report->setModel(m_results);
@@ -246,7 +256,9 @@ void frmMain::buildControls()
     });
     connect(cmdUserFiles[0], &QPushButton::clicked, this, &frmMain::AddUserFile);
     connect(cmdUserFiles[1], &QPushButton::clicked, this, &frmMain::RemoveUserFile);
-    connect(cboUserFiles, &QComboBox::activated, this, [this] { cboUserFiles->setToolTip(cboUserFiles->currentText()); });
+    // The tool-tip names the current row (empty when there is none), whatever made it current:
+    // a click, an addition, a refused duplicate or a removal.
+    connect(cboUserFiles, &QComboBox::activated, this, &frmMain::showCurrentUserFile);
     connect(cmdEditDir[1], &QPushButton::clicked, this, &frmMain::AddFolder);
     connect(cmdEditDir[2], &QPushButton::clicked, this, &frmMain::RemoveFolder);
     connect(scanGroup, &QButtonGroup::idClicked, this, &frmMain::ClickScanOption);
@@ -378,6 +390,28 @@ void frmMain::EnableAll()
     applySort();
     fitListColumns();
     ListView1->update();
+    // An end was asked for during the run: close once the run has returned.
+    if (m_endRequested) QMetaObject::invokeMethod(this, &frmMain::closeForEnd, Qt::QueuedConnection);
+}
+
+void frmMain::RequestEnd()
+{
+    m_endRequested = true;
+    StopRequested = true; // a run stops at its next fixed point
+    closeForEnd();
+}
+
+void frmMain::closeForEnd()
+{
+    if (!isVisible() && !m_started) return; // closed already
+    // A dialog waiting for an answer (a message box, the folder dialog, About) is closed
+    // first, as its own close box would; the code that opened it finishes, then we return.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->close();
+        QTimer::singleShot(100, this, &frmMain::closeForEnd);
+        return;
+    }
+    if (!m_closeDisabled) close(); // otherwise EnableAll comes back here
 }
 
 void frmMain::fitListColumns()
@@ -460,7 +494,7 @@ void frmMain::fillDrivers(Config &config)
         }
         auto *item = new QListWidgetItem(text, lstDriver);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        const auto saved = Config::DriveStateValue(config.ReadSavedData(Sections::LocalDriver, d.mountPoint));
+        const auto saved = Config::DriveStateValue(config.ReadCheckState(Sections::LocalDriver, d.mountPoint));
         const bool checked = saved ? *saved : d.type != DRIVE_REMOVABLE;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         m_drives.push_back(d);
@@ -553,7 +587,9 @@ void frmMain::setCaptionsAndToolTips()
     cmdEditType[1]->setToolTip(Str(126));
     lblFolders->setText(Str(127));
     cmdEditDir[0]->setText(Str(128));
-    cmdEditDir[0]->setToolTip(m_values.folders.InternetCacheDir + u' ' + Str(129));
+    // The browser's cache folder, when there is one, then what the button does.
+    const QString cacheDir = m_values.folders.InternetCacheDir;
+    cmdEditDir[0]->setToolTip(cacheDir.isEmpty() ? Str(129) : cacheDir + u' ' + Str(129));
     cmdEditDir[1]->setText(Str(130));
     cmdEditDir[1]->setToolTip(Str(131));
     cmdEditDir[2]->setText(Str(132));
@@ -614,8 +650,7 @@ void frmMain::SaveDivers(Config &c)
 {
     c.ClearSection(Sections::LocalDriver);
     for (int i = 0; i < lstDriver->count(); ++i)
-        c.WriteString(Sections::LocalDriver, DriveOfRow(i),
-                      Config::BoolText(lstDriver->item(i)->checkState() == Qt::Checked));
+        c.WriteCheckState(Sections::LocalDriver, DriveOfRow(i), lstDriver->item(i)->checkState() == Qt::Checked);
 }
 
 namespace {
@@ -626,7 +661,7 @@ void saveCheckList(Config &c, const QString &section, const QString &prefix, QLi
     for (int j = 0; j + fixedRows < list->count(); ++j)
         c.WriteString(section, prefix + QString::number(j), list->item(fixedRows + j)->text());
     for (int i = 0; i < list->count(); ++i)
-        c.WriteString(section, list->item(i)->text(), Config::BoolText(list->item(i)->checkState() == Qt::Checked));
+        c.WriteCheckState(section, list->item(i)->text(), list->item(i)->checkState() == Qt::Checked);
 }
 } // namespace
 

@@ -55,6 +55,16 @@ public:
     // True once Load completed: only then does closing write KVConfig.ini.
     bool isStarted() const { return m_started; }
 
+    // A request to end the program from outside (a signal, the session manager): the window
+    // closes as its close box closes it, writing KVConfig.ini once. During a run, when the
+    // close box is refused, the stop flag is set instead and the window closes as soon as the
+    // run has given the window back (EnableAll), once the event loop runs again. From the
+    // request on, no new run starts and message boxes are not shown: each is answered with its
+    // escape button (OK for a box with OK alone, otherwise Cancel or No), as nobody is there to
+    // answer. Asking again changes nothing.
+    void RequestEnd();
+    bool endRequested() const { return m_endRequested; }
+
     // Layout for the current mode (ListMaximized) and the list's columns rebuilt.
     void ResizeAll();
     // Locks the window during a run (toolbar, frames, list sorting, the close box) and
@@ -105,6 +115,8 @@ public:
     void ClickScanOption(int index);
     void ClickRecycleBin();
     void ClickUserFilesOption(int index);
+    // The protected-names box's tool-tip: the current row's text (empty when none is current).
+    void showCurrentUserFile();
 
     // The drive of a row of lstDriver (its mount point).
     QString DriveOfRow(int row) const;
@@ -181,6 +193,7 @@ public:
     bool sortingEnabled() const { return m_sortingEnabled; }
     // The rows of the results list that are selected (0-based, ascending).
     QList<int> selectedRows() const;
+    // Selects the row (`add`: keeping the other selected rows) and makes it the focused row.
     void selectRow(int row, bool add = true);
 
     // The browser cache: the search run of the folder frame's first button, the listing
@@ -248,6 +261,8 @@ private:
     void buildResultsList();
     bool resultsKeyPress(QObject *watched, QEvent *event);
     void applySort();
+    // Selects the whole row without moving the focused row.
+    void markRowSelected(int row, bool add);
     // The toolbar, the three frames, the list's sorting and the close box, together.
     void setControlsEnabled(bool enabled);
     void fitListColumns();
@@ -274,7 +289,10 @@ private:
     std::vector<Drive> m_drives;       // the drive of each row of lstDriver
     std::vector<MountEntry> m_mounts;  // the mount table read at start-up
     bool m_started = false;
+    QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on
     bool m_closeDisabled = false;
+    bool m_endRequested = false;
+    void closeForEnd();
     bool m_sortingEnabled = true;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

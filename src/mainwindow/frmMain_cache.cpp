@@ -50,6 +50,7 @@ double frmMain::ScanUrlCache(bool deleteFlag)
 
 void frmMain::CacheSearchRun()
 {
+    if (m_endRequested) return; // the window is closing: no new run
     StopRequested = false;
     const bool deleteNow = !optScanOption[0]->isChecked();
     if (deleteNow && msg(Str(385), int(MsgIcon::Question), int(MsgButtons::OkCancel)) != IDOK) return;

@@ -10,6 +10,7 @@
 #include "startup/GeneralUse.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -121,6 +122,7 @@ void frmMain::AddUserFile()
     for (int i = 0; i < cboUserFiles->count(); ++i) {
         if (cboUserFiles->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
             cboUserFiles->setCurrentIndex(i);
+            showCurrentUserFile();
             txtUserFiles->selectAll();
             txtUserFiles->setFocus();
             msg(Str(192) + name, int(MsgIcon::Error), int(MsgButtons::Ok));
@@ -129,7 +131,7 @@ void frmMain::AddUserFile()
     }
     cboUserFiles->addItem(name);
     cboUserFiles->setCurrentIndex(cboUserFiles->count() - 1);
-    cboUserFiles->setToolTip(name);
+    showCurrentUserFile();
     txtUserFiles->selectAll();
     txtUserFiles->setFocus();
 }
@@ -141,7 +143,13 @@ void frmMain::RemoveUserFile()
     cboUserFiles->removeItem(row);
     const int n = cboUserFiles->count();
     cboUserFiles->setCurrentIndex(n == 0 ? -1 : qMin(row, n - 1));
+    showCurrentUserFile();
     txtUserFiles->clear();
+}
+
+void frmMain::showCurrentUserFile()
+{
+    cboUserFiles->setToolTip(cboUserFiles->currentText()); // empty when no row is current
 }
 
 void frmMain::ClickUserFilesOption(int index)
@@ -348,6 +356,7 @@ void frmMain::listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoin
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_releaseToList) return false; // the release handed on below
     if (resultsKeyPress(watched, event)) return true;
     if (colorDropEvent(watched, event)) return true;
     for (QListWidget *list : {lstFileTypes, lstFolders, lstDriver}) {
@@ -359,10 +368,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             else if (list == lstFolders) HoverFolders(pos);
             else HoverDrivers(pos);
             if (event->type() == QEvent::MouseButtonRelease) {
-                // Let the list toggle a check box first, then make the hovered row current.
-                const bool handled = QMainWindow::eventFilter(watched, event);
+                // The list handles the release first (it toggles a check box, and a release
+                // below the rows clears its selection), then the hovered row becomes current
+                // and selected.
+                m_releaseToList = watched;
+                QCoreApplication::sendEvent(watched, event);
+                m_releaseToList = nullptr;
                 listMouseUp(list, me->button(), me->globalPosition().toPoint());
-                return handled;
+                return true;
             }
         }
     }

@@ -62,18 +62,26 @@ void frmMain::ItemClick(int row)
 
 QList<int> frmMain::selectedRows() const
 {
+    // A row counts as selected when its name is: the list view shows (and selects) the
+    // name column alone, the report view every column.
     QList<int> rows;
-    for (const QModelIndex &i : ListView1List->selectionModel()->selectedRows(0)) rows << i.row();
+    for (const QModelIndex &i : ListView1List->selectionModel()->selectedIndexes())
+        if (i.column() == 0) rows << i.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 void frmMain::selectRow(int row, bool add)
 {
-    const QModelIndex idx = m_results->index(row, 0);
+    markRowSelected(row, add);
+    ListView1List->selectionModel()->setCurrentIndex(m_results->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+void frmMain::markRowSelected(int row, bool add)
+{
     ListView1List->selectionModel()->select(
-        idx, (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
-    ListView1List->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        m_results->index(row, 0),
+        (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
 }
 
 void frmMain::LVItemSlected()
@@ -89,7 +97,13 @@ void frmMain::LVItemSlected()
         CurrentItem = 0;
         return;
     }
-    selectRow(CurrentItem - 1);
+    // The row is selected; the focused row stays where the user put it (a right-click
+    // focuses the row under the pointer, and the property sheet is that row's), unless
+    // there is none, as after rows were removed.
+    markRowSelected(CurrentItem - 1, true);
+    if (!ListView1List->selectionModel()->currentIndex().isValid())
+        ListView1List->selectionModel()->setCurrentIndex(m_results->index(CurrentItem - 1, 0),
+                                                         QItemSelectionModel::NoUpdate);
 }
 
 void frmMain::ListViewMenu()

@@ -90,6 +90,7 @@ bool frmMain::probeDrive(const QString &root)
 
 void frmMain::ToolbarClick(int button)
 {
+    if (m_endRequested) return; // the window is closing: no new run
     if (button != 6) ClosePalette();
     StopRequested = false;
     switch (button) {

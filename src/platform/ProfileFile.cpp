@@ -17,9 +17,9 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
-bool sameName(const QString &a, const QString &b)
+bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.compare(b, cs) == 0;
 }
 
 QString oneLine(QString s)
@@ -138,14 +138,14 @@ int ProfileFile::sectionEnd(int header) const
 }
 
 std::optional<QString> ProfileFile::value(const QString &section, const QString &key,
-                                          int bufferSize) const
+                                          int bufferSize, Qt::CaseSensitivity keyCase) const
 {
     const int h = findSection(section);
     if (h < 0) return std::nullopt;
     const int end = sectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
         const Line &l = m_lines[size_t(i)];
-        if (l.kind != Kind::Key || !sameName(l.name, key)) continue;
+        if (l.kind != Kind::Key || !sameName(l.name, key, keyCase)) continue;
         QString v = l.value;
         if (v.size() >= 2 && ((v.front() == u'"' && v.back() == u'"')
                               || (v.front() == u'\'' && v.back() == u'\'')))
@@ -184,7 +184,7 @@ QString ProfileFile::keyNamesBuffer(const QString &section, int bufferSize) cons
 }
 
 void ProfileFile::writeString(const QString &sectionIn, const QString &keyIn,
-                              const QString &valueIn)
+                              const QString &valueIn, Qt::CaseSensitivity keyCase)
 {
     const QString section = oneLine(sectionIn);
     const QString key = oneLine(keyIn);
@@ -198,7 +198,7 @@ void ProfileFile::writeString(const QString &sectionIn, const QString &keyIn,
     const int end = sectionEnd(h);
     for (int i = h + 1; i < end; ++i) {
         Line &l = m_lines[size_t(i)];
-        if (l.kind == Kind::Key && sameName(l.name, key)) {
+        if (l.kind == Kind::Key && sameName(l.name, key, keyCase)) {
             const QString stored = l.name;
             l = parseLine((stored + u'=' + value).toUtf8());
             return;

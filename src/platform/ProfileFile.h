@@ -1,7 +1,8 @@
 #pragma once
 // A profile (INI) file with the rules of the Windows profile functions:
 // - section and key names are compared without regard to case; the first of duplicate
-//   sections or keys is the one read and written;
+//   sections or keys is the one read and written (a caller whose keys are paths may ask for
+//   exact key names instead: value() and writeString() take the key comparison);
 // - blanks and tabs around names and values are trimmed on reading, and a value enclosed in
 //   one pair of matching quotes loses them;
 // - a new key goes to the end of its section, a new section to the end of the file;
@@ -39,8 +40,11 @@ public:
 
     // The key's value as GetPrivateProfileString returns it with a buffer of `bufferSize`
     // characters; std::nullopt when the section or key is missing.
+    // `keyCase`: Qt::CaseSensitive matches the key name exactly (section names still compare
+    // without regard to case).
     std::optional<QString> value(const QString &section, const QString &key,
-                                 int bufferSize = kValueBuffer) const;
+                                 int bufferSize = kValueBuffer,
+                                 Qt::CaseSensitivity keyCase = Qt::CaseInsensitive) const;
 
     // GetPrivateProfileSection: the section's lines, each followed by a NUL, cut to fit a
     // buffer of `bufferSize` characters (the returned text is what the call's count covers).
@@ -51,8 +55,10 @@ public:
     bool hasSection(const QString &section) const { return findSection(section) >= 0; }
 
     // WritePrivateProfileString(section, key, value). Line breaks in either are replaced by
-    // blanks, so one call can never make more than one line.
-    void writeString(const QString &section, const QString &key, const QString &value);
+    // blanks, so one call can never make more than one line. With Qt::CaseSensitive only a key
+    // of exactly that name is replaced; otherwise a new key is added.
+    void writeString(const QString &section, const QString &key, const QString &value,
+                     Qt::CaseSensitivity keyCase = Qt::CaseInsensitive);
     // WritePrivateProfileString(section, NULL, NULL): removes the section and all its lines.
     void deleteSection(const QString &section);
 

@@ -11,6 +11,24 @@ QString Config::ReadSavedData(const QString &section, const QString &key) const
     return m_file.value(section, key).value_or(QString());
 }
 
+Qt::CaseSensitivity Config::CheckKeyCase(const QString &section)
+{
+    const bool paths = section.compare(Sections::Folders, Qt::CaseInsensitive) == 0
+                       || section.compare(Sections::LocalDriver, Qt::CaseInsensitive) == 0;
+    return paths ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+QString Config::ReadCheckState(const QString &section, const QString &rowText) const
+{
+    if (section.isEmpty() || rowText.isEmpty()) return QString();
+    return m_file.value(section, rowText, ProfileFile::kValueBuffer, CheckKeyCase(section)).value_or(QString());
+}
+
+void Config::WriteCheckState(const QString &section, const QString &rowText, bool checked)
+{
+    m_file.writeString(section, rowText, BoolText(checked), CheckKeyCase(section));
+}
+
 bool Config::IsSelectedValue(const QString &value)
 {
     return value.compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0;

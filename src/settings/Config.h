@@ -27,12 +27,22 @@ public:
     // the file is missing.
     QString ReadSavedData(const QString &section, const QString &key) const;
 
+    // How the check-state key of a row is matched: the rows of [Folders] and [LocalDriver]
+    // are paths, and /x/CaseA and /x/casea are two folders, so their keys compare exactly;
+    // every other key compares without regard to case.
+    static Qt::CaseSensitivity CheckKeyCase(const QString &section);
+    // The saved check-state value of a row (empty text when there is none), its key matched
+    // by CheckKeyCase.
+    QString ReadCheckState(const QString &section, const QString &rowText) const;
+    // Writes a row's check state as "True" or "False", its key matched by CheckKeyCase.
+    void WriteCheckState(const QString &section, const QString &rowText, bool checked);
+
     // Check state of a pattern or folder row from its saved value: unchecked only for
     // "False" (any letter case); empty, "True" or anything else is checked.
     static bool IsSelectedValue(const QString &value);
-    bool IsSelected(const QString &section, const QString &key) const
+    bool IsSelected(const QString &section, const QString &rowText) const
     {
-        return IsSelectedValue(ReadSavedData(section, key));
+        return IsSelectedValue(ReadCheckState(section, rowText));
     }
 
     // A drive row's saved state: "True" or "False" in any letter case; anything else says

@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/BrowserStores.h"
+#include "platform/EndSignals.h"
 #include "platform/InstanceLock.h"
 #include "platform/Mounts.h"
 #include "platform/Shell.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSessionManager>
 #include <QTranslator>
 
 namespace ruzadi {
@@ -44,6 +46,9 @@ int Main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(RUZADI_VERSION));
     QApplication::setWindowIcon(AppIcon());
     installChineseTranslations(app);
+    // From here on SIGTERM, SIGINT and SIGHUP wait for the window instead of ending the
+    // process at once; the window hears of them once it is loaded.
+    EndSignals endSignals;
 
     const PathEnvironment env = PathEnvironment::fromSystem();
     BrowserStores browsers(env.home, env.configHome, env.cacheHome);
@@ -80,6 +85,13 @@ int Main(int argc, char **argv)
     frmMain window(values, services);
     window.setWindowState(Qt::WindowNoState);
     if (!window.Load(&splash)) return 0;
+    // A signal or the session manager ends the program as the close box does.
+    QObject::connect(&endSignals, &EndSignals::endRequested, &window, [&window] { window.RequestEnd(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.RequestEnd(); },
+                     Qt::DirectConnection);
+    // Whatever else ends the event loop: the settings are written if they were not yet.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.close(); });
+    endSignals.listen();
     return app.exec();
 }
 

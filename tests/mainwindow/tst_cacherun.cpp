@@ -62,7 +62,8 @@ private slots:
         w.selectRow(0, false);
         w.RemoveFiles();
         QCOMPARE(w.progress()->statusText(), Str(185) + "6" + Str(186));
-        QCOMPARE(w.cmdEditDir[0]->toolTip(), h.values.folders.InternetCacheDir + " " + Str(129));
+        QVERIFY(h.values.folders.InternetCacheDir.isEmpty());
+        QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no cache folder named: no blank before the text
     }
 
     void deleteWhileSearchingSparesCookies()

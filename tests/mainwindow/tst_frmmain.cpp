@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(w.DeleteFlags, 20);
         QCOMPARE(w.progress()->statusText(), Str(199));
         QCOMPARE(w.cboUserFiles->count(), 0);
-        QCOMPARE(w.cmdEditDir[0]->toolTip(), QStringLiteral(" ") + Str(129));
+        QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
         QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118));
         QCOMPARE(w.FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
 
@@ -134,6 +135,34 @@ private slots:
             return l;
         };
         QCOMPARE(sortedLines(h.ini()), sortedLines(ini));
+    }
+
+    void foldersAndDrivesDifferingInCaseKeepTheirOwnCheckStates()
+    {
+        Harness h;
+        h.mounts.text += "4 1 8:49 / /media/USB rw - vfat /dev/sdd1 rw\n";
+        h.mounts.blockDevices.removable << "8:49";
+        const QByteArray upper = QFile::encodeName(h.dir.filePath("data/CaseA"));
+        const QByteArray lower = QFile::encodeName(h.dir.filePath("data/casea"));
+        h.writeIni("[Folders]\nDir0=" + upper + "\nDir1=" + lower + "\n" + QFile::encodeName(h.tmp()) + "=True\n"
+                   + QFile::encodeName(h.dir.filePath("recent")) + "=True\n" + lower + "=False\n"
+                   "[LocalDriver]\n/media/usb=True\n");
+        frmMain &w = h.start();
+        QCOMPARE(rows(w.lstFolders).mid(2), QStringList({h.dir.filePath("data/CaseA"), h.dir.filePath("data/casea")}));
+        QCOMPARE(w.lstFolders->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(w.lstFolders->item(3)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // /media/USB: removable, unsaved
+        w.lstFolders->item(2)->setCheckState(Qt::Unchecked);
+        w.lstFolders->item(3)->setCheckState(Qt::Checked);
+        w.lstDriver->item(1)->setCheckState(Qt::Unchecked);
+        w.lstDriver->item(2)->setCheckState(Qt::Checked);
+
+        h.restart();
+        QVERIFY(h.ini().contains(upper + "=False\n" + lower + "=True\n"));
+        QVERIFY(h.ini().contains("/media/usb=False\n/media/USB=True\n"));
+        QCOMPARE(h.w->lstFolders->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(h.w->lstFolders->item(3)->checkState(), Qt::Checked);
+        QCOMPARE(checkedRows(h.w->lstDriver), QStringList({"/  SYSTEM", "/media/USB"}));
     }
 
     void handEditedFiles()
@@ -267,6 +296,45 @@ private slots:
         QCOMPARE(w.optUserFiles[1]->toolTip(), Str(138));
     }
 
+    // Whatever makes a row current (adding, a refused duplicate, removing), the tool-tip is
+    // that row's text, never a row that is gone; with no row left it is empty.
+    void protectedNamesToolTipFollowsTheCurrentRow()
+    {
+        Harness h;
+        h.writeIni("[UserFiles]\nFile0=a.doc\nFile1=b.doc\n");
+        frmMain &w = h.start();
+        QCOMPARE(w.cboUserFiles->toolTip(), Str(140)); // the help text until the user acts
+        auto add = [&](const QString &t) {
+            w.txtUserFiles->setText(t);
+            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+        };
+        auto remove = [&] { QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton); };
+
+        add("A.DOC"); // refused: the row already current
+        QCOMPARE(w.cboUserFiles->currentText(), QStringLiteral("a.doc"));
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("a.doc"));
+        add("c.doc");
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("c.doc"));
+        remove(); // c.doc goes, b.doc becomes current
+        QCOMPARE(w.cboUserFiles->currentText(), QStringLiteral("b.doc"));
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("b.doc"));
+        add("a.DOC"); // refused: another row becomes current
+        QCOMPARE(w.cboUserFiles->currentIndex(), 0);
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("a.doc"));
+        remove();
+        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("b.doc"));
+        remove();
+        QCOMPARE(w.cboUserFiles->count(), 0);
+        QCOMPARE(w.cboUserFiles->toolTip(), QString());
+    }
+
+    void cacheButtonToolTipNamesTheCacheFolderWhenThereIsOne()
+    {
+        Harness h;
+        h.values.folders.InternetCacheDir = h.dir.filePath("home/.cache/browser/Cache");
+        QCOMPARE(h.start().cmdEditDir[0]->toolTip(), h.dir.filePath("home/.cache/browser/Cache") + " " + Str(129));
+    }
+
     void folderChecksThroughTheDialog()
     {
         Harness h;
@@ -359,6 +427,36 @@ private slots:
         w.lstDriver->setCurrentRow(-1);
         w.mnuOpenDriver->trigger();
         QCOMPARE(h.messages.shown.size(), 2);
+    }
+
+    // A click below the last row makes the nearest row, the last, current, and shows it
+    // selected as a click on the row itself does; a right-click does so before its menu.
+    void clickBelowTheRowsSelectsTheLastRow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("folders-left") << "lstFolders" << false;
+        QTest::newRow("folders-right") << "lstFolders" << true;
+        QTest::newRow("drives-left") << "lstDriver" << false;
+        QTest::newRow("drives-right") << "lstDriver" << true;
+    }
+    void clickBelowTheRowsSelectsTheLastRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, right);
+        Harness h;
+        frmMain &w = h.start();
+        QListWidget *l = w.findChild<QListWidget *>(list);
+        QVERIFY(l);
+        const int last = l->count() - 1;
+        const QPoint below(5, l->viewport()->height() - 2);
+        QVERIFY(below.y() > l->visualItemRect(l->item(last)).bottom()); // really empty space
+        l->setCurrentRow(-1);
+        QTest::mouseClick(l->viewport(), right ? Qt::RightButton : Qt::LeftButton, {}, below);
+        QCOMPARE(l->currentRow(), last);
+        QVERIFY(l->item(last)->isSelected());
+        QCOMPARE(l->selectedItems().size(), 1);
+        for (QMenu *m : {w.mnuFolderList, w.mnuDriverList}) m->hide();
     }
 
     void optionCaptionsChangeOnClick()

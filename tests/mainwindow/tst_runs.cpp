@@ -7,10 +7,13 @@
 #include "support/MainHarness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLocale>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
@@ -94,6 +97,29 @@ public:
     void emptyAll() override { moved = 0; }
     qint64 moved = 0;
 };
+
+// A folder run over the Temp folder lists its files; the list is then shown in `view`
+// (2 list, 3 report), which is returned.
+QAbstractItemView *listWithFiles(Harness &h, frmMain &w, int view)
+{
+    checkOnly(w.lstFolders, {h.tmp()});
+    h.messages.answers = {IDOK, IDOK};
+    w.ToolbarButton[2]->trigger();
+    (view == 3 ? w.mnuReport : w.mnuList)->trigger();
+    QAbstractItemView *v = view == 3 ? static_cast<QAbstractItemView *>(w.ListView1Report) : w.ListView1List;
+    QApplication::processEvents();
+    return v;
+}
+
+QPoint rowCentre(QAbstractItemView *v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
+
+// A right-click as the window system delivers it: press and release, then the menu request.
+void rightClick(QAbstractItemView *v, const QPoint &pos)
+{
+    QTest::mouseClick(v->viewport(), Qt::RightButton, {}, pos);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, v->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(v->viewport(), &menu);
+}
 
 } // namespace
 
@@ -380,6 +406,53 @@ private slots:
         QVERIFY(w.ToolbarButton[1]->isEnabled());
     }
 
+    // Ending the program (a signal, the session manager) during a run: the run stops at its
+    // next fixed point, asks nobody anything, and the window closes once the run has
+    // returned, writing KVConfig.ini once.
+    void endRequestDuringARunStopsItThenClosesOnce()
+    {
+        Harness h;
+        for (int i = 0; i < 5; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton); // a setting changed since start-up
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 5);
+        const int shown = h.messages.shown.size();
+        h.messages.answers = {IDOK};
+        QTimer::singleShot(0, &w, [&w] { w.RequestEnd(); }); // arrives during the first row
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown.size(), shown + 1); // the confirmation only, not the stop report
+        QCOMPARE(h.messages.shown.last().text, Str(383));
+        int left = 0;
+        for (int i = 0; i < 5; ++i) left += exists(h.dir.filePath(QStringLiteral("tmp/f%1.txt").arg(i)));
+        QCOMPARE(left, 4);
+        QVERIFY(w.isVisible()); // the run returned; the close follows from the event loop
+        QVERIFY(!QFile::exists(h.values.ConfigFile));
+
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(h.ini().contains("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=1\n"));
+        // Once: neither another request nor the close box writes again, and no run starts.
+        QVERIFY(QFile::remove(h.values.ConfigFile));
+        w.RequestEnd();
+        w.close();
+        w.ToolbarButton[2]->trigger();
+        QTest::qWait(20);
+        QVERIFY(!QFile::exists(h.values.ConfigFile));
+        QCOMPARE(h.messages.shown.size(), shown + 1);
+    }
+
+    void endRequestWhileIdleClosesAtOnce()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        w.RequestEnd();
+        QVERIFY(!w.isVisible());
+        QVERIFY(h.ini().contains("[Settings]"));
+        QCOMPARE(h.messages.shown.size(), 0);
+    }
+
     void trashFillsAndEmpties()
     {
         Harness h;
@@ -479,18 +552,116 @@ private slots:
         QVERIFY(w.mnuOpenFile->isVisible());
     }
 
+    // The date column reads the same whatever the system locale (a locale's own pattern can
+    // hold a day-period letter that Qt prints literally): 24-hour time, padded digits, and no
+    // time at exactly midnight. Each locale runs in a process of its own, in UTC.
+    void dateTextUnderEveryLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        for (const char *l : {"zh_TW.UTF-8", "C", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"})
+            QTest::newRow(l) << QByteArray(l);
+    }
+    void dateTextUnderEveryLocale()
+    {
+        QFETCH(QByteArray, locale);
+        const QList<std::pair<QDateTime, QString>> cases = {
+            {QDateTime(QDate(2026, 12, 15), QTime(15, 4), Qt::UTC), "2026/12/15 15:04"}, // afternoon
+            {QDateTime(QDate(2026, 3, 4), QTime(9, 5, 30), Qt::UTC), "2026/03/04 09:05"}, // morning
+            {QDateTime(QDate(2026, 3, 4), QTime(0, 0, 1), Qt::UTC), "2026/03/04 00:00"},  // just after midnight
+            {QDateTime(QDate(2026, 3, 4), QTime(0, 0), Qt::UTC), "2026/03/04"},            // midnight: the date alone
+            {QDateTime(QDate(1999, 12, 31), QTime(23, 59), Qt::UTC), "1999/12/31 23:59"},
+        };
+        QStringList args, expected;
+        for (const auto &c : cases) {
+            args << QString::number(c.first.toSecsSinceEpoch());
+            expected << c.second;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"LC_ALL", "LC_TIME", "LANG", "LANGUAGE"}) env.insert(v, QString::fromLatin1(locale));
+        env.insert("TZ", "UTC");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DATE_PRINTER), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), expected);
+    }
+
+    // The rows the user selects with the mouse go, in the list view (where a click selects a
+    // name only, not the whole row) as in the report view; afterwards the row last clicked,
+    // brought into range, is selected as before.
+    void selectedRowsAreRemovedInBothViews_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("list-delete-key") << 2 << false;
+        QTest::newRow("list-menu") << 2 << true;
+        QTest::newRow("report-delete-key") << 3 << false;
+        QTest::newRow("report-menu") << 3 << true;
+    }
+    void selectedRowsAreRemovedInBothViews()
+    {
+        QFETCH(int, view);
+        QFETCH(bool, byMenu);
+        Harness h;
+        for (const char *n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) h.dir.add(QByteArray("tmp/") + n, "12");
+        frmMain &w = h.start();
+        QAbstractItemView *v = listWithFiles(h, w, view);
+        const double total = w.TotalSize;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(v, 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(v, 4));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(v, 2));
+        QCOMPARE(w.CurrentItem, 3);
+        if (byMenu) {
+            w.mnuRemove->trigger();
+        } else {
+            v->setFocus();
+            QTest::keyClick(v, Qt::Key_Delete);
+        }
+        QCOMPARE(names(w), QStringList({"a.txt", "d.txt"}));
+        QCOMPARE(w.TotalSize, total - 6);
+        QCOMPARE(w.progress()->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.TotalSize) + ")");
+        QCOMPARE(w.CurrentItem, 2); // row 3 brought into range
+        QCOMPARE(w.selectedRows(), QList<int>({1}));
+        QVERIFY(v->selectionModel()->isSelected(w.results()->index(1, 0)));
+
+        // Nothing selected: nothing goes.
+        v->selectionModel()->clearSelection();
+        QTest::keyClick(v, Qt::Key_Delete);
+        QCOMPARE(names(w).size(), 2);
+    }
+
+    // The property sheet is for the row under the right-click, not the row last clicked.
+    void propertiesOfTheRightClickedRow_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("list") << 2;
+        QTest::newRow("report") << 3;
+    }
+    void propertiesOfTheRightClickedRow()
+    {
+        QFETCH(int, view);
+        Harness h;
+        for (const char *n : {"a.txt", "b.txt", "c.txt"}) h.dir.add(QByteArray("tmp/") + n, "1");
+        frmMain &w = h.start();
+        QAbstractItemView *v = listWithFiles(h, w, view);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(v, 0));
+        rightClick(v, rowCentre(v, 2));
+        QVERIFY(w.mnuListView->isVisible());
+        w.mnuFileProperty->trigger();
+        w.mnuListView->hide();
+        QCOMPARE(h.shell.properties, QList<QByteArray>({QFile::encodeName(h.dir.filePath("tmp/c.txt"))}));
+        QCOMPARE(w.CurrentItem, 1); // opening still acts on the row last clicked
+    }
+
     void rowTextsAndPictures()
     {
         // The size column: grouped by three, "0" for nothing, blanks on the left to 15 (or 20
-        // after a deletion); the date without the time at exactly midnight.
+        // after a deletion). The date column: see dateTextUnderEveryLocale.
         QCOMPARE(ResultsModel::SizeText(1234567), QString(6, u' ') + "1,234,567");
         QCOMPARE(ResultsModel::SizeText(0), QString(14, u' ') + "0");
         QCOMPARE(ResultsModel::SizeText(3000000000.0, 20), QString(7, u' ') + "3,000,000,000");
         QCOMPARE(ResultsModel::SizeText(1e15).size(), 21); // longer than 15: not cut, not padded
-        const QDateTime midnight(QDate(2026, 3, 4), QTime(0, 0));
-        const QDateTime later(QDate(2026, 3, 4), QTime(13, 5));
-        QCOMPARE(ResultsModel::DateText(midnight.toSecsSinceEpoch()), QLocale::system().toString(midnight.date(), QLocale::ShortFormat));
-        QVERIFY(ResultsModel::DateText(later.toSecsSinceEpoch()).size() > ResultsModel::DateText(midnight.toSecsSinceEpoch()).size());
 
         // One picture per type; programs share one; each shortcut has its own.
         Harness h;

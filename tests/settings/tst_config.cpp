@@ -47,6 +47,56 @@ private slots:
         QCOMPARE(Config(p).ReadSetting("ScanOption"), expected);
     }
 
+    // Rows of [Folders] and [LocalDriver] are paths: a key that differs from the row only in
+    // letter case is another path. Other sections keep matching without regard to case.
+    void checkStateKeys_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("checked");
+        const QByteArray twoFolders = "[Folders]\n/x/CaseA=True\n/x/casea=False\n";
+        QTest::newRow("folder-upper") << twoFolders << "Folders" << "/x/CaseA" << true;
+        QTest::newRow("folder-lower") << twoFolders << "Folders" << "/x/casea" << false;
+        QTest::newRow("folder-other-case-order") << QByteArray("[Folders]\n/x/casea=False\n/x/CaseA=True\n")
+                                                 << "Folders" << "/x/CaseA" << true;
+        QTest::newRow("folder-only-other-case-saved") << QByteArray("[Folders]\n/X/CASEA=False\n")
+                                                      << "Folders" << "/x/CaseA" << true;
+        QTest::newRow("folder-section-name-any-case") << QByteArray("[FOLDERS]\n/x/CaseA=False\n")
+                                                      << "Folders" << "/x/CaseA" << false;
+        QTest::newRow("drive-other-case") << QByteArray("[LocalDriver]\n/media/USB=False\n")
+                                          << "LocalDriver" << "/media/usb" << true;
+        QTest::newRow("drive-exact") << QByteArray("[LocalDriver]\n/media/usb=True\n/media/USB=False\n")
+                                     << "LocalDriver" << "/media/USB" << false;
+        QTest::newRow("pattern-any-case") << QByteArray("[FileType]\n*.tmp=False\n") << "FileType" << "*.TMP"
+                                          << false;
+    }
+    void checkStateKeys()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, section);
+        QFETCH(QString, row);
+        QFETCH(bool, checked);
+        ProfileFile p = doc(ini);
+        Config c(p);
+        const QString saved = c.ReadCheckState(section, row);
+        const bool state = section == "LocalDriver" ? Config::DriveStateValue(saved).value_or(true)
+                                                    : c.IsSelected(section, row);
+        QCOMPARE(state, checked);
+    }
+
+    void checkStatesOfPathsDifferingInCaseAreWrittenApart()
+    {
+        ProfileFile p;
+        Config c(p);
+        c.WriteCheckState("Folders", "/x/CaseA", true);
+        c.WriteCheckState("Folders", "/x/casea", false);
+        c.WriteCheckState("Folders", "/x/CaseA", false); // rewrites its own line only
+        c.WriteCheckState("FileType", "*.TMP", true);
+        c.WriteCheckState("FileType", "*.tmp", false); // the same pattern
+        QCOMPARE(p.content(), QByteArray("[Folders]\n/x/CaseA=False\n/x/casea=False\n[FileType]\n*.TMP=False\n"));
+    }
+
     void checkStateRules()
     {
         QVERIFY(Config::IsSelectedValue(""));

@@ -1,0 +1,110 @@
+// The program ended from outside, as a real process: a signal closes the window as its close
+// box does, and KVConfig.ini is written, once.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// How often the program replaced (or wrote) KVConfig.ini in the watched folder.
+int configWrites(int inotifyFd)
+{
+    int writes = 0;
+    alignas(inotify_event) char buf[16384];
+    ssize_t n;
+    while ((n = ::read(inotifyFd, buf, sizeof buf)) > 0) {
+        for (char *p = buf; p < buf + n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(p);
+            if (e->len > 0 && qstrcmp(e->name, "KVConfig.ini") == 0) ++writes;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    return writes;
+}
+
+} // namespace
+
+class TestEnding : public QObject {
+    Q_OBJECT
+private slots:
+    void signalClosesTheWindowAndSavesOnce_data()
+    {
+        QTest::addColumn<int>("signo");
+        QTest::addColumn<int>("times");
+        QTest::newRow("SIGTERM-logout") << int(SIGTERM) << 1;
+        QTest::newRow("SIGINT-ctrl-c") << int(SIGINT) << 1;
+        QTest::newRow("SIGHUP-terminal-gone") << int(SIGHUP) << 1;
+        QTest::newRow("SIGTERM-twice-in-a-row") << int(SIGTERM) << 2;
+    }
+    void signalClosesTheWindowAndSavesOnce()
+    {
+        QFETCH(int, signo);
+        QFETCH(int, times);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir d(root.path());
+        for (const char *sub : {"prog", "home", "config", "data", "cache", "state", "runtime", "tmp"})
+            QVERIFY(d.mkpath(sub));
+        QVERIFY(QFile::setPermissions(d.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // The program's own folder, so that KVConfig.ini lives beside it.
+        const QString program = d.filePath("prog/ruzadi");
+        QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // Settings the window changes as it reads them: 0.6 is read as 1, "false" as False.
+        const QString ini = d.filePath("prog/KVConfig.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Settings]\nScanOption=0.6\nTempOnly=1\n[FileType]\n*.tmp=false\n");
+        }
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(d.filePath("prog")).constData(),
+                                    IN_MOVED_TO | IN_CLOSE_WRITE) >= 0);
+
+        QProcessEnvironment env;
+        env.insert("PATH", qEnvironmentVariable("PATH"));
+        env.insert("HOME", d.filePath("home"));
+        env.insert("XDG_CONFIG_HOME", d.filePath("config"));
+        env.insert("XDG_DATA_HOME", d.filePath("data"));
+        env.insert("XDG_CACHE_HOME", d.filePath("cache"));
+        env.insert("XDG_STATE_HOME", d.filePath("state"));
+        env.insert("XDG_RUNTIME_DIR", d.filePath("runtime"));
+        env.insert("TMPDIR", d.filePath("tmp"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LC_ALL", "C.UTF-8");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, {});
+        QVERIFY(p.waitForStarted(10000));
+        // The single-instance lock is taken as the window loads, after the signals are caught.
+        const QString lock = d.filePath(QStringLiteral("runtime/Ruzadi-%1.lock").arg(::getuid()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 30000);
+        QCOMPARE(configWrites(watch), 0);
+
+        for (int i = 0; i < times; ++i) QCOMPARE(::kill(pid_t(p.processId()), signo), 0);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        QVERIFY2(saved.contains("[Settings]\nScanOption=1\nTempOnly=1\nRecycleBin=0\n"), saved.constData());
+        QVERIFY(saved.contains("[FileType]\n*.TMP=False\n"));
+        QVERIFY(saved.contains("[LocalDriver]"));
+        QVERIFY(saved.contains("[Color]"));
+        QCOMPARE(configWrites(watch), 1);
+        ::close(watch);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEnding)
+#include "tst_ending.moc"
