@@ -320,7 +320,7 @@ std::optional<ParsedCacheFile> ParseChromiumCacheEntry(const QByteArray &content
 
 BrowserStores::BrowserStores(const QString &home, const QString &configHome, const QString &cacheHome)
 {
-    // Firefox: the profiles of profiles.ini in either place; the cache under the cache home.
+    // Firefox: the profiles of profiles.ini in either place.
     QStringList seen;
     for (const QString &base : {home + QStringLiteral("/.mozilla/firefox"), configHome + QStringLiteral("/mozilla/firefox")}) {
         ProfileFile ini(base + QStringLiteral("/profiles.ini"));
@@ -332,9 +332,13 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
             const QString path = ini.value(section, QStringLiteral("Path")).value_or(QString());
             if (path.isEmpty() || path.contains(QLatin1String(".."))) continue;
             const bool relative = ini.value(section, QStringLiteral("IsRelative")).value_or(QStringLiteral("1")) != QLatin1String("0");
-            const QString profile = relative ? base + u'/' + path : path;
-            const QString cacheName = relative ? path : QFileInfo(path).fileName();
-            const QString cache = cacheHome + QStringLiteral("/mozilla/firefox/") + cacheName;
+            const QString profile = QDir::cleanPath(relative ? base + u'/' + path : path);
+            // A profile inside the profiles root keeps its cache at the same relative place
+            // under the cache home; one elsewhere keeps cache2/ in its own folder.
+            const QString inRoot = QDir(base).relativeFilePath(profile);
+            const bool underRoot = !inRoot.isEmpty() && inRoot != QLatin1String(".") && !QDir::isAbsolutePath(inRoot)
+                                   && !inRoot.startsWith(QLatin1String("../"));
+            const QString cache = underRoot ? cacheHome + QStringLiteral("/mozilla/firefox/") + inRoot : profile;
             if (seen.contains(profile) || !QFileInfo(profile).isDir()) continue;
             seen << profile;
             m_stores.push_back(std::make_unique<FirefoxStore>(int(m_stores.size()), profile, cache));

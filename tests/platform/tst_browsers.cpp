@@ -3,6 +3,7 @@
 #include "support/BrowserFixtures.h"
 #include "support/TestDir.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -186,6 +187,54 @@ private slots:
         // Firefox's "lock" link names a process that is gone: not running either.
         QVERIFY(d.symlink("127.0.0.1:+999999", "home/.mozilla/firefox/abc.default/lock"));
         QVERIFY(!s.store(0).isRunning());
+    }
+
+    // Firefox keeps the cache of a profile inside its profiles root at the same relative place
+    // under the cache home; a profile elsewhere keeps cache2/ in its own folder. A decoy entry
+    // in the other place must be neither listed nor deleted.
+    void firefoxCacheFolders_data()
+    {
+        QTest::addColumn<QString>("root");    // where profiles.ini lies
+        QTest::addColumn<QString>("section"); // "@" stands for the test folder
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("cache");
+        QTest::addColumn<QString>("decoy");
+        QTest::newRow("relative-under-the-cache-home")
+            << "home/.mozilla/firefox" << "IsRelative=1\nPath=Profiles/r.default" << "home/.mozilla/firefox/Profiles/r.default"
+            << "cache/mozilla/firefox/Profiles/r.default" << "home/.mozilla/firefox/Profiles/r.default";
+        QTest::newRow("absolute-outside-the-root-in-its-own-folder")
+            << "home/.mozilla/firefox" << "IsRelative=0\nPath=@/elsewhere/a.default" << "elsewhere/a.default"
+            << "elsewhere/a.default" << "cache/mozilla/firefox/a.default";
+        QTest::newRow("absolute-outside-the-xdg-root-in-its-own-folder")
+            << "config/mozilla/firefox" << "IsRelative=0\nPath=@/media/disk/x.esr" << "media/disk/x.esr"
+            << "media/disk/x.esr" << "cache/mozilla/firefox/x.esr";
+        QTest::newRow("absolute-inside-the-root-under-the-cache-home")
+            << "home/.mozilla/firefox" << "IsRelative=0\nPath=@/home/.mozilla/firefox/in.default" << "home/.mozilla/firefox/in.default"
+            << "cache/mozilla/firefox/in.default" << "home/.mozilla/firefox/in.default";
+    }
+    void firefoxCacheFolders()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, section);
+        QFETCH(QString, profile);
+        QFETCH(QString, cache);
+        QFETCH(QString, decoy);
+        TestDir d;
+        section.replace("@", d.path());
+        writeFile(d.filePath(root + "/profiles.ini"), "[Profile0]\nName=p\n" + section.toUtf8() + "\n");
+        QVERIFY(QDir().mkpath(d.filePath(profile)));
+        const QString real = d.filePath(cache + "/cache2/entries/00000000000000000000000000000000000000AA");
+        const QString other = d.filePath(decoy + "/cache2/entries/00000000000000000000000000000000000000BB");
+        QVERIFY(writeFile(real, firefoxEntry("a,:https://real.example/", "r", 3)));
+        QVERIFY(writeFile(other, firefoxEntry("a,:https://decoy.example/", "d", 3)));
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QCOMPARE(int(s.size()), 1);
+        QCOMPARE(s.store(0).cacheFolder(), d.filePath(cache));
+        const auto entries = s.enumerate();
+        QCOMPARE(urls(entries), QStringList({"https://real.example/"}));
+        QVERIFY(s.remove(entries.front()));
+        QVERIFY(!QFile::exists(real));
+        QVERIFY(QFile::exists(other));
     }
 
     void iconClasses_data()
