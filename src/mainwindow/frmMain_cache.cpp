@@ -20,16 +20,20 @@ namespace ruzadi {
 double frmMain::ScanUrlCache(bool deleteFlag)
 {
     double total = 0;
+    m_cacheListedAll = false;
     if (!m_services.browsers) return 0;
     // The pictures of cache rows, one per class.
     m_results->clearIcons();
     m_results->addIcon(QStringLiteral("dummy"), QIcon());
     for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
-    const std::vector<BrowserEntry> entries = m_services.browsers->enumerate();
+    bool complete = false;
+    const std::vector<BrowserEntry> entries = m_services.browsers->enumerate(&complete);
     QElapsedTimer shown;
+    size_t handled = 0;
     for (const BrowserEntry &e : entries) {
         QCoreApplication::processEvents();
         if (StopRequested) break;
+        ++handled;
         if (deleteFlag && !IsCookieUrl(e.url) && m_services.browsers->remove(e)) continue;
         total += double(e.size);
         if (!shown.isValid() || shown.elapsed() >= 50) {
@@ -45,6 +49,7 @@ double frmMain::ScanUrlCache(bool deleteFlag)
         m_results->appendRow(std::move(row));
     }
     m_results->flush();
+    m_cacheListedAll = complete && handled == entries.size(); // neither stopped nor anything unread
     return total;
 }
 
@@ -94,7 +99,8 @@ void frmMain::DeleteCacheEntries()
         picProgress->ProgressStartAndStop();
         return;
     }
-    // List the cache again: what is left was not deleted.
+    // List the cache again: what is left was not deleted. Only a listing that read every
+    // store to its end and found nothing shows that everything went.
     m_results->clear();
     m_sortingEnabled = false;
     picProgress->ProgressText.clear();
@@ -102,7 +108,7 @@ void frmMain::DeleteCacheEntries()
     const QString size = FormatSize(ScanUrlCache(false));
     EnableAll();
     const int m = m_results->size();
-    if (m == 0) {
+    if (m == 0 && m_cacheListedAll) {
         picProgress->setStatusText(Str(247));
         msg(Str(247), int(MsgIcon::Information), int(MsgButtons::Ok));
     } else {

@@ -4,7 +4,9 @@
 // Vivaldi). These files are untrusted input: a damaged or unknown entry is skipped, never a
 // crash or a hang. Nothing is ever written into a cache file; a cache entry is deleted by
 // removing its files, a cookie by deleting its row. While a browser runs, its entries are
-// not touched (the deletion fails).
+// not touched (the deletion fails). A cookie database that another process holds locked is
+// read from a private copy (the lock is never waited for), so its cookies stay listed; only
+// their deletion fails.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -38,8 +40,12 @@ public:
     virtual QString name() const = 0;
     // The folder of the profile's cache (for the program's InternetCacheDir).
     virtual QString cacheFolder() const = 0;
-    // Every complete cache entry and every cookie.
-    virtual std::vector<BrowserEntry> enumerate() const = 0;
+    // Every complete cache entry and every cookie. Sets `complete` to false (and leaves it
+    // alone otherwise) when a part of the store that is there could not be read: a cache
+    // folder or entry file that cannot be opened, a cookie database that can be read neither
+    // where it lies nor from a copy. Damaged entries and files that are no cookie database
+    // hold nothing and leave it alone.
+    virtual std::vector<BrowserEntry> enumerate(bool &complete) const = 0;
     // Deletes one entry; false (nothing changed) while the browser runs or on failure.
     virtual bool remove(const BrowserEntry &entry) = 0;
     // The browser holds this profile now.
@@ -51,7 +57,10 @@ class BrowserStores {
 public:
     // `home`, `configHome`, `cacheHome`: the user's folders (tests point them elsewhere).
     BrowserStores(const QString &home, const QString &configHome, const QString &cacheHome);
-    std::vector<BrowserEntry> enumerate() const;
+    // Every entry of every store, store by store. `complete`, when given, tells whether every
+    // store was read entirely (see BrowserStore::enumerate): only then does an empty result
+    // mean that nothing is left.
+    std::vector<BrowserEntry> enumerate(bool *complete = nullptr) const;
     bool remove(const BrowserEntry &entry);
     // The first profile's cache folder, or empty text.
     QString firstCacheFolder() const;

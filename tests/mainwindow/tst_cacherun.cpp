@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <optional>
+
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -117,6 +119,46 @@ private slots:
         w.ToolbarButton[3]->trigger();
         QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "https://example.com/cookie-policy.txt", "https://example.com/logo.gif"}));
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+    }
+
+    // Another process holds Chromium's cookie store exclusively locked. Its cookie is listed
+    // from a private copy and outlives the deletion, so the deletion never reports success;
+    // when not even a copy can be read, the listing is incomplete and success is not claimed
+    // either.
+    void lockedStoreIsNeverReportedEmptied_data()
+    {
+        QTest::addColumn<bool>("copyPossible");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-from-a-private-copy") << true << QStringList({"Cookie:NID@.example.com/"}) << Str(250) + "1" + Str(249);
+        QTest::newRow("copy-impossible") << false << QStringList() << Str(250) + "0" + Str(249);
+    }
+    void lockedStoreIsNeverReportedEmptied()
+    {
+        QFETCH(bool, copyPossible);
+        QFETCH(QStringList, left);
+        QFETCH(QString, message);
+        Harness h;
+        makeProfiles(h);
+        QVERIFY(h.dir.add("not-a-folder", "x"));
+        std::optional<TempDirSetting> tmp;
+        if (!copyPossible) tmp.emplace(h.dir.filePath("not-a-folder"));
+        const QString db = h.dir.filePath("config/chromium/Default/Cookies");
+        StoreHolder holder(QStringLiteral(STORE_HOLDER), db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        QVERIFY(holder.holding());
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(w.results()->size(), kAll.size() - 1 + left.size());
+        h.messages.answers = {IDYES, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(rowsOf(w), left);
+        QCOMPARE(h.messages.shown.last().text, message);
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+        QVERIFY(!w.progress()->statusText().contains(Str(247)));
+        holder.release();
+        tmp.reset();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/"}));
     }
 
     void stopDuringDeletionKeepsTheRows()

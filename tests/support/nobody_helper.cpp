@@ -3,7 +3,9 @@
 //   save INI        writes A/k=new and saves: "saved" or "failed"
 //   delete PATH     permanent deletion: "deleted" or "kept"
 //   delete-checked PATH   the same, sparing files in use as a run does: "deleted" or "kept"
+//   browsers HOME CONFIG CACHE   lists the browsers' stores: "complete N" or "incomplete N"
 #include "engine/FileOperation.h"
+#include "platform/BrowserStores.h"
 #include "platform/DirList.h"
 #include "platform/ProfileFile.h"
 
@@ -33,6 +35,11 @@ int main(int argc, char **argv)
         FileOpEnv env;
         env.inUse = &inUse;
         std::puts(ShellFileOperation(FO_DELETE, argv[2], QByteArray(), kDeleteForGood, env) ? "deleted" : "kept");
+    } else if (!std::strcmp(cmd, "browsers") && argc >= 5) {
+        const BrowserStores stores(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), QFile::decodeName(argv[4]));
+        bool complete = false;
+        const size_t n = stores.enumerate(&complete).size();
+        std::printf("%s %zu\n", complete ? "complete" : "incomplete", n);
     } else {
         return 2;
     }
