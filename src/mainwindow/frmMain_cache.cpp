@@ -26,14 +26,21 @@ double frmMain::ScanUrlCache(bool deleteFlag)
     m_results->clearIcons();
     m_results->addIcon(QStringLiteral("dummy"), QIcon());
     for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
-    bool complete = false;
-    const std::vector<BrowserEntry> entries = m_services.browsers->enumerate(&complete);
+    // The stores are read a step at a time; events run and the stop flag is honoured before
+    // every step, so that Stop acts while a large cache is still being read.
+    BrowserListing listing = m_services.browsers->list();
+    BrowserEntry e;
+    bool ended = false;
     QElapsedTimer shown;
-    size_t handled = 0;
-    for (const BrowserEntry &e : entries) {
+    for (;;) {
         QCoreApplication::processEvents();
         if (StopRequested) break;
-        ++handled;
+        const ReadStep step = listing.next(e);
+        if (step == ReadStep::End) {
+            ended = true;
+            break;
+        }
+        if (step != ReadStep::Entry) continue;
         if (deleteFlag && !IsCookieUrl(e.url) && m_services.browsers->remove(e)) continue;
         total += double(e.size);
         if (!shown.isValid() || shown.elapsed() >= 50) {
@@ -49,7 +56,7 @@ double frmMain::ScanUrlCache(bool deleteFlag)
         m_results->appendRow(std::move(row));
     }
     m_results->flush();
-    m_cacheListedAll = complete && handled == entries.size(); // neither stopped nor anything unread
+    m_cacheListedAll = ended && listing.complete(); // neither stopped nor anything unread
     return total;
 }
 

@@ -204,7 +204,7 @@ class CookieReader {
 public:
     // `select` yields rowid, name, value, host, path and the length of any encrypted value for
     // rows with rowid > ?1, ordered by rowid, at most ?2 of them.
-    CookieReader(QString dbPath, const char *select, int store) : m_path(std::move(dbPath)), m_select(select), m_store(store) {}
+    CookieReader(QString dbPath, const char *select) : m_path(std::move(dbPath)), m_select(select) {}
 
     // Appends the next batch of cookies to `out`; false when no rows are left to read.
     bool readBatch(std::vector<BrowserEntry> &out)
@@ -256,7 +256,6 @@ private:
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             BrowserEntry e;
             e.cookie = true;
-            e.store = m_store;
             e.rowid = sqlite3_column_int64(st, 0);
             const QString name = columnText(st, 1);
             const int valueBytes = sqlite3_column_bytes(st, 2) + sqlite3_column_int(st, 5);
@@ -287,7 +286,6 @@ private:
 
     QString m_path;
     const char *m_select;
-    int m_store;
     qint64 m_last = std::numeric_limits<qint64>::min();
     bool m_copy = false, m_done = false, m_complete = true;
     std::unique_ptr<QTemporaryDir> m_copyDir; // before m_db: the copy is closed before it goes
@@ -336,28 +334,88 @@ std::optional<ParsedCacheFile> readEntry(const QByteArray &path, std::optional<P
     return parse(view);
 }
 
+using EntryParser = std::optional<ParsedCacheFile> (*)(const FileView &);
+
+// A profile's store as read: the entry files of its cache folder (those whose names
+// `isEntryName` accepts), then the rows of its cookie database.
+struct StoreLayout {
+    QString cacheFolder;
+    bool (*isEntryName)(const QByteArray &name);
+    EntryParser parse;
+    QString cookieDb;
+    const char *cookieSelect; // see CookieReader
+};
+
+class LayoutReader : public StoreReader {
+public:
+    explicit LayoutReader(StoreLayout layout) : m_layout(std::move(layout)), m_cookies(m_layout.cookieDb, m_layout.cookieSelect) {}
+
+    ReadStep next(BrowserEntry &out) override
+    {
+        switch (m_phase) {
+        case Phase::Folder:
+            m_names = filesIn(m_layout.cacheFolder, m_complete);
+            m_phase = Phase::Files;
+            return ReadStep::More;
+        case Phase::Files:
+            while (m_name < m_names.size()) {
+                const QByteArray &name = m_names[m_name++];
+                if (!m_layout.isEntryName(name)) continue; // told by its name alone: no reading
+                const QByteArray path = QFile::encodeName(m_layout.cacheFolder) + '/' + name;
+                const auto parsed = readEntry(path, m_layout.parse, m_complete);
+                if (!parsed) return ReadStep::More;
+                out = BrowserEntry{parsed->url, parsed->size, false, -1, path, -1};
+                return ReadStep::Entry;
+            }
+            m_names.clear();
+            m_phase = Phase::Cookies;
+            return ReadStep::More;
+        case Phase::Cookies:
+            if (m_batchPos == m_batch.size()) {
+                m_batch.clear();
+                m_batchPos = 0;
+                if (!m_cookies.readBatch(m_batch)) {
+                    m_complete = m_complete && m_cookies.complete();
+                    m_phase = Phase::Done;
+                    return ReadStep::End;
+                }
+            }
+            out = std::move(m_batch[m_batchPos++]);
+            return ReadStep::Entry;
+        case Phase::Done:
+            break;
+        }
+        return ReadStep::End;
+    }
+    bool complete() const override { return m_complete; }
+
+private:
+    enum class Phase { Folder, Files, Cookies, Done };
+    StoreLayout m_layout;
+    Phase m_phase = Phase::Folder;
+    std::vector<QByteArray> m_names;
+    size_t m_name = 0;
+    CookieReader m_cookies;
+    std::vector<BrowserEntry> m_batch;
+    size_t m_batchPos = 0;
+    bool m_complete = true;
+};
+
+bool isFirefoxEntryName(const QByteArray &) { return true; }
+bool isChromiumEntryName(const QByteArray &name) { return name.size() == 18 && name.endsWith("_0"); }
+
 // ---- Firefox ------------------------------------------------------------------------------
 
 class FirefoxStore : public BrowserStore {
 public:
-    FirefoxStore(int index, QString profile, QString cache) : m_index(index), m_profile(profile), m_cache(cache) {}
+    FirefoxStore(QString profile, QString cache) : m_profile(profile), m_cache(cache) {}
     QString name() const override { return QStringLiteral("Firefox"); }
     QString cacheFolder() const override { return m_cache; }
-    std::vector<BrowserEntry> enumerate(bool &complete) const override
+    std::unique_ptr<StoreReader> read() const override
     {
-        std::vector<BrowserEntry> out;
-        const QString entries = m_cache + QStringLiteral("/cache2/entries");
-        for (const QByteArray &n : filesIn(entries, complete)) {
-            const QByteArray path = QFile::encodeName(entries) + '/' + n;
-            const auto parsed = readEntry(path, parseFirefox, complete);
-            if (!parsed) continue;
-            out.push_back({parsed->url, parsed->size, false, m_index, path, -1});
-        }
-        CookieReader cookies(m_profile + QStringLiteral("/cookies.sqlite"),
-                             "SELECT id, name, value, host, path, 0 FROM moz_cookies WHERE id > ?1 ORDER BY id LIMIT ?2", m_index);
-        while (cookies.readBatch(out)) {}
-        complete = complete && cookies.complete();
-        return out;
+        return std::make_unique<LayoutReader>(StoreLayout{
+            m_cache + QStringLiteral("/cache2/entries"), isFirefoxEntryName, parseFirefox, m_profile + QStringLiteral("/cookies.sqlite"),
+            "SELECT id, name, value, host, path, 0 FROM moz_cookies WHERE id > ?1 ORDER BY id LIMIT ?2"});
     }
     bool remove(const BrowserEntry &e) override
     {
@@ -385,7 +443,6 @@ public:
     }
 
 private:
-    int m_index;
     QString m_profile, m_cache;
 };
 
@@ -393,28 +450,15 @@ private:
 
 class ChromiumStore : public BrowserStore {
 public:
-    ChromiumStore(int index, QString browser, QString userData, QString profile, QString cache)
-        : m_index(index), m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache) {}
+    ChromiumStore(QString browser, QString userData, QString profile, QString cache)
+        : m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache) {}
     QString name() const override { return m_browser; }
     QString cacheFolder() const override { return m_cache; }
-    std::vector<BrowserEntry> enumerate(bool &complete) const override
+    std::unique_ptr<StoreReader> read() const override
     {
-        std::vector<BrowserEntry> out;
-        const QString data = cacheData();
-        for (const QByteArray &n : filesIn(data, complete)) {
-            if (!n.endsWith("_0") || n.size() != 18) continue;
-            const QByteArray path = QFile::encodeName(data) + '/' + n;
-            const auto parsed = readEntry(path, parseChromium, complete);
-            if (!parsed) continue;
-            out.push_back({parsed->url, parsed->size, false, m_index, path, -1});
-        }
-        CookieReader cookies(cookieDb(),
-                             "SELECT rowid, name, value, host_key, path, length(encrypted_value) FROM cookies "
-                             "WHERE rowid > ?1 ORDER BY rowid LIMIT ?2",
-                             m_index);
-        while (cookies.readBatch(out)) {}
-        complete = complete && cookies.complete();
-        return out;
+        return std::make_unique<LayoutReader>(StoreLayout{
+            cacheData(), isChromiumEntryName, parseChromium, cookieDb(),
+            "SELECT rowid, name, value, host_key, path, length(encrypted_value) FROM cookies WHERE rowid > ?1 ORDER BY rowid LIMIT ?2"});
     }
     bool remove(const BrowserEntry &e) override
     {
@@ -445,7 +489,6 @@ private:
         const QString network = m_userData + u'/' + m_profile + QStringLiteral("/Network/Cookies");
         return QFileInfo(network).isFile() ? network : m_userData + u'/' + m_profile + QStringLiteral("/Cookies");
     }
-    int m_index;
     QString m_browser, m_userData, m_profile, m_cache;
 };
 
@@ -484,7 +527,7 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
             const QString cache = underRoot ? cacheHome + QStringLiteral("/mozilla/firefox/") + inRoot : profile;
             if (seen.contains(profile) || !QFileInfo(profile).isDir()) continue;
             seen << profile;
-            m_stores.push_back(std::make_unique<FirefoxStore>(int(m_stores.size()), profile, cache));
+            m_stores.push_back(std::make_unique<FirefoxStore>(profile, cache));
         }
     }
     // The Chromium family: "Default" and "Profile N" folders of each browser.
@@ -500,20 +543,37 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
                 if ((p == QLatin1String("Default") || p.startsWith(QLatin1String("Profile "))) && !profiles.contains(p))
                     profiles << p;
         for (const QString &p : profiles)
-            m_stores.push_back(std::make_unique<ChromiumStore>(int(m_stores.size()), QLatin1String(b.second), userData, p,
+            m_stores.push_back(std::make_unique<ChromiumStore>(QLatin1String(b.second), userData, p,
                                                                cacheRoot + u'/' + p));
     }
+}
+
+ReadStep BrowserListing::next(BrowserEntry &out)
+{
+    if (!m_reader) {
+        if (m_next >= m_stores->size()) return ReadStep::End;
+        m_reader = m_stores->store(m_next).read();
+    }
+    const ReadStep step = m_reader->next(out);
+    if (step == ReadStep::Entry) {
+        out.store = int(m_next);
+    } else if (step == ReadStep::End) {
+        m_complete = m_complete && m_reader->complete();
+        m_reader.reset();
+        ++m_next;
+        return m_next < m_stores->size() ? ReadStep::More : ReadStep::End;
+    }
+    return step;
 }
 
 std::vector<BrowserEntry> BrowserStores::enumerate(bool *complete) const
 {
     std::vector<BrowserEntry> out;
-    bool all = true;
-    for (const auto &s : m_stores) {
-        auto e = s->enumerate(all);
-        out.insert(out.end(), e.begin(), e.end());
-    }
-    if (complete) *complete = all;
+    BrowserListing listing = list();
+    BrowserEntry e;
+    for (ReadStep step; (step = listing.next(e)) != ReadStep::End;)
+        if (step == ReadStep::Entry) out.push_back(std::move(e));
+    if (complete) *complete = listing.complete();
     return out;
 }
 
