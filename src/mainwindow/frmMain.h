@@ -198,7 +198,8 @@ public:
 
     // The browser cache: the search run of the folder frame's first button, the listing
     // (deleting what is not a cookie when asked; returns the bytes listed) and the deletion of
-    // the listed entries that the delete command runs while the list holds them.
+    // the listed entries that the delete command runs while the list holds them. The deletion
+    // reports success only when a fresh listing read every store to its end and found nothing.
     void CacheSearchRun();
     double ScanUrlCache(bool deleteFlag);
     void DeleteCacheEntries();
@@ -303,6 +304,7 @@ private:
     QPointer<frmColors> m_palette;
     QHash<QString, qint32> m_colorValues;
     std::vector<BrowserEntry> m_cacheEntries; // what the cache rows stand for
+    bool m_cacheListedAll = false; // the last cache listing read every store to its end
     struct MimeKey {
         QMimeType type; // invalid: the name says nothing
         QString key;    // the type name in small letters

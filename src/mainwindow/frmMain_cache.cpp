@@ -20,16 +20,27 @@ namespace ruzadi {
 double frmMain::ScanUrlCache(bool deleteFlag)
 {
     double total = 0;
+    m_cacheListedAll = false;
     if (!m_services.browsers) return 0;
     // The pictures of cache rows, one per class.
     m_results->clearIcons();
     m_results->addIcon(QStringLiteral("dummy"), QIcon());
     for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
-    const std::vector<BrowserEntry> entries = m_services.browsers->enumerate();
+    // The stores are read a step at a time; events run and the stop flag is honoured before
+    // every step, so that Stop acts while a large cache is still being read.
+    BrowserListing listing = m_services.browsers->list();
+    BrowserEntry e;
+    bool ended = false;
     QElapsedTimer shown;
-    for (const BrowserEntry &e : entries) {
+    for (;;) {
         QCoreApplication::processEvents();
         if (StopRequested) break;
+        const ReadStep step = listing.next(e);
+        if (step == ReadStep::End) {
+            ended = true;
+            break;
+        }
+        if (step != ReadStep::Entry) continue;
         if (deleteFlag && !IsCookieUrl(e.url) && m_services.browsers->remove(e)) continue;
         total += double(e.size);
         if (!shown.isValid() || shown.elapsed() >= 50) {
@@ -45,6 +56,7 @@ double frmMain::ScanUrlCache(bool deleteFlag)
         m_results->appendRow(std::move(row));
     }
     m_results->flush();
+    m_cacheListedAll = ended && listing.complete(); // neither stopped nor anything unread
     return total;
 }
 
@@ -95,7 +107,8 @@ void frmMain::DeleteCacheEntries()
         picProgress->ProgressStartAndStop();
         return;
     }
-    // List the cache again: what is left was not deleted.
+    // List the cache again: what is left was not deleted. Only a listing that read every
+    // store to its end and found nothing shows that everything went.
     m_results->clear();
     m_sortingEnabled = false;
     picProgress->ProgressText.clear();
@@ -103,7 +116,7 @@ void frmMain::DeleteCacheEntries()
     const QString size = FormatSize(ScanUrlCache(false));
     EnableAll();
     const int m = m_results->size();
-    if (m == 0) {
+    if (m == 0 && m_cacheListedAll) {
         picProgress->setStatusText(Str(247));
         msg(Str(247), int(MsgIcon::Information), int(MsgButtons::Ok));
     } else {

@@ -1,10 +1,12 @@
 #include "platform/BrowserStores.h"
 
+#include "platform/DirList.h"
 #include "platform/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 
 namespace ruzadi {
 
@@ -26,6 +29,8 @@ constexpr quint64 kChunkSize = 256 * 1024;       // Firefox hashes its data in c
 constexpr quint64 kChromiumHeaderMagic = 0xfcfb6d1ba7725c30ULL;
 constexpr quint64 kChromiumEofMagic = 0xf4fa6f45970d41d8ULL;
 constexpr quint32 kChromiumEofHasKeySha256 = 2;
+constexpr int kCookieBatch = 256;                // cookie rows read at a time
+constexpr quint64 kMaxStoreCopy = 512ull << 20;  // a cookie store larger than this is not copied
 
 // Random access to a file's bytes, bounded by its size.
 struct FileView {
@@ -132,21 +137,21 @@ bool isRegularFile(const QByteArray &path)
     return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// SQLite, read-only unless asked; never waits long for a browser's lock.
+// SQLite; never waits for another connection's lock (a locked database fails at once).
 struct Db {
     sqlite3 *db = nullptr;
     explicit Db(const QString &path, bool write)
     {
         if (!isRegularFile(QFile::encodeName(path))) return;
-        const int flags = write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
-            return;
         }
-        sqlite3_busy_timeout(db, 200);
     }
     ~Db() { sqlite3_close(db); }
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
 };
 
 QString columnText(sqlite3_stmt *s, int i)
@@ -155,27 +160,137 @@ QString columnText(sqlite3_stmt *s, int i)
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(s, i)) : QString();
 }
 
-std::vector<BrowserEntry> readCookies(const QString &dbPath, const char *sql, int store)
+// Copies the regular file `from` (never through a link) to the new file `to`; `budget` is
+// what may still be copied and shrinks by the file's size. A missing `from` copies nothing
+// and is no failure when `optional`.
+bool copyFile(const QByteArray &from, const QByteArray &to, bool optional, quint64 &budget)
 {
-    std::vector<BrowserEntry> out;
-    Db d(dbPath, false);
-    if (!d.db) return out;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(d.db, sql, -1, &st, nullptr) != SQLITE_OK) return out; // not a cookie store
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        BrowserEntry e;
-        e.cookie = true;
-        e.store = store;
-        e.rowid = sqlite3_column_int64(st, 0);
-        const QString name = columnText(st, 1);
-        const int valueBytes = sqlite3_column_bytes(st, 2) + sqlite3_column_int(st, 5);
-        e.url = QStringLiteral("Cookie:") + name + u'@' + columnText(st, 3) + columnText(st, 4);
-        e.size = quint64(name.toUtf8().size()) + quint64(qMax(0, valueBytes));
-        out.push_back(e);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) return optional && errno == ENOENT;
+    struct stat st;
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_size) <= budget;
+    const int out = ok ? ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600) : -1;
+    ok = out >= 0;
+    char buf[64 * 1024];
+    quint64 copied = 0;
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        copied += quint64(n);
+        if (copied > budget) ok = false; // it grew while copied
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0 && errno != EINTR) ok = false;
+            if (w > 0) done += w;
+        }
     }
-    sqlite3_finalize(st);
-    return out;
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    ::close(in);
+    if (ok) budget -= copied;
+    return ok;
 }
+
+// The rows of a cookie table, read a batch at a time in the order of their rowids. The
+// database is read where it lies. When that fails for any reason but its not being a cookie
+// store (above all: another process holds it locked, as Firefox holds cookies.sqlite while it
+// runs), the database and its journal (-wal, -journal) are copied into a private temporary
+// folder and the rest is read from the copy; the owner's lock is neither waited for nor
+// taken, and the original is never written.
+class CookieReader {
+public:
+    // `select` yields rowid, name, value, host, path and the length of any encrypted value for
+    // rows with rowid > ?1, ordered by rowid, at most ?2 of them.
+    CookieReader(QString dbPath, const char *select) : m_path(std::move(dbPath)), m_select(select) {}
+
+    // Appends the next batch of cookies to `out`; false when no rows are left to read.
+    bool readBatch(std::vector<BrowserEntry> &out)
+    {
+        while (!m_done) {
+            const Result r = query(out);
+            if (r == Result::Rows) return true;
+            if (r == Result::End || r == Result::NotAStore) {
+                m_done = true;
+                break;
+            }
+            // Failed: read what is left from a private copy (once).
+            m_db.reset();
+            if (m_copy || !copyStore()) {
+                m_done = true;
+                m_complete = false;
+            }
+        }
+        m_db.reset();
+        m_copyDir.reset();
+        return false;
+    }
+    // After the last batch: false when rows may be missing (the store could be read neither
+    // where it lies nor from a copy).
+    bool complete() const { return m_complete; }
+
+private:
+    enum class Result { Rows, End, NotAStore, Failed };
+
+    Result query(std::vector<BrowserEntry> &out)
+    {
+        const QString path = m_copy ? m_copyDir->filePath(QStringLiteral("store")) : m_path;
+        if (!m_db) {
+            if (!m_copy && !isRegularFile(QFile::encodeName(path))) return Result::NotAStore; // no store here
+            // The copy is opened for writing: a journal copied with it is replayed into it.
+            m_db = std::make_unique<Db>(path, m_copy);
+            if (!m_db->db) return Result::Failed;
+        }
+        sqlite3 *db = m_db->db;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, m_select, -1, &st, nullptr) != SQLITE_OK) {
+            // A file that is no database, or one without the browser's table, holds no cookies.
+            const int code = sqlite3_errcode(db);
+            return code == SQLITE_NOTADB || code == SQLITE_ERROR ? Result::NotAStore : Result::Failed;
+        }
+        sqlite3_bind_int64(st, 1, m_last);
+        sqlite3_bind_int(st, 2, kCookieBatch);
+        int rows = 0, rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            BrowserEntry e;
+            e.cookie = true;
+            e.rowid = sqlite3_column_int64(st, 0);
+            const QString name = columnText(st, 1);
+            const int valueBytes = sqlite3_column_bytes(st, 2) + sqlite3_column_int(st, 5);
+            e.url = QStringLiteral("Cookie:") + name + u'@' + columnText(st, 3) + columnText(st, 4);
+            e.size = quint64(name.toUtf8().size()) + quint64(qMax(0, valueBytes));
+            m_last = e.rowid;
+            out.push_back(e);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return rc == SQLITE_NOTADB ? Result::NotAStore : Result::Failed;
+        return rows == kCookieBatch ? Result::Rows : (rows > 0 ? (m_done = true, Result::Rows) : Result::End);
+    }
+
+    bool copyStore()
+    {
+        m_copyDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ruzadi-store-XXXXXX"));
+        if (!m_copyDir->isValid()) return false;
+        const QByteArray from = QFile::encodeName(m_path);
+        const QByteArray to = QFile::encodeName(m_copyDir->filePath(QStringLiteral("store")));
+        quint64 budget = kMaxStoreCopy;
+        // The journals first: a checkpoint in between then leaves pages in both copies, never
+        // in neither.
+        m_copy = copyFile(from + "-wal", to + "-wal", true, budget) && copyFile(from + "-journal", to + "-journal", true, budget)
+                 && copyFile(from, to, false, budget);
+        return m_copy;
+    }
+
+    QString m_path;
+    const char *m_select;
+    qint64 m_last = std::numeric_limits<qint64>::min();
+    bool m_copy = false, m_done = false, m_complete = true;
+    std::unique_ptr<QTemporaryDir> m_copyDir; // before m_db: the copy is closed before it goes
+    std::unique_ptr<Db> m_db;
+};
 
 bool deleteCookie(const QString &dbPath, const char *sql, qint64 rowid)
 {
@@ -189,33 +304,118 @@ bool deleteCookie(const QString &dbPath, const char *sql, qint64 rowid)
     return ok;
 }
 
-QStringList filesIn(const QString &dir)
+// The regular files of a cache folder, in the order the folder gives them. A folder that is
+// not there holds nothing; one that is there but cannot be read makes the listing incomplete.
+std::vector<QByteArray> filesIn(const QString &dir, bool &complete)
 {
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    std::vector<DirEntry> entries;
+    int err = 0;
+    if (!ListDirectory(QFile::encodeName(dir), entries, StatMode::KindOnly, &err)) {
+        if (err != ENOENT && err != ENOTDIR) complete = false;
+        return {};
+    }
+    std::vector<QByteArray> out;
+    for (const DirEntry &e : entries)
+        if (e.kind == EntryKind::File) out.push_back(e.name);
+    return out;
 }
+
+// Reads the cache entry file `path` with `parse`; a file that cannot be opened (but for one
+// gone meanwhile) makes the listing incomplete.
+std::optional<ParsedCacheFile> readEntry(const QByteArray &path, std::optional<ParsedCacheFile> (*parse)(const FileView &),
+                                         bool &complete)
+{
+    std::shared_ptr<QFile> keep;
+    const FileView view = viewOfFile(path, keep);
+    if (!view.read) {
+        if (QFileInfo::exists(QFile::decodeName(path))) complete = false;
+        return std::nullopt;
+    }
+    return parse(view);
+}
+
+using EntryParser = std::optional<ParsedCacheFile> (*)(const FileView &);
+
+// A profile's store as read: the entry files of its cache folder (those whose names
+// `isEntryName` accepts), then the rows of its cookie database.
+struct StoreLayout {
+    QString cacheFolder;
+    bool (*isEntryName)(const QByteArray &name);
+    EntryParser parse;
+    QString cookieDb;
+    const char *cookieSelect; // see CookieReader
+};
+
+class LayoutReader : public StoreReader {
+public:
+    explicit LayoutReader(StoreLayout layout) : m_layout(std::move(layout)), m_cookies(m_layout.cookieDb, m_layout.cookieSelect) {}
+
+    ReadStep next(BrowserEntry &out) override
+    {
+        switch (m_phase) {
+        case Phase::Folder:
+            m_names = filesIn(m_layout.cacheFolder, m_complete);
+            m_phase = Phase::Files;
+            return ReadStep::More;
+        case Phase::Files:
+            while (m_name < m_names.size()) {
+                const QByteArray &name = m_names[m_name++];
+                if (!m_layout.isEntryName(name)) continue; // told by its name alone: no reading
+                const QByteArray path = QFile::encodeName(m_layout.cacheFolder) + '/' + name;
+                const auto parsed = readEntry(path, m_layout.parse, m_complete);
+                if (!parsed) return ReadStep::More;
+                out = BrowserEntry{parsed->url, parsed->size, false, -1, path, -1};
+                return ReadStep::Entry;
+            }
+            m_names.clear();
+            m_phase = Phase::Cookies;
+            return ReadStep::More;
+        case Phase::Cookies:
+            if (m_batchPos == m_batch.size()) {
+                m_batch.clear();
+                m_batchPos = 0;
+                if (!m_cookies.readBatch(m_batch)) {
+                    m_complete = m_complete && m_cookies.complete();
+                    m_phase = Phase::Done;
+                    return ReadStep::End;
+                }
+            }
+            out = std::move(m_batch[m_batchPos++]);
+            return ReadStep::Entry;
+        case Phase::Done:
+            break;
+        }
+        return ReadStep::End;
+    }
+    bool complete() const override { return m_complete; }
+
+private:
+    enum class Phase { Folder, Files, Cookies, Done };
+    StoreLayout m_layout;
+    Phase m_phase = Phase::Folder;
+    std::vector<QByteArray> m_names;
+    size_t m_name = 0;
+    CookieReader m_cookies;
+    std::vector<BrowserEntry> m_batch;
+    size_t m_batchPos = 0;
+    bool m_complete = true;
+};
+
+bool isFirefoxEntryName(const QByteArray &) { return true; }
+bool isChromiumEntryName(const QByteArray &name) { return name.size() == 18 && name.endsWith("_0"); }
 
 // ---- Firefox ------------------------------------------------------------------------------
 
 class FirefoxStore : public BrowserStore {
 public:
-    FirefoxStore(int index, QString profile, QString cache) : m_index(index), m_profile(profile), m_cache(cache) {}
+    FirefoxStore(QString profile, QString cache) : m_profile(profile), m_cache(cache) {}
     QString name() const override { return QStringLiteral("Firefox"); }
     QString cacheFolder() const override { return m_cache; }
-    std::vector<BrowserEntry> enumerate() const override
+    std::unique_ptr<StoreReader> read() const override
     {
-        std::vector<BrowserEntry> out;
-        const QString entries = m_cache + QStringLiteral("/cache2/entries");
-        for (const QString &n : filesIn(entries)) {
-            const QByteArray path = QFile::encodeName(entries + u'/' + n);
-            std::shared_ptr<QFile> keep;
-            const auto parsed = parseFirefox(viewOfFile(path, keep));
-            if (!parsed) continue;
-            out.push_back({parsed->url, parsed->size, false, m_index, path, -1});
-        }
-        const auto cookies = readCookies(m_profile + QStringLiteral("/cookies.sqlite"),
-                                         "SELECT id, name, value, host, path, 0 FROM moz_cookies", m_index);
-        out.insert(out.end(), cookies.begin(), cookies.end());
-        return out;
+        return std::make_unique<LayoutReader>(StoreLayout{
+            m_cache + QStringLiteral("/cache2/entries"), isFirefoxEntryName, parseFirefox, m_profile + QStringLiteral("/cookies.sqlite"),
+            "SELECT id, name, value, host, path, 0 FROM moz_cookies WHERE id > ?1 ORDER BY id LIMIT ?2"});
     }
     bool remove(const BrowserEntry &e) override
     {
@@ -243,7 +443,6 @@ public:
     }
 
 private:
-    int m_index;
     QString m_profile, m_cache;
 };
 
@@ -251,27 +450,15 @@ private:
 
 class ChromiumStore : public BrowserStore {
 public:
-    ChromiumStore(int index, QString browser, QString userData, QString profile, QString cache)
-        : m_index(index), m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache) {}
+    ChromiumStore(QString browser, QString userData, QString profile, QString cache)
+        : m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache) {}
     QString name() const override { return m_browser; }
     QString cacheFolder() const override { return m_cache; }
-    std::vector<BrowserEntry> enumerate() const override
+    std::unique_ptr<StoreReader> read() const override
     {
-        std::vector<BrowserEntry> out;
-        const QString data = cacheData();
-        for (const QString &n : filesIn(data)) {
-            if (!n.endsWith(QLatin1String("_0")) || n.size() != 18) continue;
-            const QByteArray path = QFile::encodeName(data + u'/' + n);
-            std::shared_ptr<QFile> keep;
-            const auto parsed = parseChromium(viewOfFile(path, keep));
-            if (!parsed) continue;
-            out.push_back({parsed->url, parsed->size, false, m_index, path, -1});
-        }
-        const auto cookies = readCookies(cookieDb(),
-                                         "SELECT rowid, name, value, host_key, path, length(encrypted_value) FROM cookies",
-                                         m_index);
-        out.insert(out.end(), cookies.begin(), cookies.end());
-        return out;
+        return std::make_unique<LayoutReader>(StoreLayout{
+            cacheData(), isChromiumEntryName, parseChromium, cookieDb(),
+            "SELECT rowid, name, value, host_key, path, length(encrypted_value) FROM cookies WHERE rowid > ?1 ORDER BY rowid LIMIT ?2"});
     }
     bool remove(const BrowserEntry &e) override
     {
@@ -302,7 +489,6 @@ private:
         const QString network = m_userData + u'/' + m_profile + QStringLiteral("/Network/Cookies");
         return QFileInfo(network).isFile() ? network : m_userData + u'/' + m_profile + QStringLiteral("/Cookies");
     }
-    int m_index;
     QString m_browser, m_userData, m_profile, m_cache;
 };
 
@@ -320,7 +506,7 @@ std::optional<ParsedCacheFile> ParseChromiumCacheEntry(const QByteArray &content
 
 BrowserStores::BrowserStores(const QString &home, const QString &configHome, const QString &cacheHome)
 {
-    // Firefox: the profiles of profiles.ini in either place; the cache under the cache home.
+    // Firefox: the profiles of profiles.ini in either place.
     QStringList seen;
     for (const QString &base : {home + QStringLiteral("/.mozilla/firefox"), configHome + QStringLiteral("/mozilla/firefox")}) {
         ProfileFile ini(base + QStringLiteral("/profiles.ini"));
@@ -332,12 +518,16 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
             const QString path = ini.value(section, QStringLiteral("Path")).value_or(QString());
             if (path.isEmpty() || path.contains(QLatin1String(".."))) continue;
             const bool relative = ini.value(section, QStringLiteral("IsRelative")).value_or(QStringLiteral("1")) != QLatin1String("0");
-            const QString profile = relative ? base + u'/' + path : path;
-            const QString cacheName = relative ? path : QFileInfo(path).fileName();
-            const QString cache = cacheHome + QStringLiteral("/mozilla/firefox/") + cacheName;
+            const QString profile = QDir::cleanPath(relative ? base + u'/' + path : path);
+            // A profile inside the profiles root keeps its cache at the same relative place
+            // under the cache home; one elsewhere keeps cache2/ in its own folder.
+            const QString inRoot = QDir(base).relativeFilePath(profile);
+            const bool underRoot = !inRoot.isEmpty() && inRoot != QLatin1String(".") && !QDir::isAbsolutePath(inRoot)
+                                   && !inRoot.startsWith(QLatin1String("../"));
+            const QString cache = underRoot ? cacheHome + QStringLiteral("/mozilla/firefox/") + inRoot : profile;
             if (seen.contains(profile) || !QFileInfo(profile).isDir()) continue;
             seen << profile;
-            m_stores.push_back(std::make_unique<FirefoxStore>(int(m_stores.size()), profile, cache));
+            m_stores.push_back(std::make_unique<FirefoxStore>(profile, cache));
         }
     }
     // The Chromium family: "Default" and "Profile N" folders of each browser.
@@ -353,18 +543,37 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
                 if ((p == QLatin1String("Default") || p.startsWith(QLatin1String("Profile "))) && !profiles.contains(p))
                     profiles << p;
         for (const QString &p : profiles)
-            m_stores.push_back(std::make_unique<ChromiumStore>(int(m_stores.size()), QLatin1String(b.second), userData, p,
+            m_stores.push_back(std::make_unique<ChromiumStore>(QLatin1String(b.second), userData, p,
                                                                cacheRoot + u'/' + p));
     }
 }
 
-std::vector<BrowserEntry> BrowserStores::enumerate() const
+ReadStep BrowserListing::next(BrowserEntry &out)
+{
+    if (!m_reader) {
+        if (m_next >= m_stores->size()) return ReadStep::End;
+        m_reader = m_stores->store(m_next).read();
+    }
+    const ReadStep step = m_reader->next(out);
+    if (step == ReadStep::Entry) {
+        out.store = int(m_next);
+    } else if (step == ReadStep::End) {
+        m_complete = m_complete && m_reader->complete();
+        m_reader.reset();
+        ++m_next;
+        return m_next < m_stores->size() ? ReadStep::More : ReadStep::End;
+    }
+    return step;
+}
+
+std::vector<BrowserEntry> BrowserStores::enumerate(bool *complete) const
 {
     std::vector<BrowserEntry> out;
-    for (const auto &s : m_stores) {
-        auto e = s->enumerate();
-        out.insert(out.end(), e.begin(), e.end());
-    }
+    BrowserListing listing = list();
+    BrowserEntry e;
+    for (ReadStep step; (step = listing.next(e)) != ReadStep::End;)
+        if (step == ReadStep::Entry) out.push_back(std::move(e));
+    if (complete) *complete = listing.complete();
     return out;
 }
 

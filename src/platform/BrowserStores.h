@@ -4,7 +4,9 @@
 // Vivaldi). These files are untrusted input: a damaged or unknown entry is skipped, never a
 // crash or a hang. Nothing is ever written into a cache file; a cache entry is deleted by
 // removing its files, a cookie by deleting its row. While a browser runs, its entries are
-// not touched (the deletion fails).
+// not touched (the deletion fails). A cookie database that another process holds locked is
+// read from a private copy (the lock is never waited for), so its cookies stay listed; only
+// their deletion fails.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -32,18 +34,65 @@ std::optional<ParsedCacheFile> ParseFirefoxCacheEntry(const QByteArray &fileCont
 // The same for a Chromium simple-cache "_0" file.
 std::optional<ParsedCacheFile> ParseChromiumCacheEntry(const QByteArray &fileContents);
 
+// What one step of reading a store gave.
+enum class ReadStep {
+    Entry, // the next entry is ready
+    More,  // a piece was read (a folder listed, a file that is no entry skipped, a store begun
+           // or ended) but no entry is ready yet: ask again
+    End    // everything is read
+};
+
+// Reads one store a step at a time. A step is a bounded piece of work: listing the cache
+// folder, reading one entry file, reading one batch of cookies, or handing out an entry read
+// before. Nothing is read before the first step.
+class StoreReader {
+public:
+    virtual ~StoreReader() = default;
+    // Entry: `out` holds the next entry (its `store` is left to the caller). More: ask again.
+    // End: nothing is left (`out` is untouched); End again on every later call.
+    virtual ReadStep next(BrowserEntry &out) = 0;
+    // Once next() has said End: false when a part of the store that is there could not be
+    // read (a cache folder or entry file that cannot be opened, a cookie database that can
+    // be read neither where it lies nor from a copy), so entries may be missing. Damaged
+    // entries and files that are no cookie database hold nothing and leave it true.
+    virtual bool complete() const = 0;
+};
+
 class BrowserStore {
 public:
     virtual ~BrowserStore() = default;
     virtual QString name() const = 0;
     // The folder of the profile's cache (for the program's InternetCacheDir).
     virtual QString cacheFolder() const = 0;
-    // Every complete cache entry and every cookie.
-    virtual std::vector<BrowserEntry> enumerate() const = 0;
+    // A reader of every complete cache entry and then every cookie, in the order of the
+    // cache folder and of the cookies' rows. The reader may not outlive the store.
+    virtual std::unique_ptr<StoreReader> read() const = 0;
     // Deletes one entry; false (nothing changed) while the browser runs or on failure.
     virtual bool remove(const BrowserEntry &entry) = 0;
     // The browser holds this profile now.
     virtual bool isRunning() const = 0;
+};
+
+class BrowserStores;
+
+// Every entry of every store, read a step at a time, store by store: a store is first
+// touched when the listing reaches it, so a caller can let events run between steps and
+// stop at any of them. The listing may not outlive its BrowserStores.
+class BrowserListing {
+public:
+    // As StoreReader::next; an entry's `store` tells which store it came from.
+    ReadStep next(BrowserEntry &out);
+    // Once next() has said End: every store was read entirely (see StoreReader::complete).
+    // Only then does a listing without entries mean that nothing is left.
+    bool complete() const { return m_complete; }
+
+private:
+    friend class BrowserStores;
+    explicit BrowserListing(const BrowserStores &stores) : m_stores(&stores) {}
+    const BrowserStores *m_stores;
+    size_t m_next = 0;
+    std::unique_ptr<StoreReader> m_reader;
+    bool m_complete = true;
 };
 
 // Every store of every browser found for the user.
@@ -51,7 +100,12 @@ class BrowserStores {
 public:
     // `home`, `configHome`, `cacheHome`: the user's folders (tests point them elsewhere).
     BrowserStores(const QString &home, const QString &configHome, const QString &cacheHome);
-    std::vector<BrowserEntry> enumerate() const;
+    // Adds a store after those found (tests add stores of their own making).
+    void add(std::unique_ptr<BrowserStore> store) { m_stores.push_back(std::move(store)); }
+    BrowserListing list() const { return BrowserListing(*this); }
+    // The whole listing at once. `complete`, when given, receives BrowserListing::complete().
+    std::vector<BrowserEntry> enumerate(bool *complete = nullptr) const;
+    // Deletes an entry of the listing through its store; false when nothing changed.
     bool remove(const BrowserEntry &entry);
     // The first profile's cache folder, or empty text.
     QString firstCacheFolder() const;

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <optional>
+
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -120,6 +122,46 @@ private slots:
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
     }
 
+    // Another process holds Chromium's cookie store exclusively locked. Its cookie is listed
+    // from a private copy and outlives the deletion, so the deletion never reports success;
+    // when not even a copy can be read, the listing is incomplete and success is not claimed
+    // either.
+    void lockedStoreIsNeverReportedEmptied_data()
+    {
+        QTest::addColumn<bool>("copyPossible");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-from-a-private-copy") << true << QStringList({"Cookie:NID@.example.com/"}) << Str(250) + "1" + Str(249);
+        QTest::newRow("copy-impossible") << false << QStringList() << Str(250) + "0" + Str(249);
+    }
+    void lockedStoreIsNeverReportedEmptied()
+    {
+        QFETCH(bool, copyPossible);
+        QFETCH(QStringList, left);
+        QFETCH(QString, message);
+        Harness h;
+        makeProfiles(h);
+        QVERIFY(h.dir.add("not-a-folder", "x"));
+        std::optional<TempDirSetting> tmp;
+        if (!copyPossible) tmp.emplace(h.dir.filePath("not-a-folder"));
+        const QString db = h.dir.filePath("config/chromium/Default/Cookies");
+        StoreHolder holder(QStringLiteral(STORE_HOLDER), db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        QVERIFY(holder.holding());
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(w.results()->size(), kAll.size() - 1 + left.size());
+        h.messages.answers = {IDYES, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(rowsOf(w), left);
+        QCOMPARE(h.messages.shown.last().text, message);
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+        QVERIFY(!w.progress()->statusText().contains(Str(247)));
+        holder.release();
+        tmp.reset();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/"}));
+    }
+
     void stopDuringDeletionKeepsTheRows()
     {
         Harness h;
@@ -132,6 +174,59 @@ private slots:
         QCOMPARE(w.results()->size(), 7);
         QCOMPARE(h.messages.shown.last().text, Str(246));
         QCOMPARE(w.progress()->statusText(), Str(198)); // "IE Cache " + 246, then the list title
+    }
+
+    // The rows arrive in the order of the stores' own listing: cache entries before cookies,
+    // store by store.
+    void rowsFollowTheStoresOrder()
+    {
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        // The list may show them sorted; the entries they stand for keep the order they came in.
+        QMap<int, QString> byArrival;
+        for (int r = 0; r < w.results()->size(); ++r) byArrival[w.results()->row(r).entry] = w.results()->text(r, 0);
+        const QStringList rows = byArrival.values();
+        QStringList listed;
+        for (const BrowserEntry &e : h.browsers->enumerate()) listed << e.url;
+        QCOMPARE(rows, listed);
+        QCOMPARE(rows.size(), kAll.size());
+    }
+
+    // Stop pressed while the stores are still being read ends the run there: the stores are
+    // read a step at a time with events running in between, never ahead of the rows.
+    void stopWhileTheStoresAreRead_data()
+    {
+        QTest::addColumn<int>("stopAt"); // the event (counted from the run's start) that presses Stop
+        QTest::newRow("at-the-first-event") << 1;
+        QTest::newRow("after-some-entries") << 40;
+    }
+    void stopWhileTheStoresAreRead()
+    {
+        QFETCH(int, stopAt);
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        auto fake = std::make_unique<FakeBrowserStore>(20000);
+        const FakeBrowserStore &store = *fake;
+        h.browsers->add(std::move(fake));
+        int events = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, &w, [&] {
+            if (++events == stopAt) w.ToolbarButton[4]->trigger();
+        });
+        ticker.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        ticker.stop();
+        QVERIFY(events >= stopAt);
+        int fakeRows = 0;
+        for (int r = 0; r < w.results()->size(); ++r) fakeRows += w.results()->text(r, 0).startsWith("https://fake.example/");
+        QVERIFY2(store.made <= fakeRows + 1, qPrintable(QString("%1 made for %2 rows").arg(store.made).arg(fakeRows)));
+        QVERIFY(w.results()->size() < stopAt + 1);
+        QVERIFY(w.progress()->statusText().startsWith(Str(185) + QString::number(w.results()->size()) + Str(186)));
+        QCOMPARE(h.messages.shown.last().text, Str(188));
     }
 
     void emptyCacheReportsNothingFound()

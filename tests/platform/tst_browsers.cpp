@@ -1,11 +1,15 @@
 #include "engine/IECache.h"
 #include "platform/BrowserStores.h"
+#include "support/AsNobody.h"
 #include "support/BrowserFixtures.h"
 #include "support/TestDir.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -17,6 +21,23 @@ QStringList urls(const std::vector<BrowserEntry> &entries)
     QStringList out;
     for (const BrowserEntry &e : entries) out << e.url;
     out.sort();
+    return out;
+}
+QStringList cookieUrls(const std::vector<BrowserEntry> &entries, int store)
+{
+    std::vector<BrowserEntry> cookies;
+    for (const BrowserEntry &e : entries)
+        if (e.cookie && e.store == store) cookies.push_back(e);
+    return urls(cookies);
+}
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> filesOf(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &n : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir + u'/' + n);
+        out[n] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
     return out;
 }
 } // namespace
@@ -161,7 +182,62 @@ private slots:
         writeFile(d.filePath("config/chromium/Default/Cookies"), QByteArray(4096, '\x42'));
         writeFile(d.filePath("cache/chromium/Default/Cache/Cache_Data/0000000000000000_0"), "tiny");
         BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
-        QCOMPARE(urls(s.enumerate()), QStringList({"https://ok.example/"}));
+        bool complete = false;
+        QCOMPARE(urls(s.enumerate(&complete)), QStringList({"https://ok.example/"}));
+        QVERIFY(complete); // damaged entries and non-databases hold nothing: nothing is missing
+    }
+
+    // A listing is complete only when every part of every store that is there was read; a
+    // user who may not read a part of a store gets the rest, marked incomplete.
+    void unreadablePartsLeaveTheListingIncomplete_data()
+    {
+        QTest::addColumn<QString>("unreadable"); // made 0600/0700 and root's; empty: none
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("everything-readable") << "" << QByteArray("complete 7");
+        QTest::newRow("cookie-database") << "home/.mozilla/firefox/abc.default/cookies.sqlite" << QByteArray("incomplete 5");
+        QTest::newRow("cache-folder") << "cache/chromium/Default/Cache/Cache_Data" << QByteArray("incomplete 5");
+        QTest::newRow("cache-entry") << "cache/mozilla/firefox/abc.default/cache2/entries/1111111111111111111111111111111111111111"
+                                     << QByteArray("incomplete 6");
+    }
+    void unreadablePartsLeaveTheListingIncomplete()
+    {
+        QFETCH(QString, unreadable);
+        QFETCH(QByteArray, answer);
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        ::chmod(d.pathBytes().constData(), 0755);
+        QVERIFY(QDir().mkpath(d.filePath("tmp")));
+        ::chmod(d.filePathBytes("tmp").constData(), 01777);
+        TempDirSetting tmp(d.filePath("tmp"));
+        if (!unreadable.isEmpty())
+            ::chmod(QFile::encodeName(d.filePath(unreadable)).constData(), QFileInfo(d.filePath(unreadable)).isDir() ? 0700 : 0600);
+        const QByteArray got = runAsNobody({"browsers", d.filePath("home"), d.filePath("config"), d.filePath("cache")});
+        if (got.isEmpty()) QSKIP("cannot run a step as nobody here");
+        QCOMPARE(got, answer);
+    }
+
+    // A locked store that cannot be copied (no private temporary folder can be made) is
+    // missing from the listing, and the listing says so.
+    void aLockedStoreThatCannotBeCopiedIsMissed()
+    {
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        QVERIFY(d.add("not-a-folder", "x"));
+        TempDirSetting tmp(d.filePath("not-a-folder"));
+        StoreHolder holder(QStringLiteral(STORE_HOLDER), d.filePath("config/chromium/Default/Cookies"),
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        QVERIFY(holder.holding());
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        bool complete = true;
+        const auto entries = s.enumerate(&complete);
+        QVERIFY(!complete);
+        QCOMPARE(entries.size(), size_t(6));
+        QCOMPARE(cookieUrls(entries, 1), QStringList());
+        holder.release();
+        QCOMPARE(s.enumerate(&complete).size(), size_t(7));
+        QVERIFY(complete);
     }
 
     void aRunningBrowserKeepsItsEntries()
@@ -186,6 +262,129 @@ private slots:
         // Firefox's "lock" link names a process that is gone: not running either.
         QVERIFY(d.symlink("127.0.0.1:+999999", "home/.mozilla/firefox/abc.default/lock"));
         QVERIFY(!s.store(0).isRunning());
+    }
+
+    // Firefox keeps the cache of a profile inside its profiles root at the same relative place
+    // under the cache home; a profile elsewhere keeps cache2/ in its own folder. A decoy entry
+    // in the other place must be neither listed nor deleted.
+    void firefoxCacheFolders_data()
+    {
+        QTest::addColumn<QString>("root");    // where profiles.ini lies
+        QTest::addColumn<QString>("section"); // "@" stands for the test folder
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("cache");
+        QTest::addColumn<QString>("decoy");
+        QTest::newRow("relative-under-the-cache-home")
+            << "home/.mozilla/firefox" << "IsRelative=1\nPath=Profiles/r.default" << "home/.mozilla/firefox/Profiles/r.default"
+            << "cache/mozilla/firefox/Profiles/r.default" << "home/.mozilla/firefox/Profiles/r.default";
+        QTest::newRow("absolute-outside-the-root-in-its-own-folder")
+            << "home/.mozilla/firefox" << "IsRelative=0\nPath=@/elsewhere/a.default" << "elsewhere/a.default"
+            << "elsewhere/a.default" << "cache/mozilla/firefox/a.default";
+        QTest::newRow("absolute-outside-the-xdg-root-in-its-own-folder")
+            << "config/mozilla/firefox" << "IsRelative=0\nPath=@/media/disk/x.esr" << "media/disk/x.esr"
+            << "media/disk/x.esr" << "cache/mozilla/firefox/x.esr";
+        QTest::newRow("absolute-inside-the-root-under-the-cache-home")
+            << "home/.mozilla/firefox" << "IsRelative=0\nPath=@/home/.mozilla/firefox/in.default" << "home/.mozilla/firefox/in.default"
+            << "cache/mozilla/firefox/in.default" << "home/.mozilla/firefox/in.default";
+    }
+    void firefoxCacheFolders()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, section);
+        QFETCH(QString, profile);
+        QFETCH(QString, cache);
+        QFETCH(QString, decoy);
+        TestDir d;
+        section.replace("@", d.path());
+        writeFile(d.filePath(root + "/profiles.ini"), "[Profile0]\nName=p\n" + section.toUtf8() + "\n");
+        QVERIFY(QDir().mkpath(d.filePath(profile)));
+        const QString real = d.filePath(cache + "/cache2/entries/00000000000000000000000000000000000000AA");
+        const QString other = d.filePath(decoy + "/cache2/entries/00000000000000000000000000000000000000BB");
+        QVERIFY(writeFile(real, firefoxEntry("a,:https://real.example/", "r", 3)));
+        QVERIFY(writeFile(other, firefoxEntry("a,:https://decoy.example/", "d", 3)));
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QCOMPARE(int(s.size()), 1);
+        QCOMPARE(s.store(0).cacheFolder(), d.filePath(cache));
+        const auto entries = s.enumerate();
+        QCOMPARE(urls(entries), QStringList({"https://real.example/"}));
+        QVERIFY(s.remove(entries.front()));
+        QVERIFY(!QFile::exists(real));
+        QVERIFY(QFile::exists(other));
+    }
+
+    // A store that another process holds locked (Firefox keeps cookies.sqlite exclusively
+    // locked in WAL mode; a Chromium store may be held inside a transaction) is read from a
+    // private copy of the database and its journal, at once and without touching the original.
+    void lockedStores_data()
+    {
+        QTest::addColumn<int>("store"); // 0 Firefox, 1 Chromium
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<QStringList>("cookies");
+        QTest::addColumn<QString>("committed"); // a cookie deleted once the holder is gone
+        QTest::newRow("firefox-exclusive-wal-with-a-row-only-in-the-wal")
+            << 0
+            << QByteArray("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"
+                          "INSERT INTO moz_cookies (name, value, host, path, expiry, lastAccessed, creationTime, isSecure, isHttpOnly) "
+                          "VALUES ('fresh', 'v', '.example.net', '/', 0, 0, 0, 0, 0);")
+            << QStringList({"Cookie:fresh@.example.net/", "Cookie:lang@www.example.org/app", "Cookie:sid@.example.org/"})
+            << "Cookie:fresh@.example.net/";
+        QTest::newRow("chromium-exclusive-after-a-commit")
+            << 1
+            << QByteArray("PRAGMA locking_mode=EXCLUSIVE;"
+                          "INSERT INTO cookies VALUES (2, '.late.example', '', 'late', 'v', x'', '/', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);")
+            << QStringList({"Cookie:NID@.example.com/", "Cookie:late@.late.example/"}) << "Cookie:late@.late.example/";
+        // Three hundred committed cookies, then a transaction that renames them all and, with
+        // a small page cache, writes most of its pages into the database file before it ends:
+        // only the journal tells the committed state.
+        QStringList many({"Cookie:NID@.example.com/"});
+        for (int i = 1; i <= 300; ++i) many << QStringLiteral("Cookie:x%1@.spill.example/").arg(i);
+        many.sort();
+        QTest::newRow("chromium-inside-a-transaction-with-uncommitted-pages-written")
+            << 1
+            << QByteArray("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                          "INSERT INTO cookies SELECT i + 10, '.spill.example', '', 'x' || i, hex(randomblob(100)), x'', '/', "
+                          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM n;"
+                          "PRAGMA cache_size=1; BEGIN EXCLUSIVE; UPDATE cookies SET name = name || '!';")
+            << many << "Cookie:x1@.spill.example/";
+    }
+    void lockedStores()
+    {
+        QFETCH(int, store);
+        QFETCH(QByteArray, sql);
+        QFETCH(QStringList, cookies);
+        QFETCH(QString, committed);
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        QVERIFY(QDir().mkpath(d.filePath("tmp")));
+        TempDirSetting tmp(d.filePath("tmp"));
+        const QString db = store == 0 ? d.filePath("home/.mozilla/firefox/abc.default/cookies.sqlite")
+                                      : d.filePath("config/chromium/Default/Cookies");
+        const QString folder = QFileInfo(db).path();
+        StoreHolder holder(QStringLiteral(STORE_HOLDER), db, sql);
+        QVERIFY(holder.holding());
+        const auto original = filesOf(folder);
+
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QElapsedTimer clock;
+        clock.start();
+        const auto entries = s.enumerate();
+        QCOMPARE(cookieUrls(entries, store), cookies);
+        QCOMPARE(cookieUrls(entries, 1 - store).size(), store == 0 ? 1 : 2); // the other store as ever
+        for (const BrowserEntry &e : entries)
+            if (e.cookie && e.store == store) QVERIFY2(!s.remove(e), qPrintable(e.url));
+        QVERIFY2(clock.elapsed() < 5000, "waited for the lock");
+        QCOMPARE(filesOf(folder), original);              // nothing written beside the holder
+        QCOMPARE(QDir(d.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(cookieUrls(s.enumerate(), store), cookies); // still listed
+
+        // Once the holder is gone, the original is read and written again.
+        holder.release();
+        for (const BrowserEntry &e : entries)
+            if (e.url == committed) QVERIFY(s.remove(e));
+        QStringList left = cookies;
+        left.removeOne(committed);
+        QCOMPARE(cookieUrls(s.enumerate(), store), left);
     }
 
     void iconClasses_data()

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -128,5 +129,37 @@ inline void makeChromiumProfile(const QString &configHome, const QString &cacheH
     writeFile(data + "0a1b2c3d4e5f6071_1", "sparse");
     writeFile(data + "ffeeddccbbaa9988_0", chromiumEntry("https://example.com/cookie-policy.txt", QByteArray(10, 't'), false));
 }
+
+// Points TMPDIR (where private copies of locked stores go) elsewhere for as long as it lives.
+struct TempDirSetting {
+    QByteArray old = qgetenv("TMPDIR");
+    explicit TempDirSetting(const QString &path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+    ~TempDirSetting() { qputenv("TMPDIR", old); }
+};
+
+// Another process holding a cookie database as a running browser does: `program` is the
+// store_holder helper, which runs `sql` on a connection of its own and keeps it open.
+class StoreHolder {
+public:
+    StoreHolder(const QString &program, const QString &dbPath, const QByteArray &sql)
+    {
+        m_process.start(program, {dbPath, QString::fromUtf8(sql)});
+        m_holding = m_process.waitForReadyRead(10000) && m_process.readAll().startsWith("locked");
+    }
+    ~StoreHolder() { release(); }
+    bool holding() const { return m_holding; }
+    // Ends the holder the way a crashed browser ends: an open transaction is left behind.
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        m_holding = false;
+    }
+
+private:
+    QProcess m_process;
+    bool m_holding = false;
+};
 
 } // namespace ruzadi::test

@@ -1,5 +1,6 @@
 #pragma once
 // Fakes of the platform services that tests control.
+#include "platform/BrowserStores.h"
 #include "platform/Dialogs.h"
 #include "platform/Mounts.h"
 #include "platform/Shell.h"
@@ -91,6 +92,38 @@ public:
     QList<QByteArray> openedBytes, properties; // exact bytes
     int trashShown = 0;
     bool openResult = true;
+};
+
+// A browser store of `count` cache entries "https://fake.example/N" that are made only as
+// they are read, one per step; `made` counts those made so far. Nothing can be deleted.
+class FakeBrowserStore : public BrowserStore {
+public:
+    explicit FakeBrowserStore(int count) : m_count(count) {}
+    QString name() const override { return QStringLiteral("Fake"); }
+    QString cacheFolder() const override { return QString(); }
+    std::unique_ptr<StoreReader> read() const override
+    {
+        struct Reader : StoreReader {
+            const FakeBrowserStore *store;
+            int next_ = 0;
+            explicit Reader(const FakeBrowserStore *s) : store(s) {}
+            ReadStep next(BrowserEntry &out) override
+            {
+                if (next_ >= store->m_count) return ReadStep::End;
+                out = BrowserEntry{QStringLiteral("https://fake.example/%1").arg(next_++), 1, false, -1, {}, -1};
+                ++store->made;
+                return ReadStep::Entry;
+            }
+            bool complete() const override { return true; }
+        };
+        return std::make_unique<Reader>(this);
+    }
+    bool remove(const BrowserEntry &) override { return false; }
+    bool isRunning() const override { return false; }
+    mutable int made = 0;
+
+private:
+    int m_count;
 };
 
 } // namespace ruzadi::test

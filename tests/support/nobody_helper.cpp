@@ -4,7 +4,9 @@
 //   delete PATH     permanent deletion: "deleted" or "kept"
 //   delete-checked PATH   the same, sparing files in use as a run does: "deleted" or "kept"
 //   trash DATAHOME PATH   into the trash under DATAHOME: "trashed", "partly" or "kept"
+//   browsers HOME CONFIG CACHE   lists the browsers' stores: "complete N" or "incomplete N"
 #include "engine/FileOperation.h"
+#include "platform/BrowserStores.h"
 #include "platform/DirList.h"
 #include "platform/ProfileFile.h"
 #include "platform/Trash.h"
@@ -43,6 +45,11 @@ int main(int argc, char **argv)
         env.partlyTrashed = &partly;
         const bool ok = ShellFileOperation(FO_DELETE, argv[3], QByteArray(), kDeleteToTrash, env);
         std::puts(ok ? "trashed" : partly.empty() ? "kept" : "partly");
+    } else if (!std::strcmp(cmd, "browsers") && argc >= 5) {
+        const BrowserStores stores(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), QFile::decodeName(argv[4]));
+        bool complete = false;
+        const size_t n = stores.enumerate(&complete).size();
+        std::printf("%s %zu\n", complete ? "complete" : "incomplete", n);
     } else {
         return 2;
     }
