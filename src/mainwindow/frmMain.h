@@ -305,6 +305,7 @@ private:
     QHash<QString, qint32> m_colorValues;
     std::vector<BrowserEntry> m_cacheEntries; // what the cache rows stand for
     bool m_cacheListedAll = false; // the last cache listing read every store to its end
+    bool m_cacheStoreUnread = false; // ... and some store of it could not be read at all
     struct MimeKey {
         QMimeType type; // invalid: the name says nothing
         QString key;    // the type name in small letters

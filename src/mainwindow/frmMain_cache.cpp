@@ -21,6 +21,7 @@ double frmMain::ScanUrlCache(bool deleteFlag)
 {
     double total = 0;
     m_cacheListedAll = false;
+    m_cacheStoreUnread = false;
     if (!m_services.browsers) return 0;
     // The pictures of cache rows, one per class.
     m_results->clearIcons();
@@ -57,6 +58,7 @@ double frmMain::ScanUrlCache(bool deleteFlag)
     }
     m_results->flush();
     m_cacheListedAll = ended && listing.complete(); // neither stopped nor anything unread
+    m_cacheStoreUnread = !listing.complete();
     return total;
 }
 
@@ -121,7 +123,9 @@ void frmMain::DeleteCacheEntries()
         msg(Str(247), int(MsgIcon::Information), int(MsgButtons::Ok));
     } else {
         picProgress->setStatusText(Str(248) + QString::number(m) + Str(249) + u'(' + size + u')');
-        msg(Str(250) + QString::number(m) + Str(249), int(MsgIcon::Error), int(MsgButtons::Ok));
+        // A store that could not be read at all hides what it still holds: say so.
+        const QString unread = m_cacheStoreUnread ? u'\n' + Str(924) : QString();
+        msg(Str(250) + QString::number(m) + Str(249) + unread, int(MsgIcon::Error), int(MsgButtons::Ok));
     }
     picProgress->ProgressStartAndStop();
 }

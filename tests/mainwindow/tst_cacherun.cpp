@@ -132,7 +132,7 @@ private slots:
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("message");
         QTest::newRow("read-from-a-private-copy") << true << QStringList({"Cookie:NID@.example.com/"}) << Str(250) + "1" + Str(249);
-        QTest::newRow("copy-impossible") << false << QStringList() << Str(250) + "0" + Str(249);
+        QTest::newRow("copy-impossible") << false << QStringList() << Str(250) + "0" + Str(249) + "\n" + Str(924);
     }
     void lockedStoreIsNeverReportedEmptied()
     {
