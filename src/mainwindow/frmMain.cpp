@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "core/Choices.h"
+
 #include "mainwindow/Geometry.h"
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
@@ -484,19 +486,10 @@ void frmMain::fillDrivers(Config &config)
     m_drives.clear();
     if (!m_services.mounts) return;
     m_mounts = m_services.mounts->mounts();
-    const BlockDevices &devices = m_services.mounts->devices();
-    for (const Drive &d : ListDrives(m_mounts, devices)) {
-        if (d.type != DRIVE_REMOVABLE && d.type != DRIVE_FIXED) continue;
-        QString text = d.mountPoint;
-        if (d.type == DRIVE_FIXED) {
-            const QString label = devices.label(d.major, d.minor);
-            text += QStringLiteral("  ") + (label.trimmed().isEmpty() ? Str(252) : label);
-        }
-        auto *item = new QListWidgetItem(text, lstDriver);
+    for (const DriveRow &d : LoadDrives(config, m_mounts, m_services.mounts->devices())) {
+        auto *item = new QListWidgetItem(d.text, lstDriver);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        const auto saved = Config::DriveStateValue(config.ReadCheckState(Sections::LocalDriver, d.mountPoint));
-        const bool checked = saved ? *saved : d.type != DRIVE_REMOVABLE;
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(d.checked ? Qt::Checked : Qt::Unchecked);
         m_drives.push_back(d);
     }
     lstDriver->setCurrentRow(-1);
@@ -525,30 +518,15 @@ QListWidgetItem *addCheckRow(QListWidget *list, const QString &text, bool checke
 void frmMain::fillFileTypes(Config &config)
 {
     lstFileTypes->clear();
-    for (const BuiltInType &b : BuiltInTypes()) {
-        const QString p = QString::fromLatin1(b.pattern);
-        addCheckRow(lstFileTypes, p, config.IsSelected(Sections::FileType, p));
-    }
-    BuiltInTypeCount = lstFileTypes->count();
-    for (const QString &p : config.ReadListUserEntries(Sections::FileType, QStringLiteral("Type"), BuiltInTypeCount))
-        addCheckRow(lstFileTypes, p, config.IsSelected(Sections::FileType, p));
+    for (const CheckRow &r : LoadFileTypes(config, &BuiltInTypeCount)) addCheckRow(lstFileTypes, r.text, r.checked);
     lstFileTypes->setCurrentRow(-1);
 }
 
 void frmMain::fillFolders(Config &config)
 {
     lstFolders->clear();
-    const SpecialFolders &f = m_values.folders;
-    // An empty default folder gets no row: a row with empty text would empty a drive's root.
-    for (const QString &d : {f.TempDir.isEmpty() ? QString() : f.TempDir.chopped(1), f.RecentDir, f.CookiesDir})
-        if (!d.isEmpty()) addCheckRow(lstFolders, d, true);
-    DefaultFolderCount = lstFolders->count();
-    for (const QString &p : config.ReadListUserEntries(Sections::Folders, QStringLiteral("Dir"), DefaultFolderCount))
-        addCheckRow(lstFolders, p, true);
-    for (int i = 0; i < lstFolders->count(); ++i) {
-        QListWidgetItem *it = lstFolders->item(i);
-        it->setCheckState(config.IsSelected(Sections::Folders, it->text()) ? Qt::Checked : Qt::Unchecked);
-    }
+    for (const CheckRow &r : LoadFolders(config, m_values.folders, &DefaultFolderCount))
+        addCheckRow(lstFolders, r.text, r.checked);
     lstFolders->setCurrentRow(-1);
 }
 

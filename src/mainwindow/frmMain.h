@@ -3,6 +3,7 @@
 // file-type frame and the deletion frame. The window owns the catalogues (in its list
 // controls) and the per-run state; the engine is called with plain values gathered here.
 #include "appearance/frmColors.h"
+#include "core/Choices.h"
 #include "engine/FileOperation.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
@@ -287,7 +288,7 @@ private:
     MainServices m_services;
     ProfileFile m_profile;
     ResultsModel *m_results = nullptr;
-    std::vector<Drive> m_drives;       // the drive of each row of lstDriver
+    std::vector<DriveRow> m_drives;    // the drive of each row of lstDriver
     std::vector<MountEntry> m_mounts;  // the mount table read at start-up
     bool m_started = false;
     QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on

@@ -1,0 +1,79 @@
+#include "core/Choices.h"
+
+#include "resources/Strings.h"
+#include "settings/Catalogues.h"
+
+namespace ruzadi {
+
+QStringList Choices::checkedPatterns() const
+{
+    QStringList out;
+    for (const CheckRow &r : fileTypes)
+        if (r.checked) out << r.text;
+    return out;
+}
+
+std::vector<CheckRow> LoadFileTypes(const Config &config, int *builtInCount)
+{
+    std::vector<CheckRow> rows;
+    for (const BuiltInType &b : BuiltInTypes()) {
+        const QString p = QString::fromLatin1(b.pattern);
+        rows.push_back({p, config.IsSelected(Sections::FileType, p)});
+    }
+    const int builtIn = int(rows.size());
+    if (builtInCount) *builtInCount = builtIn;
+    for (const QString &p : config.ReadListUserEntries(Sections::FileType, QStringLiteral("Type"), builtIn))
+        rows.push_back({p, config.IsSelected(Sections::FileType, p)});
+    return rows;
+}
+
+std::vector<CheckRow> LoadFolders(const Config &config, const SpecialFolders &f, int *defaultCount)
+{
+    std::vector<CheckRow> rows;
+    // An empty default folder gets no row: a row with empty text would empty a drive's root.
+    for (const QString &d : {f.TempDir.isEmpty() ? QString() : f.TempDir.chopped(1), f.RecentDir, f.CookiesDir})
+        if (!d.isEmpty()) rows.push_back({d, true});
+    const int defaults = int(rows.size());
+    if (defaultCount) *defaultCount = defaults;
+    for (const QString &p : config.ReadListUserEntries(Sections::Folders, QStringLiteral("Dir"), defaults))
+        rows.push_back({p, true});
+    for (CheckRow &r : rows) r.checked = config.IsSelected(Sections::Folders, r.text);
+    return rows;
+}
+
+std::vector<DriveRow> LoadDrives(const Config &config, const std::vector<MountEntry> &mounts,
+                                 const BlockDevices &devices)
+{
+    std::vector<DriveRow> rows;
+    for (const Drive &d : ListDrives(mounts, devices)) {
+        if (d.type != DRIVE_REMOVABLE && d.type != DRIVE_FIXED) continue;
+        DriveRow r;
+        r.mountPoint = d.mountPoint;
+        r.text = d.mountPoint;
+        r.type = d.type;
+        if (d.type == DRIVE_FIXED) {
+            const QString label = devices.label(d.major, d.minor);
+            r.text += QStringLiteral("  ") + (label.trimmed().isEmpty() ? Str(252) : label);
+        }
+        const auto saved = Config::DriveStateValue(config.ReadCheckState(Sections::LocalDriver, d.mountPoint));
+        r.checked = saved ? *saved : d.type != DRIVE_REMOVABLE;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+Choices LoadChoices(const Config &config, const SpecialFolders &folders, const std::vector<MountEntry> &mounts,
+                    const BlockDevices &devices)
+{
+    Choices c;
+    c.fileTypes = LoadFileTypes(config, &c.builtInTypeCount);
+    c.userFiles = config.ReadUserFiles();
+    c.folders = LoadFolders(config, folders, &c.defaultFolderCount);
+    c.drives = LoadDrives(config, mounts, devices);
+    c.scanOption = config.ReadSetting(QStringLiteral("ScanOption"));
+    c.recycleBin = config.ReadSetting(QStringLiteral("RecycleBin")) == 1;
+    c.tempOnly = config.ReadSetting(QStringLiteral("TempOnly"));
+    return c;
+}
+
+} // namespace ruzadi
