@@ -10,7 +10,15 @@
 
 namespace ruzadi {
 
-WindowSearchHost::WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w), m_env(env) {}
+WindowSearchHost::WindowSearchHost(frmMain &w) : m_w(w) {}
+
+WindowSearchHost::WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w)
+{
+    deletionEnv = &env;
+    deletionFlags = w.DeleteFlags;
+}
+
+void WindowSearchHost::RunStatus(const QString &text) { m_w.progress()->setStatusText(text); }
 
 void WindowSearchHost::AddFoundFile(const FoundFile &f) { m_w.AddFoundFile(f); }
 
@@ -33,11 +41,6 @@ void WindowSearchHost::ProcessEvents()
 }
 
 bool WindowSearchHost::StopRequested() { return m_w.StopRequested; }
-
-bool WindowSearchHost::DeleteFile(const QByteArray &path, const FileId &id)
-{
-    return ShellFileOperation(FO_DELETE, path, QByteArray(), m_w.DeleteFlags, m_env, &id);
-}
 
 void WindowSearchHost::finish()
 {

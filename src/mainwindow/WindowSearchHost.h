@@ -1,8 +1,8 @@
 #pragma once
 // What a search reports to the main window: rows into the results list, the folder on the
 // status line, the stop flag, deletion under the window's flags.
+#include "core/Runs.h"
 #include "engine/FileOperation.h"
-#include "engine/Search.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -11,8 +11,11 @@ namespace ruzadi {
 
 class frmMain;
 
-class WindowSearchHost : public SearchHost {
+class WindowSearchHost : public RunHost {
 public:
+    explicit WindowSearchHost(frmMain &w);
+    // Deletion while searching under `env` with the window's flags (for walks started
+    // directly rather than through a run).
     WindowSearchHost(frmMain &w, const FileOpEnv &env);
     void AddFoundFile(const FoundFile &f) override;
     // The status line shows the folder being searched; it is redrawn at most every 50 ms so
@@ -21,13 +24,12 @@ public:
     // Publishes the rows found so far and lets pending window events run (at most every 20 ms).
     void ProcessEvents() override;
     bool StopRequested() override;
-    bool DeleteFile(const QByteArray &path, const FileId &id) override;
+    void RunStatus(const QString &text) override;
     // Shows the last status text (called when the walk is over).
     void finish();
 
 private:
     frmMain &m_w;
-    const FileOpEnv &m_env;
     QElapsedTimer m_sinceShown;
     QElapsedTimer m_sinceEvents;
     QByteArray m_pending;

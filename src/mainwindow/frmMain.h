@@ -4,6 +4,7 @@
 // controls) and the per-run state; the engine is called with plain values gathered here.
 #include "appearance/frmColors.h"
 #include "core/Choices.h"
+#include "core/Runs.h"
 #include "engine/FileOperation.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
@@ -174,7 +175,6 @@ public:
     void ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashed);
     // The folder a run walks for a folder row: the row's path, or, when a link is on the way,
     // the real folder it names if the folder checks accept it; empty text: not walked.
-    QByteArray folderToWalk(const QString &row) const;
     // The trash picture and count; the two trash buttons.
     qint64 QueryRecycleBin();
     void EmptyRecycleBinClicked();
@@ -277,7 +277,9 @@ private:
     bool probeDrive(const QString &root);
     QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
-    std::set<QByteArray> otherMountPoints() const;
+    // What the runs need of the system, and the search rules the controls decide.
+    RunSystem runSystem() const;
+    SearchOptions searchOptions() const;
     double twips(double px) const;
     int px(double twips) const;
     double innerWidthTwips() const;

@@ -4,6 +4,7 @@
 
 #include "engine/FileError.h"
 #include "engine/FileOperation.h"
+#include "core/Runs.h"
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WindowSearchHost.h"
@@ -223,85 +224,72 @@ bool frmMain::ResetFileIcons()
     return true;
 }
 
-std::set<QByteArray> frmMain::otherMountPoints() const
+RunSystem frmMain::runSystem() const
 {
-    std::set<QByteArray> out;
-    if (!m_services.mounts) return out;
-    for (const MountEntry &m : m_services.mounts->mounts()) out.insert(QFile::encodeName(m.mountPoint));
-    return out;
+    RunSystem sys;
+    sys.trash = m_services.trash;
+    sys.packageDatabase = m_services.packageDatabase;
+    sys.dataHome = m_services.dataHome;
+    if (m_services.mounts) {
+        sys.mounts = m_services.mounts->mounts();
+        sys.folderChecks.mounts = sys.mounts;
+    }
+    sys.folderChecks.folders = m_values.folders;
+    const PathEnvironment pe = PathEnvironment::fromSystem();
+    sys.folderChecks.home = pe.home;
+    sys.folderChecks.dataHome = pe.dataHome;
+    sys.folderChecks.configHome = pe.configHome;
+    sys.folderChecks.cacheHome = pe.cacheHome;
+    sys.folderChecks.userHomes = UserHomes();
+    return sys;
+}
+
+SearchOptions frmMain::searchOptions() const
+{
+    SearchOptions o;
+    o.fixedProtectedNames = FixedProtectedNames;
+    o.deleteNow = !optScanOption[0]->isChecked();
+    o.deleteFlags = DeleteFlags;
+    o.tempDir = QFile::encodeName(m_values.folders.TempDir);
+    return o;
 }
 
 void frmMain::StartScanDriver()
 {
-    SearchContext ctx;
+    SelectedPatterns.clear();
     for (int i = 0; i < lstFileTypes->count(); ++i)
-        if (lstFileTypes->item(i)->checkState() == Qt::Checked) ctx.Patterns << lstFileTypes->item(i)->text();
-    SelectedPatterns = ctx.Patterns;
-    ctx.FixedProtectedNames = FixedProtectedNames;
+        if (lstFileTypes->item(i)->checkState() == Qt::Checked) SelectedPatterns << lstFileTypes->item(i)->text();
     UserProtectedNames.clear();
     for (int i = 0; i < cboUserFiles->count(); ++i) UserProtectedNames << cboUserFiles->itemText(i);
-    ctx.UserProtectedNames = UserProtectedNames;
-    ctx.UseProtected = !UserProtectedNames.isEmpty();
-    ctx.DeleteInTemp = optUserFiles[0]->isChecked();
-    ctx.DeleteNow = !optScanOption[0]->isChecked();
-    ctx.TempDir = QFile::encodeName(m_values.folders.TempDir);
-    ctx.HomeTrash = m_services.dataHome.isEmpty() ? QByteArray() : m_services.dataHome + "/Trash";
+    SearchOptions options = searchOptions();
+    options.userProtectedNames = UserProtectedNames;
+    options.deleteInTemp = optUserFiles[0]->isChecked();
     if (!ResetFileIcons()) {
         SubfolderCount = 0;
         return;
     }
-    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
-    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
-    ctx.Packages = &packages;
-    FileOpEnv env{m_services.trash, &inUse, &packages};
-    WindowSearchHost host(*this, env);
-    const std::set<QByteArray> mounts = otherMountPoints();
-    for (int i = 0; i < lstDriver->count() && !StopRequested; ++i) {
-        if (lstDriver->item(i)->checkState() != Qt::Checked) continue;
-        const QByteArray drive = QFile::encodeName(DriveOfRow(i));
-        picProgress->setStatusText(Str(205) + DriveOfRow(i));
-        ctx.MountPoints = mounts;
-        ctx.MountPoints.erase(drive);
-        ctx.Root = drive;
-        ctx.Folder = drive;
-        SearchFolderTree(ctx, host);
-    }
+    QStringList drives;
+    for (int i = 0; i < lstDriver->count(); ++i)
+        if (lstDriver->item(i)->checkState() == Qt::Checked) drives << DriveOfRow(i);
+    WindowSearchHost host(*this);
+    const RunTotals totals = RunDriveSearch(SelectedPatterns, drives, options, runSystem(), host);
     host.finish();
-    TotalSize = ctx.ByteCount;
+    TotalSize = totals.bytes;
     SubfolderCount = 0;
 }
 
 void frmMain::StartScanFolder()
 {
-    SearchContext ctx;
-    ctx.Patterns = {QStringLiteral("*.*")};
-    SelectedPatterns = ctx.Patterns;
-    ctx.FixedProtectedNames = FixedProtectedNames;
-    ctx.UseProtected = false;
-    ctx.DeleteInTemp = false;
-    ctx.DeleteNow = !optScanOption[0]->isChecked();
-    ctx.HomeTrash = m_services.dataHome.isEmpty() ? QByteArray() : m_services.dataHome + "/Trash";
+    SelectedPatterns = {QStringLiteral("*.*")};
     if (!ResetFileIcons()) return;
-    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
-    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
-    ctx.Packages = &packages;
-    FileOpEnv env{m_services.trash, &inUse, &packages};
-    WindowSearchHost host(*this, env);
-    const std::set<QByteArray> mounts = otherMountPoints();
-    for (int i = 0; i < lstFolders->count() && !StopRequested; ++i) {
-        if (lstFolders->item(i)->checkState() != Qt::Checked) continue;
-        const QString folder = lstFolders->item(i)->text();
-        const QByteArray walked = folderToWalk(folder);
-        if (walked.isEmpty()) continue; // never walk an empty path, nor through a link
-        picProgress->setStatusText(Str(238) + u' ' + folder);
-        ctx.MountPoints = mounts;
-        ctx.Root = ctx.Folder = walked;
-        ctx.MountPoints.erase(ctx.Folder);
-        SearchFolderTree(ctx, host);
-    }
+    QStringList rows;
+    for (int i = 0; i < lstFolders->count(); ++i)
+        if (lstFolders->item(i)->checkState() == Qt::Checked) rows << lstFolders->item(i)->text();
+    WindowSearchHost host(*this);
+    const RunTotals totals = RunFolderSearch(rows, searchOptions(), runSystem(), host);
     host.finish();
-    TotalSize = ctx.ByteCount;
-    SubfolderCount = long(ctx.FolderCount);
+    TotalSize = totals.bytes;
+    SubfolderCount = long(totals.subfolders);
 }
 
 QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon)
@@ -436,26 +424,19 @@ void frmMain::DeleteFiles()
     picProgress->ProgressStartAndStop();
     const int n = m_results->size();
     picProgress->ShowBar();
-    const FilesInUse inUse = FilesInUse::gather();
-    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
-    std::vector<PartlyTrashed> partly;
-    const FileOpEnv env{m_services.trash, &inUse, &packages, &partly};
-    // Why each row that stayed could not be deleted (an errno value; 0: not tried).
-    std::vector<int> failure(size_t(n), 0);
-    int done = 0;
+    std::vector<ListedFile> files(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
         const ResultRow &row = m_results->row(r);
-        const QByteArray path = row.fullPath();
-        if (GetPathKind(path) > 0) {
-            const FileId id{row.device, row.inode};
-            if (ShellFileOperation(FO_DELETE, path, QByteArray(), DeleteFlags, env, row.inode ? &id : nullptr)) ++done;
-            else failure[size_t(r)] = errno;
-        }
+        files[size_t(r)] = {row.fullPath(), row.inode ? FileId{row.device, row.inode} : FileId{0, 0}};
+    }
+    const DeletionReport report = DeleteListedFiles(files, DeleteFlags, runSystem(), [this, n](int done, int) {
         picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
         picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
         QCoreApplication::processEvents();
-        if (StopRequested) break;
-    }
+        return StopRequested;
+    });
+    const std::vector<PartlyTrashed> &partly = report.partlyTrashed;
+    const std::vector<int> &failure = report.failure;
     if (StopRequested) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RemoveDuplicates();
@@ -483,7 +464,7 @@ void frmMain::DeleteFiles()
     for (size_t r = 0; r < gone.size() && r < failure.size(); ++r) {
         if (gone[r]) continue;
         const int err = failure[r];
-        const int text = (err == 0 || err == EBUSY || err == ETXTBSY) ? 277 : FileErrorTextId(FileErrorFromErrno(err));
+        const int text = DeletionFailureTextId(err);
         auto it = std::find_if(reasons.begin(), reasons.end(), [text](const auto &p) { return p.first == text; });
         if (it == reasons.end()) reasons.push_back({text, 1});
         else ++it->second;
@@ -544,25 +525,6 @@ void frmMain::RemoveDuplicates()
     if (any) m_results->removeMarked(drop);
 }
 
-QByteArray frmMain::folderToWalk(const QString &row) const
-{
-    if (row.isEmpty()) return QByteArray();
-    const QString real = RealFolderPath(row);
-    if (real.isEmpty()) return QFile::encodeName(row); // gone: the walk finds nothing to list
-    if (real == QDir::cleanPath(row)) return QFile::encodeName(row);
-    // A row reached through a link is a row for the folder it names, checked as such.
-    FolderCheckEnv env;
-    if (m_services.mounts) env.mounts = m_services.mounts->mounts();
-    env.folders = m_values.folders;
-    const PathEnvironment pe = PathEnvironment::fromSystem();
-    env.home = pe.home;
-    env.dataHome = pe.dataHome;
-    env.configHome = pe.configHome;
-    env.cacheHome = pe.cacheHome;
-    env.userHomes = UserHomes();
-    return RealFolderRunnable(real, env) ? QFile::encodeName(real) : QByteArray();
-}
-
 void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashed)
 {
     if (partlyTrashed.empty()) return;
@@ -574,18 +536,7 @@ void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashe
 
 void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)
 {
-    const QByteArray walked = folderToWalk(QFile::decodeName(folder));
-    if (walked.isEmpty()) return;
-    const QByteArray base = AddSeparator(walked);
-    std::vector<DirEntry> entries;
-    if (!ListDirectory(base, entries, StatMode::KindOnly)) return;
-    const FilesInUse inUse = FilesInUse::gather();
-    const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
-    const FileOpEnv env{m_services.trash, &inUse, &packages, &partlyTrashed};
-    for (const DirEntry &e : entries) {
-        if (StopRequested) return;
-        if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), DeleteFlags, env);
-    }
+    DeleteSubfoldersOf(QFile::decodeName(folder), DeleteFlags, runSystem(), partlyTrashed, [this] { return StopRequested; });
 }
 
 } // namespace ruzadi

@@ -1,0 +1,165 @@
+#include "core/Runs.h"
+
+#include "engine/FileError.h"
+#include "platform/DirList.h"
+#include "startup/GeneralUse.h"
+#include "platform/PackageFiles.h"
+#include "platform/SpecialPaths.h"
+#include "resources/Strings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace ruzadi {
+
+namespace {
+
+std::set<QByteArray> mountPointsOf(const std::vector<MountEntry> &mounts)
+{
+    std::set<QByteArray> out;
+    for (const MountEntry &m : mounts) out.insert(QFile::encodeName(m.mountPoint));
+    return out;
+}
+
+SearchContext contextFor(const SearchOptions &o, const RunSystem &system)
+{
+    SearchContext ctx;
+    ctx.FixedProtectedNames = o.fixedProtectedNames;
+    ctx.UserProtectedNames = o.userProtectedNames;
+    ctx.UseProtected = !o.userProtectedNames.isEmpty();
+    ctx.DeleteInTemp = o.deleteInTemp;
+    ctx.DeleteNow = o.deleteNow;
+    ctx.TempDir = o.tempDir;
+    ctx.HomeTrash = system.dataHome.isEmpty() ? QByteArray() : system.dataHome + "/Trash";
+    return ctx;
+}
+
+// Sets the host's deletion rules for the time of a walk.
+struct DeletionScope {
+    RunHost &host;
+    DeletionScope(RunHost &h, const FileOpEnv &env, int flags) : host(h)
+    {
+        host.deletionEnv = &env;
+        host.deletionFlags = flags;
+    }
+    ~DeletionScope() { host.deletionEnv = nullptr; }
+};
+
+} // namespace
+
+bool RunHost::DeleteFile(const QByteArray &path, const FileId &id)
+{
+    if (!deletionEnv) return false;
+    return ShellFileOperation(FO_DELETE, path, QByteArray(), deletionFlags, *deletionEnv, &id);
+}
+
+RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
+                         const RunSystem &system, RunHost &host)
+{
+    SearchContext ctx = contextFor(options, system);
+    ctx.Patterns = patterns;
+    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
+    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+    ctx.Packages = &packages;
+    const FileOpEnv env{system.trash, &inUse, &packages};
+    DeletionScope scope(host, env, options.deleteFlags);
+    const std::set<QByteArray> mounts = mountPointsOf(system.mounts);
+    for (const QString &d : drives) {
+        if (host.StopRequested()) break;
+        const QByteArray drive = QFile::encodeName(d);
+        host.RunStatus(Str(205) + d);
+        ctx.MountPoints = mounts;
+        ctx.MountPoints.erase(drive);
+        ctx.Root = ctx.Folder = drive;
+        SearchFolderTree(ctx, host);
+    }
+    return {ctx.ByteCount, 0};
+}
+
+RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &options, const RunSystem &system,
+                          RunHost &host)
+{
+    SearchContext ctx = contextFor(options, system);
+    ctx.Patterns = {QStringLiteral("*.*")};
+    ctx.UseProtected = false;
+    ctx.DeleteInTemp = false;
+    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
+    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+    ctx.Packages = &packages;
+    const FileOpEnv env{system.trash, &inUse, &packages};
+    DeletionScope scope(host, env, options.deleteFlags);
+    const std::set<QByteArray> mounts = mountPointsOf(system.mounts);
+    for (const QString &folder : folderRows) {
+        if (host.StopRequested()) break;
+        const QByteArray walked = FolderToWalk(folder, system.folderChecks);
+        if (walked.isEmpty()) continue; // never walk an empty path, nor through a link
+        host.RunStatus(Str(238) + u' ' + folder);
+        ctx.MountPoints = mounts;
+        ctx.Root = ctx.Folder = walked;
+        ctx.MountPoints.erase(ctx.Folder);
+        SearchFolderTree(ctx, host);
+    }
+    return {ctx.ByteCount, ctx.FolderCount};
+}
+
+QByteArray FolderToWalk(const QString &row, const FolderCheckEnv &env)
+{
+    if (row.isEmpty()) return QByteArray();
+    const QString real = RealFolderPath(row);
+    if (real.isEmpty()) return QFile::encodeName(row); // gone: the walk finds nothing to list
+    if (real == QDir::cleanPath(row)) return QFile::encodeName(row);
+    // A row reached through a link is a row for the folder it names, checked as such.
+    return RealFolderRunnable(real, env) ? QFile::encodeName(real) : QByteArray();
+}
+
+DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,
+                                 const std::function<bool(int done, int row)> &progress)
+{
+    DeletionReport report;
+    report.failure.assign(files.size(), 0);
+    const FilesInUse inUse = FilesInUse::gather();
+    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+    const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed};
+    for (size_t r = 0; r < files.size(); ++r) {
+        const ListedFile &f = files[r];
+        if (GetPathKind(f.path) > 0) {
+            const bool known = f.id.first != 0 || f.id.second != 0;
+            if (ShellFileOperation(FO_DELETE, f.path, QByteArray(), flags, env, known ? &f.id : nullptr))
+                ++report.deleted;
+            else
+                report.failure[r] = errno ? errno : EIO;
+        }
+        if (progress && progress(report.deleted, int(r))) {
+            report.stopped = true;
+            break;
+        }
+    }
+    return report;
+}
+
+void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &system,
+                        std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop)
+{
+    const QByteArray walked = FolderToWalk(folderRow, system.folderChecks);
+    if (walked.isEmpty()) return;
+    const QByteArray base = walked.endsWith('/') ? walked : walked + '/';
+    std::vector<DirEntry> entries;
+    if (!ListDirectory(base, entries, StatMode::KindOnly)) return;
+    const FilesInUse inUse = FilesInUse::gather();
+    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+    const FileOpEnv env{system.trash, &inUse, &packages, &partlyTrashed};
+    for (const DirEntry &e : entries) {
+        if (stop && stop()) return;
+        if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), flags, env);
+    }
+}
+
+int DeletionFailureTextId(int err)
+{
+    if (err == 0 || err == EBUSY || err == ETXTBSY) return 277;
+    return FileErrorTextId(FileErrorFromErrno(err));
+}
+
+} // namespace ruzadi

@@ -1,0 +1,102 @@
+#pragma once
+// The runs, without widgets: the drive search, the folder search, the deletion of listed
+// files and of a folder's sub-folders. The window and the command line fill plain data from
+// the user's choices, call these, and show what the host reports; every safety rule (identity
+// of the listed file, files in use, one file system, package files, sticky folders) is applied
+// here, the same for both.
+#include "engine/FileOperation.h"
+#include "engine/Search.h"
+#include "platform/Mounts.h"
+#include "settings/Catalogues.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ruzadi {
+
+// What the runs need of the system.
+struct RunSystem {
+    TrashService *trash = nullptr;      // for deletions to the trash
+    QByteArray packageDatabase;         // the package manager's file lists (read once per run)
+    QByteArray dataHome;                // $XDG_DATA_HOME: its Trash is never searched
+    std::vector<MountEntry> mounts;     // every mount: other file systems are never entered
+    FolderCheckEnv folderChecks;        // for folder rows reached through a link
+};
+
+// A run's host: what the engine reports (rows, the folder searched, the stop flag), the
+// status text of each start folder, and deletion while searching done under the run's rules.
+class RunHost : public SearchHost {
+public:
+    // The status line's text as the run moves to a drive or folder.
+    virtual void RunStatus(const QString &text) = 0;
+    // Delete-while-searching, with the run's safety rules and flags.
+    bool DeleteFile(const QByteArray &path, const FileId &id) override;
+
+    // Set by the run for the time of the walk.
+    const FileOpEnv *deletionEnv = nullptr;
+    int deletionFlags = 0;
+};
+
+// The rules of a search that the choices decide.
+struct SearchOptions {
+    QStringList fixedProtectedNames;
+    QStringList userProtectedNames;
+    bool deleteInTemp = false; // user-protected names are taken directly in the Temp folder
+    bool deleteNow = false;    // delete while searching
+    int deleteFlags = 20;      // 84: to the trash; 20: for good
+    QByteArray tempDir;        // ends in "/"
+};
+
+struct RunTotals {
+    double bytes = 0;          // of the files listed (or that resisted deletion)
+    long long subfolders = 0;  // folder search: sub-folders met
+};
+
+// Searches the drives (mount points, in row order) for the patterns (in row order). The
+// status text of each drive is text 205 followed by the drive. Stops when the host says so.
+RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
+                         const RunSystem &system, RunHost &host);
+
+// Lists every file of the folder rows (in row order) and their sub-folders. A row reached
+// through a link is walked as its real folder when the folder checks accept that, otherwise
+// skipped. The status text of each folder is text 238, a blank and the row.
+RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &options, const RunSystem &system,
+                          RunHost &host);
+
+// The folder a folder row is walked as: the row itself, or its real folder when it is
+// reached through a link and the folder checks accept the real folder; empty otherwise.
+QByteArray FolderToWalk(const QString &row, const FolderCheckEnv &env);
+
+// A listed file: its path and the (device, inode) it had when listed (0, 0: not known).
+struct ListedFile {
+    QByteArray path;
+    FileId id{0, 0};
+};
+
+struct DeletionReport {
+    int deleted = 0;
+    std::vector<int> failure;                // per row: errno of its failure, 0 when deleted or not tried
+    std::vector<PartlyTrashed> partlyTrashed; // folders copied whole into the trash that stayed in part
+    bool stopped = false;
+};
+
+// Deletes the listed files in order with the flags; after each row `progress(done, row)` is
+// called and may stop the deletion by returning true. Rows whose file is missing are passed
+// over. Open files are gathered and the package database read once, not per row.
+DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,
+                                 const std::function<bool(int done, int row)> &progress);
+
+// Deletes every sub-folder of the folder row (walked as FolderToWalk says) with the flags;
+// `stop` is asked before each. Folders that go to the trash only in part are added to
+// `partlyTrashed`.
+void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &system,
+                        std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop);
+
+// The text number that explains a failed deletion's errno: 277 (in use) for EBUSY, ETXTBSY
+// or an unknown reason, otherwise the file-error text of the errno.
+int DeletionFailureTextId(int err);
+
+} // namespace ruzadi
