@@ -1,3 +1,4 @@
+#include "cli/CliMain.h"
 #include "cli/CommandLine.h"
 #include "startup/Start.h"
 
@@ -10,7 +11,9 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const ruzadi::CommandLineRequest request = ruzadi::ParseCommandLine(args);
-    if (request.mode != ruzadi::CommandLineRequest::Mode::Window) {
+    using Mode = ruzadi::CommandLineRequest::Mode;
+    if (request.mode == Mode::List || request.mode == Mode::Clean) return ruzadi::CliMain(argc, argv, request);
+    if (request.mode != Mode::Window) {
         // Answered without a window, an application object or a display.
         const ruzadi::CommandLineAnswer answer = ruzadi::AnswerWithoutWindow(request, QStringLiteral(RUZADI_VERSION));
         std::fputs(answer.text.toLocal8Bit().constData(), answer.toStdErr ? stderr : stdout);

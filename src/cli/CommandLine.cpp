@@ -30,9 +30,41 @@ CommandLineRequest ParseCommandLine(const QStringList &args)
         r.error = text;
         return r;
     };
-    bool help = false, version = false;
+    bool help = false, version = false, list = false, clean = false, folders = false, cache = false;
+    bool runOption = false; // an option that only a run without a window reads
+    QString runOptionName;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        const auto flag = [&](const char *name, bool &target) {
+            if (a != QLatin1String(name)) return false;
+            target = true;
+            if (qstrcmp(name, "--list") && qstrcmp(name, "--clean")) {
+                runOption = true;
+                runOptionName = a;
+            }
+            return true;
+        };
+        bool trashYes = false, trashNo = false;
+        if (flag("--list", list) || flag("--clean", clean) || flag("--folders", folders) || flag("--browser-cache", cache)
+            || flag("--json", r.json) || flag("--yes", r.yes) || flag("--subfolders", r.subfolders)
+            || flag("--trash", trashYes) || flag("--no-trash", trashNo)) {
+            if (trashYes) r.trash = CommandLineRequest::Trash::Yes;
+            if (trashNo) r.trash = CommandLineRequest::Trash::No;
+            continue;
+        }
+        if (a == QLatin1String("--config") || a.startsWith(QLatin1String("--config="))) {
+            if (a.contains(u'=')) {
+                r.configFile = a.section(u'=', 1);
+            } else if (++i < args.size()) {
+                r.configFile = args[i];
+            } else {
+                return fail(Str(922).arg(a));
+            }
+            if (r.configFile.isEmpty()) return fail(Str(922).arg(QStringLiteral("--config")));
+            runOption = true;
+            runOptionName = QStringLiteral("--config");
+            continue;
+        }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             help = true;
             continue;
@@ -54,8 +86,22 @@ CommandLineRequest ParseCommandLine(const QStringList &args)
         if (qtFlags().contains(name) && !inlineValue) continue;
         return fail(Str(920).arg(a));
     }
-    if (help) r.mode = CommandLineRequest::Mode::Help;
-    else if (version) r.mode = CommandLineRequest::Mode::Version;
+    if (help) {
+        r.mode = CommandLineRequest::Mode::Help;
+    } else if (version) {
+        r.mode = CommandLineRequest::Mode::Version;
+    } else if (list && clean) {
+        return fail(Str(925).arg(QStringLiteral("--list"), QStringLiteral("--clean")));
+    } else if (folders && cache) {
+        return fail(Str(925).arg(QStringLiteral("--folders"), QStringLiteral("--browser-cache")));
+    } else if (list || clean) {
+        r.mode = list ? CommandLineRequest::Mode::List : CommandLineRequest::Mode::Clean;
+        r.source = folders ? CommandLineRequest::Source::Folders
+                   : cache ? CommandLineRequest::Source::BrowserCache
+                           : CommandLineRequest::Source::Drives;
+    } else if (runOption) {
+        return fail(Str(926).arg(runOptionName));
+    }
     return r;
 }
 
@@ -66,7 +112,9 @@ CommandLineAnswer AnswerWithoutWindow(const CommandLineRequest &request, const Q
     case CommandLineRequest::Mode::Version: return {QStringLiteral("Ruzadi ") + version + u'\n', false, 0};
     case CommandLineRequest::Mode::UsageError:
         return {QStringLiteral("ruzadi: ") + request.error + u'\n' + Str(923) + u'\n', true, 2};
-    case CommandLineRequest::Mode::Window: break;
+    case CommandLineRequest::Mode::Window:
+    case CommandLineRequest::Mode::List:
+    case CommandLineRequest::Mode::Clean: break;
     }
     return {};
 }

@@ -1,16 +1,26 @@
 #pragma once
 // What the command line asks of the program, read before any window or application object
-// exists: the window (the default), the help text or the version. Qt's own options (-platform,
-// -style, -session, ... with one or two dashes) are left for Qt and mean the window.
+// exists: the window (the default), the help text, the version, or a run without a window
+// (--list, --clean). Qt's own options (-platform, -style, -session, ... with one or two
+// dashes) are left for Qt and mean the window.
 #include <QString>
 #include <QStringList>
 
 namespace ruzadi {
 
 struct CommandLineRequest {
-    enum class Mode { Window, Help, Version, UsageError };
+    enum class Mode { Window, Help, Version, UsageError, List, Clean };
+    enum class Source { Drives, Folders, BrowserCache };
+    enum class Trash { AsConfigured, Yes, No };
     Mode mode = Mode::Window;
     QString error; // UsageError: the one-line reason
+    // List and Clean:
+    Source source = Source::Drives;
+    bool json = false;
+    QString configFile;        // --config; empty: the window's own KVConfig.ini
+    Trash trash = Trash::AsConfigured;
+    bool yes = false;          // the deletions that the window confirms are confirmed
+    bool subfolders = false;   // a folder run also deletes the folders' sub-folders
 };
 
 // `args` without the program name.

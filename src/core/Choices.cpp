@@ -2,6 +2,12 @@
 
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
+#include "startup/GeneralUse.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzadi {
 
@@ -60,6 +66,28 @@ std::vector<DriveRow> LoadDrives(const Config &config, const std::vector<MountEn
         rows.push_back(r);
     }
     return rows;
+}
+
+QStringList StartupFixedProtectedNames(const QString &temp, const QStringList &atStart)
+{
+    QStringList names = BaseFixedProtectedNames();
+    const QStringList now = ListTempDocFiles(temp);
+    QString firstNormal;
+    if (atStart.isEmpty() && !now.isEmpty()) {
+        // The first normal file: not hidden, not another user's, not a folder.
+        for (const QString &n : now) {
+            struct stat st;
+            const QByteArray p = QFile::encodeName(temp + n);
+            if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+                && !n.startsWith(u'.')) {
+                firstNormal = n;
+                break;
+            }
+        }
+    }
+    const QString added = NewTempDocFile(atStart, now, firstNormal);
+    if (!added.isEmpty()) names << added;
+    return names;
 }
 
 Choices LoadChoices(const Config &config, const SpecialFolders &folders, const std::vector<MountEntry> &mounts,

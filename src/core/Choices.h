@@ -49,6 +49,11 @@ std::vector<CheckRow> LoadFolders(const Config &config, const SpecialFolders &fo
 // ticked for a fixed drive and not for a removable one.
 std::vector<DriveRow> LoadDrives(const Config &config, const std::vector<MountEntry> &mounts,
                                  const BlockDevices &devices);
+// The fixed protected names of a run: the base names, and the compound-document file that
+// appeared in the Temp folder while the program started (`atStart`: the ~DF*.TMP names seen
+// when it began).
+QStringList StartupFixedProtectedNames(const QString &tempDir, const QStringList &atStart);
+
 // Everything at once.
 Choices LoadChoices(const Config &config, const SpecialFolders &folders, const std::vector<MountEntry> &mounts,
                     const BlockDevices &devices);

@@ -602,25 +602,8 @@ void frmMain::setCaptionsAndToolTips()
 
 void frmMain::checkTempDocFiles()
 {
-    FixedProtectedNames = BaseFixedProtectedNames();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString temp = m_values.folders.TempDir;
-    const QStringList now = ListTempDocFiles(temp);
-    QString firstNormal;
-    if (m_values.StartupTempFiles.isEmpty() && !now.isEmpty()) {
-        // The first normal file: not hidden, not another user's, not a folder.
-        for (const QString &n : now) {
-            struct stat st;
-            const QByteArray p = QFile::encodeName(temp + n);
-            if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
-                && !n.startsWith(u'.')) {
-                firstNormal = n;
-                break;
-            }
-        }
-    }
-    const QString added = NewTempDocFile(m_values.StartupTempFiles, now, firstNormal);
-    if (!added.isEmpty()) FixedProtectedNames << added;
+    FixedProtectedNames = StartupFixedProtectedNames(m_values.folders.TempDir, m_values.StartupTempFiles);
     QApplication::restoreOverrideCursor();
 }
 

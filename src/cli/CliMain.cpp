@@ -1,0 +1,64 @@
+#include "cli/CliMain.h"
+
+#include "cli/CliRun.h"
+#include "platform/BrowserStores.h"
+#include "platform/Mounts.h"
+#include "platform/SpecialPaths.h"
+#include "platform/Trash.h"
+#include "startup/AppValues.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+namespace ruzadi {
+
+namespace {
+std::atomic<bool> g_stop{false};
+extern "C" void onInterrupt(int) { g_stop.store(true); }
+} // namespace
+
+int CliMain(int argc, char **argv, const CommandLineRequest &request)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ruzadi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RUZADI_VERSION));
+
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+
+    const PathEnvironment pe = PathEnvironment::fromSystem();
+    BrowserStores browsers(pe.home, pe.configHome, pe.cacheHome);
+    const AppValues values = ComputeAppValues(QStringLiteral(RUZADI_VERSION), QCoreApplication::applicationDirPath(),
+                                              pe, browsers.firstCacheFolder());
+    SystemMounts mounts;
+    FreedesktopTrash trash(QFile::encodeName(pe.dataHome), [&mounts] {
+        QList<QByteArray> tops;
+        for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices()))
+            if (d.type == DRIVE_FIXED || d.type == DRIVE_REMOVABLE) tops << QFile::encodeName(d.mountPoint);
+        return tops;
+    });
+
+    CliEnvironment env;
+    env.configFile = values.ConfigFile;
+    env.tempDir = values.folders.TempDir;
+    env.startupTempFiles = values.StartupTempFiles;
+    env.recentDir = values.folders.RecentDir;
+    env.cookiesDir = values.folders.CookiesDir;
+    env.internetCacheDir = values.folders.InternetCacheDir;
+    env.home = pe.home;
+    env.configHome = pe.configHome;
+    env.cacheHome = pe.cacheHome;
+    env.dataHome = QFile::encodeName(pe.dataHome);
+    env.trash = &trash;
+    env.progress = ::isatty(STDERR_FILENO) == 1;
+    env.stop = &g_stop;
+    return RunWithoutWindow(request, env);
+}
+
+} // namespace ruzadi

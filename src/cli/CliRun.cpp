@@ -1,0 +1,335 @@
+#include "cli/CliRun.h"
+
+#include "core/Choices.h"
+#include "core/Runs.h"
+#include "platform/BrowserStores.h"
+#include "platform/FileOps.h"
+#include "platform/Mounts.h"
+#include "platform/ProfileFile.h"
+#include "platform/SpecialPaths.h"
+#include "startup/GeneralUse.h"
+#include "platform/Trash.h"
+#include "resources/Strings.h"
+#include "settings/Config.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace ruzadi {
+
+namespace {
+
+void say(FILE *f, const QString &text)
+{
+    const QByteArray b = text.toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, size_t(b.size()), f);
+}
+
+// Collects (and, for --list, prints) the rows of a search, with progress on a terminal.
+class CliHost : public RunHost {
+public:
+    CliHost(const CliEnvironment &env, bool print, bool json) : m_env(env), m_print(print), m_json(json)
+    {
+        m_sinceProgress.start();
+    }
+    void AddFoundFile(const FoundFile &f) override
+    {
+        const QByteArray path = f.folder + f.name;
+        if (m_print) {
+            const QByteArray row = FormatRow(f.size, f.mtimeSecs, path, m_json);
+            std::fwrite(row.constData(), 1, size_t(row.size()), m_env.out);
+        } else {
+            files.push_back({path, f.id});
+            sizes.push_back(f.size);
+            mtimes.push_back(f.mtimeSecs);
+        }
+        ++found;
+        bytes += f.size;
+    }
+    void SetStatusFolder(const QByteArray &) override
+    {
+        ++folders;
+        showProgress(false);
+    }
+    void ProcessEvents() override {}
+    bool StopRequested() override { return m_env.stop && m_env.stop->load(); }
+    void RunStatus(const QString &) override {}
+
+    void showProgress(bool last)
+    {
+        if (!m_env.progress || (!last && m_sinceProgress.elapsed() < 100)) return;
+        m_sinceProgress.restart();
+        std::fprintf(m_env.err, "\r%lld folders, %lld files, %llu bytes%s", folders, found, bytes, last ? "\n" : "");
+        std::fflush(m_env.err);
+    }
+
+    std::vector<ListedFile> files;
+    std::vector<quint64> sizes;
+    std::vector<qint64> mtimes;
+    long long found = 0, folders = 0;
+    unsigned long long bytes = 0;
+
+private:
+    const CliEnvironment &m_env;
+    bool m_print, m_json;
+    QElapsedTimer m_sinceProgress;
+};
+
+bool stopped(const CliEnvironment &env) { return env.stop && env.stop->load(); }
+
+int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
+{
+    BrowserStores stores(env.home, env.configHome, env.cacheHome);
+    BrowserListing listing = stores.list();
+    std::vector<BrowserEntry> entries;
+    quint64 bytes = 0;
+    bool interrupted = false;
+    for (BrowserEntry e; ;) {
+        if (stopped(env)) {
+            interrupted = true;
+            break;
+        }
+        const ReadStep step = listing.next(e);
+        if (step == ReadStep::End) break;
+        if (step != ReadStep::Entry) continue;
+        bytes += e.size;
+        const QByteArray extra = ",\"browser\":" + JsonBytes(stores.store(size_t(e.store)).name().toUtf8());
+        const QByteArray row = FormatRow(e.size, -1, e.url.toUtf8(), r.json, extra);
+        if (r.mode == CommandLineRequest::Mode::List || !r.yes) std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
+        entries.push_back(std::move(e));
+        e = BrowserEntry();
+    }
+    say(env.err, Str(928).arg(entries.size()).arg(bytes));
+    if (!listing.complete() && !interrupted) say(env.err, Str(924));
+    if (interrupted) {
+        say(env.err, Str(246));
+        return ExitSomeFailed;
+    }
+    if (r.mode == CommandLineRequest::Mode::List) return listing.complete() ? ExitDone : ExitSomeFailed;
+    if (!r.yes) {
+        say(env.err, Str(927));
+        return ExitNotConfirmed;
+    }
+    int deleted = 0, failed = 0;
+    for (const BrowserEntry &e : entries) {
+        if (stopped(env)) break;
+        if (stores.remove(e)) {
+            ++deleted;
+            const QByteArray row = FormatRow(e.size, -1, e.url.toUtf8(), r.json);
+            std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
+        } else {
+            ++failed;
+            say(env.err, QStringLiteral("ruzadi: ") + e.url + QStringLiteral(": ") + Str(914));
+        }
+    }
+    const int notTried = int(entries.size()) - deleted - failed;
+    say(env.err, Str(929).arg(deleted).arg(failed + notTried));
+    if (stopped(env)) say(env.err, Str(246));
+    return failed + notTried > 0 || !listing.complete() ? ExitSomeFailed : ExitDone;
+}
+
+} // namespace
+
+QByteArray JsonBytes(const QByteArray &bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out("\"");
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += char(c);
+                }
+            }
+            ++i;
+            continue;
+        }
+        // The length of a well-formed UTF-8 sequence starting here, or 0.
+        int len = 0;
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4;
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xC0) == 0x80;
+        if (ok && len == 3) {
+            const unsigned char d = p[i + 1];
+            ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0); // overlong, surrogates
+        }
+        if (ok && len == 4) {
+            const unsigned char d = p[i + 1];
+            ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+        }
+        if (ok) {
+            out.append(bytes.constData() + i, len);
+            i += len;
+        } else {
+            out += "\\udc";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &extraJson)
+{
+    QByteArray mtime("-");
+    if (mtimeSecs >= 0) {
+        // Local time with its offset from UTC, so that the moment is exact.
+        QDateTime t = QDateTime::fromSecsSinceEpoch(mtimeSecs);
+        t = t.toOffsetFromUtc(t.offsetFromUtc());
+        mtime = t.toString(Qt::ISODate).toLatin1();
+    }
+    if (!json) return QByteArray::number(size) + '\t' + mtime + '\t' + path + '\n';
+    QByteArray row = "{\"size\":" + QByteArray::number(size) + ",\"mtime\":";
+    row += mtimeSecs >= 0 ? '"' + mtime + '"' : QByteArray("null");
+    row += ",\"path\":" + JsonBytes(path) + extraJson + "}\n";
+    return row;
+}
+
+int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
+{
+    if (r.source == CommandLineRequest::Source::BrowserCache) return browserRun(r, env);
+
+    // The choices, read only.
+    const QString configPath = r.configFile.isEmpty() ? env.configFile : r.configFile;
+    if (!r.configFile.isEmpty() && !QFileInfo(r.configFile).isFile()) {
+        say(env.err, QStringLiteral("ruzadi: ") + r.configFile + QStringLiteral(": ") + Str(902));
+        return ExitUsage;
+    }
+    ProfileFile profile(configPath);
+    const Config config(profile);
+    SystemMounts system_;
+    const std::vector<MountEntry> mounts = system_.mounts();
+    const BlockDevices &devices = system_.devices();
+    SpecialFolders folders;
+    folders.TempDir = env.tempDir;
+    folders.RecentDir = env.recentDir;
+    folders.CookiesDir = env.cookiesDir;
+    folders.InternetCacheDir = env.internetCacheDir;
+    const Choices choices = LoadChoices(config, folders, mounts, devices);
+
+    RunSystem system;
+    system.trash = env.trash;
+    system.packageDatabase = env.packageDatabase;
+    system.dataHome = env.dataHome;
+    system.mounts = mounts;
+    system.folderChecks.mounts = mounts;
+    system.folderChecks.folders = folders;
+    system.folderChecks.home = env.home;
+    system.folderChecks.dataHome = QFile::decodeName(env.dataHome);
+    system.folderChecks.configHome = env.configHome;
+    system.folderChecks.cacheHome = env.cacheHome;
+    system.folderChecks.userHomes = UserHomes();
+
+    SearchOptions options;
+    options.fixedProtectedNames = StartupFixedProtectedNames(env.tempDir, env.startupTempFiles);
+    options.tempDir = QFile::encodeName(env.tempDir);
+    const bool toTrash = r.trash == CommandLineRequest::Trash::AsConfigured ? choices.recycleBin
+                                                                            : r.trash == CommandLineRequest::Trash::Yes;
+    const int flags = toTrash ? kDeleteToTrash : kDeleteForGood;
+    options.deleteFlags = flags;
+
+    const bool listOnly = r.mode == CommandLineRequest::Mode::List || !r.yes;
+    CliHost host(env, listOnly, r.json);
+    QStringList folderRows;
+    if (r.source == CommandLineRequest::Source::Drives) {
+        if (choices.drives.empty()) {
+            say(env.err, Str(227));
+            return ExitUsage;
+        }
+        QStringList drives;
+        for (const DriveRow &d : choices.drives)
+            if (d.checked) drives << d.mountPoint;
+        if (drives.isEmpty()) {
+            say(env.err, Str(228));
+            return ExitUsage;
+        }
+        const QStringList patterns = choices.checkedPatterns();
+        if (patterns.isEmpty()) {
+            say(env.err, Str(229));
+            return ExitUsage;
+        }
+        options.userProtectedNames = choices.userFiles;
+        options.deleteInTemp = choices.tempOnly == 0;
+        RunDriveSearch(patterns, drives, options, system, host);
+    } else {
+        for (const CheckRow &f : choices.folders)
+            if (f.checked) folderRows << f.text;
+        if (folderRows.isEmpty()) {
+            say(env.err, Str(237));
+            return ExitUsage;
+        }
+        RunFolderSearch(folderRows, options, system, host);
+    }
+    host.showProgress(true);
+    say(env.err, Str(928).arg(host.found).arg(host.bytes));
+    if (stopped(env)) {
+        say(env.err, Str(246));
+        return ExitSomeFailed;
+    }
+    if (r.mode == CommandLineRequest::Mode::List) return ExitDone;
+    if (!r.yes) {
+        say(env.err, Str(927));
+        return ExitNotConfirmed;
+    }
+
+    // The deletion, row by row, under the window's rules.
+    int lastShown = -1;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const size_t n = host.files.size();
+    const DeletionReport report = DeleteListedFiles(host.files, flags, system, [&](int done, int row) {
+        if (env.progress && (sinceShown.elapsed() >= 100 || size_t(row) + 1 == n) && row != lastShown) {
+            sinceShown.restart();
+            lastShown = row;
+            std::fprintf(env.err, "\r%d / %zu", done, n);
+            std::fflush(env.err);
+        }
+        return stopped(env);
+    });
+    if (env.progress) std::fputc('\n', env.err);
+    int failed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (report.failure[i] != 0) {
+            ++failed;
+            say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(host.files[i].path) + QStringLiteral(": ")
+                             + Str(DeletionFailureTextId(report.failure[i])));
+        } else if (GetPathKind(host.files[i].path) <= 0) {
+            const QByteArray row = FormatRow(host.sizes[i], host.mtimes[i], host.files[i].path, r.json);
+            std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
+        }
+    }
+    for (const PartlyTrashed &p : report.partlyTrashed)
+        say(env.err, Str(917) + u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy));
+    // The sub-folders of the ticked folders, when asked for.
+    std::vector<PartlyTrashed> partly;
+    if (r.source == CommandLineRequest::Source::Folders && r.subfolders && !report.stopped)
+        for (const QString &row : folderRows) DeleteSubfoldersOf(row, flags, system, partly, [&] { return stopped(env); });
+    for (const PartlyTrashed &p : partly)
+        say(env.err, Str(917) + u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy));
+    const int remaining = int(n) - report.deleted;
+    say(env.err, Str(929).arg(report.deleted).arg(remaining));
+    if (report.stopped) say(env.err, Str(246));
+    return remaining > 0 || report.stopped ? ExitSomeFailed : ExitDone;
+}
+
+} // namespace ruzadi

@@ -1,0 +1,48 @@
+#pragma once
+// The runs without a window: --list prints what the ticked choices of KVConfig.ini find,
+// --clean deletes it under every rule the window applies. Plain output on standard output
+// (one row per file, or one JSON object per line), totals, failures and progress on standard
+// error; the configuration file is only ever read.
+#include "cli/CommandLine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstdio>
+
+namespace ruzadi {
+
+class TrashService;
+
+// Exit statuses of a run without a window.
+enum CliExit { ExitDone = 0, ExitSomeFailed = 1, ExitUsage = 2, ExitNotConfirmed = 3 };
+
+// Where a run without a window reads and writes.
+struct CliEnvironment {
+    QString configFile;          // the window's KVConfig.ini (used unless --config says otherwise)
+    QString tempDir;             // ends in "/"
+    QStringList startupTempFiles;
+    QString recentDir, cookiesDir, internetCacheDir;
+    QString home, configHome, cacheHome;
+    QByteArray dataHome;
+    QByteArray packageDatabase = "/var/lib/dpkg/info";
+    TrashService *trash = nullptr;
+    FILE *out = stdout;
+    FILE *err = stderr;
+    bool progress = false;       // progress lines on `err` (when it is a terminal)
+    const std::atomic<bool> *stop = nullptr; // set by SIGINT
+};
+
+// Runs a List or Clean request; returns its exit status.
+int RunWithoutWindow(const CommandLineRequest &request, const CliEnvironment &env);
+
+// One row of output: "size<TAB>mtime<TAB>path" (mtime in ISO 8601, "-" when unknown), or as
+// JSON {"size":N,"mtime":"...","path":"..."}, with `extra` fields ("browser") after.
+QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json,
+                     const QByteArray &extraJson = QByteArray());
+// A JSON string of exact bytes: valid UTF-8 as characters (escaped as JSON requires), every
+// byte that is not part of valid UTF-8 as \udcXX (XX its value), as Python's surrogateescape
+// reads and writes file names.
+QByteArray JsonBytes(const QByteArray &bytes);
+
+} // namespace ruzadi
