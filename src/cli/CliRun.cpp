@@ -3,6 +3,7 @@
 #include "core/Choices.h"
 #include "core/Runs.h"
 #include "platform/BrowserStores.h"
+#include "platform/DirList.h"
 #include "platform/FileOps.h"
 #include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
@@ -31,21 +32,16 @@ void say(FILE *f, const QString &text)
 // Collects (and, for --list, prints) the rows of a search, with progress on a terminal.
 class CliHost : public RunHost {
 public:
-    CliHost(const CliEnvironment &env, bool print, bool json) : m_env(env), m_print(print), m_json(json)
+    CliHost(const CliEnvironment &env, bool json) : m_env(env), m_json(json)
     {
         m_sinceProgress.start();
     }
     void AddFoundFile(const FoundFile &f) override
     {
-        const QByteArray path = f.folder + f.name;
-        if (m_print) {
-            const QByteArray row = FormatRow(f.size, f.mtimeSecs, path, m_json);
-            std::fwrite(row.constData(), 1, size_t(row.size()), m_env.out);
-        } else {
-            files.push_back({path, f.id});
-            sizes.push_back(f.size);
-            mtimes.push_back(f.mtimeSecs);
-        }
+        files.push_back({f.folder + f.name, f.id});
+        names.push_back(DisplayName(f.name));
+        sizes.push_back(f.size);
+        mtimes.push_back(f.mtimeSecs);
         ++found;
         bytes += f.size;
     }
@@ -66,7 +62,33 @@ public:
         std::fflush(m_env.err);
     }
 
+    // Puts the rows in the order the window's list shows them after a run (by name).
+    void sortLikeTheList()
+    {
+        const std::vector<size_t> order = OrderByText(names);
+        std::vector<ListedFile> f;
+        std::vector<quint64> s;
+        std::vector<qint64> m;
+        for (size_t i : order) {
+            f.push_back(std::move(files[i]));
+            s.push_back(sizes[i]);
+            m.push_back(mtimes[i]);
+        }
+        files.swap(f);
+        sizes.swap(s);
+        mtimes.swap(m);
+        names.clear();
+    }
+    void printRows()
+    {
+        for (size_t i = 0; i < files.size() && !StopRequested(); ++i) {
+            const QByteArray row = FormatRow(sizes[i], mtimes[i], files[i].path, m_json);
+            std::fwrite(row.constData(), 1, size_t(row.size()), m_env.out);
+        }
+    }
+
     std::vector<ListedFile> files;
+    std::vector<QString> names;
     std::vector<quint64> sizes;
     std::vector<qint64> mtimes;
     long long found = 0, folders = 0;
@@ -74,7 +96,7 @@ public:
 
 private:
     const CliEnvironment &m_env;
-    bool m_print, m_json;
+    bool m_json;
     QElapsedTimer m_sinceProgress;
 };
 
@@ -105,7 +127,7 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
     say(env.err, Str(928).arg(entries.size()).arg(bytes));
     if (!listing.complete() && !interrupted) say(env.err, Str(924));
     if (interrupted) {
-        say(env.err, Str(246));
+        say(env.err, Str(930));
         return ExitSomeFailed;
     }
     if (r.mode == CommandLineRequest::Mode::List) return listing.complete() ? ExitDone : ExitSomeFailed;
@@ -249,7 +271,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
     options.deleteFlags = flags;
 
     const bool listOnly = r.mode == CommandLineRequest::Mode::List || !r.yes;
-    CliHost host(env, listOnly, r.json);
+    CliHost host(env, r.json);
     QStringList folderRows;
     if (r.source == CommandLineRequest::Source::Drives) {
         if (choices.drives.empty()) {
@@ -281,9 +303,11 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
         RunFolderSearch(folderRows, options, system, host);
     }
     host.showProgress(true);
+    host.sortLikeTheList();
+    if (listOnly) host.printRows();
     say(env.err, Str(928).arg(host.found).arg(host.bytes));
     if (stopped(env)) {
-        say(env.err, Str(246));
+        say(env.err, Str(930));
         return ExitSomeFailed;
     }
     if (r.mode == CommandLineRequest::Mode::List) return ExitDone;

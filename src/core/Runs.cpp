@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ruzadi {
@@ -154,6 +155,17 @@ void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &sy
         if (stop && stop()) return;
         if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), flags, env);
     }
+}
+
+std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending)
+{
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b], Qt::CaseInsensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    return order;
 }
 
 int DeletionFailureTextId(int err)

@@ -95,6 +95,11 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
 void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &system,
                         std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop);
 
+// The order of rows by a column's texts, as the results list sorts: without regard to case,
+// rows with equal texts in the order they came. After a search the list is in this order by
+// the name column, ascending.
+std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending = true);
+
 // The text number that explains a failed deletion's errno: 277 (in use) for EBUSY, ETXTBSY
 // or an unknown reason, otherwise the file-error text of the errno.
 int DeletionFailureTextId(int err);

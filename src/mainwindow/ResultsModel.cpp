@@ -1,5 +1,7 @@
 #include "mainwindow/ResultsModel.h"
 
+#include "core/Runs.h"
+
 #include "platform/DirList.h"
 
 #include <QDateTime>
@@ -128,12 +130,7 @@ void ResultsModel::sort(int column, Qt::SortOrder order)
     // The texts of the sort column, computed once; rows are compared by them.
     std::vector<QString> keys(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i) keys[i] = text(int(i), column);
-    std::vector<size_t> order_(m_rows.size());
-    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-        const int c = keys[a].compare(keys[b], Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    const std::vector<size_t> order_ = OrderByText(keys, order == Qt::AscendingOrder);
     std::vector<ResultRow> sorted;
     sorted.reserve(m_rows.size());
     for (size_t i : order_) sorted.push_back(std::move(m_rows[i]));

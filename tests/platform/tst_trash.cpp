@@ -115,32 +115,6 @@ bool validUtf8(const QByteArray &b)
     return !d.hasError();
 }
 
-// A small ext4 volume in a file, mounted through a loop device (root only).
-class LoopExt4 {
-public:
-    explicit LoopExt4(const QByteArray &at) : m_at(at)
-    {
-        if (::geteuid() != 0) return;
-        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4"),
-                                                            QStringList{"/usr/sbin", "/sbin", "/usr/bin"});
-        if (mkfs.isEmpty() || !m_image.open()) return;
-        m_image.resize(8 << 20);
-        m_image.close();
-        if (QProcess::execute(mkfs, {"-q", "-F", m_image.fileName()}) != 0) return;
-        m_ok = QProcess::execute(QStringLiteral("mount"), {"-o", "loop", m_image.fileName(), QFile::decodeName(at)}) == 0;
-    }
-    ~LoopExt4()
-    {
-        if (m_ok) QProcess::execute(QStringLiteral("umount"), {"-d", QFile::decodeName(m_at)});
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QByteArray m_at;
-    QTemporaryFile m_image;
-    bool m_ok = false;
-};
-
 bool setImmutable(const QByteArray &path, bool on)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,6 +39,32 @@ private:
         m_ok = ::geteuid() == 0 && ::mount(source.constData(), at.constData(), type, flags, type ? "size=4m" : nullptr) == 0;
     }
     QByteArray m_at;
+    bool m_ok = false;
+};
+
+// A small ext4 volume in a file, mounted through a loop device (root only).
+class LoopExt4 {
+public:
+    explicit LoopExt4(const QByteArray &at) : m_at(at)
+    {
+        if (::geteuid() != 0) return;
+        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4"),
+                                                            QStringList{"/usr/sbin", "/sbin", "/usr/bin"});
+        if (mkfs.isEmpty() || !m_image.open()) return;
+        m_image.resize(8 << 20);
+        m_image.close();
+        if (QProcess::execute(mkfs, {"-q", "-F", m_image.fileName()}) != 0) return;
+        m_ok = QProcess::execute(QStringLiteral("mount"), {"-o", "loop", m_image.fileName(), QFile::decodeName(at)}) == 0;
+    }
+    ~LoopExt4()
+    {
+        if (m_ok) QProcess::execute(QStringLiteral("umount"), {"-d", QFile::decodeName(m_at)});
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_at;
+    QTemporaryFile m_image;
     bool m_ok = false;
 };
 

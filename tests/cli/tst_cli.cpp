@@ -1,0 +1,306 @@
+// The command line as a real process on fixture trees: the rows it prints, JSON with exact
+// bytes, exit statuses, the configuration file left untouched, a stop by SIGINT, and the same
+// rows in the same order as the window for the same KVConfig.ini.
+#include "platform/Mounts.h"
+#include "resources/Strings.h"
+#include "support/MainHarness.h"
+#include "support/ScopedMount.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+
+struct CliResult {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// The user's folders of one test: HOME, XDG folders and TMPDIR below `root`.
+struct CliUser {
+    TestDir root;
+    CliUser()
+    {
+        for (const char *d : {"home/", "data/RecentDocuments/", "config/", "cache/", "tmp/"}) root.add(d);
+    }
+    QString tmp() const { return root.filePath("tmp"); }
+    QString recent() const { return root.filePath("data/RecentDocuments"); }
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("HOME", root.filePath("home"));
+        e.insert("XDG_DATA_HOME", root.filePath("data"));
+        e.insert("XDG_CONFIG_HOME", root.filePath("config"));
+        e.insert("XDG_CACHE_HOME", root.filePath("cache"));
+        e.insert("TMPDIR", tmp());
+        for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) e.remove(v);
+        return e;
+    }
+    // A [Folders] section that ticks only `folders` (the default rows of both the window's
+    // harness and this user are unticked by their keys).
+    QByteArray foldersSection(const QStringList &folders, const QStringList &alsoUntick = {}) const
+    {
+        QByteArray ini = "[Folders]\n";
+        for (int i = 0; i < folders.size(); ++i) ini += "Dir" + QByteArray::number(i) + '=' + folders[i].toUtf8() + '\n';
+        for (const QString &f : folders) ini += f.toUtf8() + "=True\n";
+        for (const QString &f : QStringList{tmp(), recent()} + alsoUntick) ini += f.toUtf8() + "=False\n";
+        return ini;
+    }
+    CliResult run(const QStringList &args, int timeoutMs = 30000) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QStringLiteral(RUZADI_PROGRAM), args);
+        CliResult r;
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+};
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// The exact bytes of a JSON string that carries undecodable bytes as U+DC80..U+DCFF.
+QByteArray bytesOf(const QString &s)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && s[i - 1].isHighSurrogate())) out += char(c & 0xFF);
+        else if (s[i].isHighSurrogate() && i + 1 < s.size()) {
+            out += s.mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            out += QString(s[i]).toUtf8();
+        }
+    }
+    return out;
+}
+
+QList<QByteArray> jsonPaths(const QByteArray &out)
+{
+    QList<QByteArray> paths;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty()) continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        paths << bytesOf(o.value("path").toString());
+    }
+    return paths;
+}
+
+QByteArray fingerprint(const QString &path)
+{
+    QFile f(path);
+    struct stat st;
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return (f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
+                                        : QByteArray("none"))
+           + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    // Rows in walk order as plain text and as JSON, the JSON path carrying every byte.
+    void listsTheTickedFoldersRowByRow()
+    {
+        CliUser u;
+        TestDir t;
+        const QList<QByteArray> names{"a.tmp", "季度報告.doc", "bad\xff\xfe.txt", "with \"quote\", comma",
+                                      "line\nbreak.log"};
+        for (const QByteArray &n : names) QVERIFY(t.add("junk/" + n, "1234"));
+        QVERIFY(t.add("junk/sub/deeper.bak", "12"));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+
+        const CliResult json = u.run({"--list", "--folders", "--json", "--config", ini});
+        QCOMPARE(json.exitCode, 0);
+        QList<QByteArray> expected;
+        for (const QByteArray &n : names) expected << t.filePathBytes("junk/" + n);
+        expected << t.filePathBytes("junk/sub/deeper.bak");
+        QList<QByteArray> got = jsonPaths(json.out);
+        QCOMPARE(got.size(), expected.size());
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(got, expected);
+        const QJsonObject first = QJsonDocument::fromJson(json.out.split('\n').first()).object();
+        QCOMPARE(first.value("size").toInt(), 4);
+        QVERIFY(QDateTime::fromString(first.value("mtime").toString(), Qt::ISODate).isValid());
+        QVERIFY2(json.err.contains(Str(928).arg(6).arg(22).toUtf8()), json.err.constData());
+
+        const CliResult plain = u.run({"--list", "--folders", "--config", ini});
+        QCOMPARE(plain.exitCode, 0);
+        QVERIFY(plain.out.contains("4\t"));
+        QVERIFY(plain.out.contains('\t' + t.filePathBytes("junk/a.tmp") + '\n'));
+        QVERIFY(plain.err.contains(Str(928).arg(6).arg(22).toUtf8()));
+    }
+
+    // What each way of asking ends with, and what is left on disk.
+    void exitStatusesAndWhatIsDeleted_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("freeGone");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::newRow("list-deletes-nothing") << QStringList{"--list"} << 0 << false << Str(928).arg(2).arg(8);
+        QTest::newRow("clean-without-yes-deletes-nothing") << QStringList{"--clean"} << 3 << false << Str(927);
+        QTest::newRow("clean-yes-spares-the-file-in-use") << QStringList{"--clean", "--yes", "--no-trash"} << 1 << true
+                                                          << Str(277);
+        QTest::newRow("clean-yes-to-the-trash") << QStringList{"--clean", "--yes", "--trash"} << 1 << true
+                                                << Str(929).arg(1).arg(1);
+        QTest::newRow("list-and-clean-together") << QStringList{"--list", "--clean"} << 2 << false << "--clean";
+        QTest::newRow("json-without-a-run") << QStringList{"--json"} << 2 << false << "--list";
+        QTest::newRow("folders-and-browser-cache") << QStringList{"--list", "--browser-cache"} << 2 << false
+                                                   << "--browser-cache";
+    }
+    void exitStatusesAndWhatIsDeleted()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(bool, freeGone);
+        QFETCH(QString, stderrHas);
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("junk/free.tmp", "free"));
+        QVERIFY(t.add("junk/busy.tmp", "busy"));
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", t.filePath("junk/busy.tmp")});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        const QByteArray before = fingerprint(ini);
+        const CliResult r = u.run(args + QStringList{"--folders", "--config", ini});
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(QString::fromUtf8(r.err).contains(stderrHas), r.err.constData());
+        QCOMPARE(!exists(t.filePathBytes("junk/free.tmp")), freeGone);
+        QVERIFY(exists(t.filePathBytes("junk/busy.tmp")));
+        // The configuration is only read: not rewritten, and no other one made.
+        QCOMPARE(fingerprint(ini), before);
+        QVERIFY(!QFile::exists(u.root.filePath("config/Ruzadi/KVConfig.ini")));
+    }
+
+    void missingConfigurationIsAUsageError()
+    {
+        CliUser u;
+        const CliResult r = u.run({"--list", "--folders", "--config", u.root.filePath("nowhere.ini")});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(QString::fromUtf8(r.err).contains(Str(902)));
+    }
+
+    // SIGINT stops the run at its next fixed point (a folder, a file, a printed row): what was
+    // done is reported and the status says the run did not end by itself. The output pipe is
+    // left unread so that the run is still going when the signal comes.
+    void interruptStopsAtTheNextFixedPoint()
+    {
+        CliUser u;
+        TestDir t;
+        for (int d = 0; d < 40; ++d)
+            for (int f = 0; f < 100; ++f)
+                QVERIFY(t.add("big/d" + QByteArray::number(d) + "/file-with-a-long-name-" + QByteArray::number(f)
+                              + ".tmp"));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("big")})));
+        QProcess p;
+        p.setProcessEnvironment(u.env());
+        p.start(QStringLiteral(RUZADI_PROGRAM), {"--list", "--folders", "--config", ini});
+        QVERIFY(p.waitForStarted());
+        QThread::msleep(500); // the child fills the pipe and waits on it
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QByteArray out = p.readAllStandardOutput();
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains(Str(930).toUtf8()), err.constData());
+        QVERIFY(out.count('\n') < 4000);
+    }
+
+    // The window and the command line list the same rows in the same order.
+    void sameRowsAsTheWindow()
+    {
+        Harness h;
+        CliUser u;
+        h.dir.add("fixture/b.txt", "b");
+        h.dir.add("fixture/a.log", "aa");
+        h.dir.add("fixture/z/one.bak", "1");
+        h.dir.add("fixture/z/two.tmp", "22");
+        h.dir.add("fixture/y/three", "333");
+        h.dir.add("fixture/季/四.doc", "4444");
+        const QString fixture = h.dir.filePath("fixture");
+        QVERIFY(writeFile(h.values.ConfigFile,
+                          u.foldersSection({fixture}, {h.dir.filePath("tmp"), h.dir.filePath("recent")})));
+        frmMain &w = h.start();
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QList<QByteArray> windowRows;
+        for (int r = 0; r < w.results()->size(); ++r) windowRows << w.results()->row(r).fullPath();
+        QCOMPARE(windowRows.size(), 6);
+        const CliResult r = u.run({"--list", "--folders", "--json", "--config", h.values.ConfigFile});
+        QCOMPARE(r.exitCode, 0);
+                QCOMPARE(jsonPaths(r.out), windowRows);
+    }
+
+    // A drive search over a real volume: the ticked drive only, the ticked patterns only.
+    void driveSearchOfATickedVolume()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to mount a volume");
+        CliUser u;
+        TestDir t;
+        const QByteArray vol = t.pathBytes() + "/vol";
+        QVERIFY(::mkdir(vol.constData(), 0755) == 0);
+        LoopExt4 ext4(vol);
+        if (!ext4.ok()) QSKIP("cannot make and mount an ext4 volume here");
+        QVERIFY(writeFile(QFile::decodeName(vol) + "/a.tmp", "a") && writeFile(QFile::decodeName(vol) + "/keep.txt", "k"));
+        QVERIFY(writeFile(QFile::decodeName(vol) + "/old.bak", "b"));
+        SystemMounts mounts;
+        QByteArray ini = "[LocalDriver]\n";
+        bool volumeIsADrive = false;
+        for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices())) {
+            const bool mine = QFile::encodeName(d.mountPoint) == vol;
+            volumeIsADrive = volumeIsADrive || mine;
+            ini += d.mountPoint.toUtf8() + (mine ? "=True\n" : "=False\n");
+        }
+        if (!volumeIsADrive) QSKIP("the loop volume is not seen as a drive here");
+        const QString cfg = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(cfg, ini));
+        const CliResult r = u.run({"--list", "--json", "--config", cfg});
+        QCOMPARE(r.exitCode, 0);
+        QList<QByteArray> got = jsonPaths(r.out);
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, (QList<QByteArray>{vol + "/a.tmp", vol + "/old.bak"}));
+    }
+};
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
