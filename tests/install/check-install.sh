@@ -16,6 +16,8 @@ expected=(
   share/metainfo/org.ruzadi.Ruzadi.metainfo.xml
   share/icons/hicolor/scalable/apps/org.ruzadi.Ruzadi.svg
   share/man/man1/ruzadi.1.gz
+  share/doc/ruzadi/examples/ruzadi-clean.service
+  share/doc/ruzadi/examples/ruzadi-clean.timer
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/org.ruzadi.Ruzadi.png"); done
 
@@ -43,6 +45,14 @@ grep -q '^Name\[zh_TW\]=' "$root/share/applications/org.ruzadi.Ruzadi.desktop" |
 if command -v man >/dev/null; then
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man1/ruzadi.1.gz" 2>&1 >/dev/null) || true
   [ -z "$out" ] || fail "the manual page has faults: $out"
+fi
+
+# The weekly cleaning example names the installed program and a valid unit.
+grep -q '^ExecStart=/usr/bin/ruzadi --clean ' "$root/share/doc/ruzadi/examples/ruzadi-clean.service" || fail "timer example"
+if command -v systemd-analyze >/dev/null; then
+  out=$(systemd-analyze verify "$root/share/doc/ruzadi/examples/ruzadi-clean.service" \
+          "$root/share/doc/ruzadi/examples/ruzadi-clean.timer" 2>&1 | grep -v 'is not executable' || true)
+  [ -z "$out" ] || fail "systemd-analyze: $out"
 fi
 
 # 3. The installed program answers without a window.
