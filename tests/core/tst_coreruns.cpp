@@ -1,0 +1,210 @@
+// The runs of the core with a recording host, without any window: which folders are walked
+// and in what order, what the host hears, where a stop takes effect, and what a deletion of
+// listed files reports row by row.
+#include "core/Choices.h"
+#include "core/Runs.h"
+#include "platform/FileOps.h"
+#include "resources/Strings.h"
+#include "support/TestDir.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+
+class RecordingHost : public RunHost {
+public:
+    void AddFoundFile(const FoundFile &f) override
+    {
+        rows << f.folder + f.name;
+        if (stopAfterRows > 0 && rows.size() >= stopAfterRows) stop = true;
+    }
+    void SetStatusFolder(const QByteArray &folder) override { folders << folder; }
+    void ProcessEvents() override { ++events; }
+    bool StopRequested() override { return stop; }
+    void RunStatus(const QString &text) override { statuses << text; }
+
+    QList<QByteArray> rows, folders;
+    QStringList statuses;
+    int events = 0;
+    int stopAfterRows = 0;
+    bool stop = false;
+};
+
+bool exists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+FileId idOf(const QByteArray &path)
+{
+    struct stat st;
+    ::lstat(path.constData(), &st);
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+} // namespace
+
+class TestCoreRuns : public QObject {
+    Q_OBJECT
+private slots:
+    // Folder rows in row order; a row through a link is walked as its real folder only when
+    // the folder checks accept that folder; a row that names nothing is passed over quietly.
+    void folderRowsAndWhatIsWalked()
+    {
+        TestDir d;
+        d.add("one/a.txt", "1");
+        d.add("two/b.txt", "22");
+        d.add("two/sub/c.txt", "333");
+        d.symlink(d.filePathBytes("two"), "link-to-two");
+        d.symlink("/usr", "link-to-usr");
+        RunSystem sys;
+        sys.folderChecks.folders.TempDir = d.filePath("tmp") + "/";
+        RecordingHost host;
+        const QStringList rows{d.filePath("two"), d.filePath("one"), d.filePath("link-to-usr"), d.filePath("link-to-two"),
+                               d.filePath("gone")};
+        const RunTotals totals = RunFolderSearch(rows, SearchOptions{}, sys, host);
+        QCOMPARE(host.rows, (QList<QByteArray>{d.filePathBytes("two/b.txt"), d.filePathBytes("two/sub/c.txt"),
+                                               d.filePathBytes("one/a.txt"), d.filePathBytes("two/b.txt"),
+                                               d.filePathBytes("two/sub/c.txt")}));
+        QCOMPARE(host.statuses, (QStringList{Str(238) + ' ' + rows[0], Str(238) + ' ' + rows[1],
+                                             Str(238) + ' ' + rows[3], Str(238) + ' ' + rows[4]}));
+        QCOMPARE(totals.bytes, 1.0 + 2 * (2 + 3));
+        QCOMPARE(totals.subfolders, 2LL);
+        QVERIFY(host.events > 0);
+    }
+
+    // A drive search takes only the patterns, and a stop ends it before the next drive.
+    void driveSearchAndItsStop()
+    {
+        TestDir d;
+        d.add("c/x.tmp", "x");
+        d.add("c/keep.txt", "k");
+        d.add("e/y.bak", "y");
+        d.add("e/z.tmp", "z");
+        RunSystem sys;
+        RecordingHost all;
+        RunDriveSearch({"*.TMP", "*.BAK"}, {d.filePath("c"), d.filePath("e")}, SearchOptions{}, sys, all);
+        QCOMPARE(all.rows, (QList<QByteArray>{d.filePathBytes("c/x.tmp"), d.filePathBytes("e/z.tmp"),
+                                              d.filePathBytes("e/y.bak")}));
+        QCOMPARE(all.statuses, (QStringList{Str(205) + d.filePath("c"), Str(205) + d.filePath("e")}));
+
+        RecordingHost stopped;
+        stopped.stopAfterRows = 1;
+        RunDriveSearch({"*.TMP", "*.BAK"}, {d.filePath("c"), d.filePath("e")}, SearchOptions{}, sys, stopped);
+        QCOMPARE(stopped.rows, QList<QByteArray>{d.filePathBytes("c/x.tmp")});
+        QCOMPARE(stopped.statuses.size(), 1);
+    }
+
+    // Deleting while searching follows the run's flags and rules: the file in use stays.
+    void deleteWhileSearchingUnderTheRunsRules()
+    {
+        TestDir d;
+        d.add("c/free.tmp", "f");
+        d.add("c/busy.tmp", "b");
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", d.filePath("c/busy.tmp")});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
+        SearchOptions o;
+        o.deleteNow = true;
+        o.deleteFlags = kDeleteForGood;
+        RecordingHost host;
+        RunDriveSearch({"*.TMP"}, {d.filePath("c")}, o, RunSystem{}, host);
+        holder.kill();
+        holder.waitForFinished();
+        QVERIFY(!exists(d.filePathBytes("c/free.tmp")));
+        QVERIFY(exists(d.filePathBytes("c/busy.tmp")));
+        QCOMPARE(host.rows, QList<QByteArray>{d.filePathBytes("c/busy.tmp")}); // what resisted is listed
+        QVERIFY(host.deletionEnv == nullptr); // the run's rules end with the run
+    }
+
+    // Row by row: deleted, gone before its turn, replaced since it was listed, in use.
+    void deletionReportsEachRow()
+    {
+        TestDir d;
+        d.add("a.tmp", "a");
+        d.add("replaced.tmp", "old");
+        d.add("busy.tmp", "b");
+        d.add("b.tmp", "b");
+        const FileId oldId = idOf(d.filePathBytes("replaced.tmp"));
+        ::unlink(d.filePathBytes("replaced.tmp").constData());
+        d.add("other-inode.tmp", "x"); // keeps the old inode number from being reused at once
+        d.add("replaced.tmp", "new");
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", d.filePath("busy.tmp")});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
+        const std::vector<ListedFile> files{{d.filePathBytes("a.tmp"), idOf(d.filePathBytes("a.tmp"))},
+                                            {d.filePathBytes("missing.tmp"), {0, 0}},
+                                            {d.filePathBytes("replaced.tmp"), oldId},
+                                            {d.filePathBytes("busy.tmp"), idOf(d.filePathBytes("busy.tmp"))},
+                                            {d.filePathBytes("b.tmp"), {0, 0}}};
+        QList<int> calls;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int done, int row) {
+            calls << done * 10 + row;
+            return false;
+        });
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(r.deleted, 2);
+        QVERIFY(!r.stopped);
+        QCOMPARE(r.failure, (std::vector<int>{0, 0, ENOENT, EBUSY, 0}));
+        QCOMPARE(calls, (QList<int>{10, 11, 12, 13, 24}));
+        QVERIFY(exists(d.filePathBytes("replaced.tmp")) && exists(d.filePathBytes("busy.tmp")));
+        QCOMPARE(DeletionFailureTextId(r.failure[3]), 277);
+        QCOMPARE(DeletionFailureTextId(EROFS), 910);
+
+        // A stop after the first row leaves the rest untried.
+        d.add("c.tmp");
+        d.add("e.tmp");
+        const DeletionReport s = DeleteListedFiles({{d.filePathBytes("c.tmp")}, {d.filePathBytes("e.tmp")}}, kDeleteForGood,
+                                                   RunSystem{}, [](int, int) { return true; });
+        QVERIFY(s.stopped);
+        QCOMPARE(s.deleted, 1);
+        QVERIFY(exists(d.filePathBytes("e.tmp")));
+    }
+
+    void subfoldersOfAFolderRow()
+    {
+        TestDir d;
+        d.add("f/top.txt", "t");
+        d.add("f/s1/a.txt", "a");
+        d.add("f/s2/deep/b.txt", "b");
+        std::vector<PartlyTrashed> partly;
+        DeleteSubfoldersOf(d.filePath("f"), kDeleteForGood, RunSystem{}, partly, [] { return false; });
+        QVERIFY(exists(d.filePathBytes("f/top.txt")));
+        QVERIFY(!exists(d.filePathBytes("f/s1")) && !exists(d.filePathBytes("f/s2")));
+        QVERIFY(partly.empty());
+    }
+
+    // The list's order: by text without regard to case, equal texts in the order they came.
+    void orderByText_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("case-blind") << QStringList{"b", "A", "a", "C"} << true << QList<int>{1, 2, 0, 3};
+        QTest::newRow("stable-descending") << QStringList{"x", "Y", "x", "y"} << false << QList<int>{1, 3, 0, 2};
+        QTest::newRow("empty") << QStringList{} << true << QList<int>{};
+    }
+    void orderByText()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, ascending);
+        QFETCH(QList<int>, order);
+        const std::vector<size_t> got = OrderByText(std::vector<QString>(keys.begin(), keys.end()), ascending);
+        QList<int> gotInts;
+        for (size_t i : got) gotInts << int(i);
+        QCOMPARE(gotInts, order);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreRuns)
+#include "tst_coreruns.moc"
