@@ -118,12 +118,24 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
         if (step == ReadStep::End) break;
         if (step != ReadStep::Entry) continue;
         bytes += e.size;
-        const QByteArray extra = ",\"browser\":" + JsonBytes(stores.store(size_t(e.store)).name().toUtf8());
-        const QByteArray row = FormatRow(e.size, -1, e.url.toUtf8(), r.json, extra);
-        if (r.mode == CommandLineRequest::Mode::List || !r.yes) std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
         entries.push_back(std::move(e));
         e = BrowserEntry();
     }
+    // The window's order after a run: by address.
+    std::vector<QString> keys;
+    for (const BrowserEntry &e : entries) keys.push_back(e.url);
+    std::vector<BrowserEntry> sorted;
+    for (size_t i : OrderByText(keys)) sorted.push_back(std::move(entries[i]));
+    entries.swap(sorted);
+    const auto rowOf = [&](const BrowserEntry &e) {
+        const QByteArray extra = ",\"browser\":" + JsonBytes(stores.store(size_t(e.store)).name().toUtf8());
+        return FormatRow(e.size, -1, e.url.toUtf8(), r.json, extra);
+    };
+    if (r.mode == CommandLineRequest::Mode::List || !r.yes)
+        for (const BrowserEntry &e : entries) {
+            const QByteArray row = rowOf(e);
+            std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
+        }
     say(env.err, Str(928).arg(entries.size()).arg(bytes));
     if (!listing.complete() && !interrupted) say(env.err, Str(924));
     if (interrupted) {
@@ -140,7 +152,7 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
         if (stopped(env)) break;
         if (stores.remove(e)) {
             ++deleted;
-            const QByteArray row = FormatRow(e.size, -1, e.url.toUtf8(), r.json);
+            const QByteArray row = rowOf(e);
             std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
         } else {
             ++failed;

@@ -2,6 +2,7 @@
 // bytes, exit statuses, the configuration file left untouched, a stop by SIGINT, and the same
 // rows in the same order as the window for the same KVConfig.ini.
 #include "platform/Mounts.h"
+#include "support/BrowserFixtures.h"
 #include "resources/Strings.h"
 #include "support/MainHarness.h"
 #include "support/ScopedMount.h"
@@ -74,12 +75,6 @@ struct CliUser {
         return r;
     }
 };
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
 
 bool exists(const QByteArray &path)
 {
@@ -269,6 +264,35 @@ private slots:
         const CliResult r = u.run({"--list", "--folders", "--json", "--config", h.values.ConfigFile});
         QCOMPARE(r.exitCode, 0);
                 QCOMPARE(jsonPaths(r.out), windowRows);
+    }
+
+    // The browsers' cache and cookies, in the window's order (by address, without regard to
+    // case), each with its browser; cleaned with --yes.
+    void browserCacheListedAndCleaned()
+    {
+        CliUser u;
+        makeFirefoxProfile(u.root.filePath("home"), u.root.filePath("cache"));
+        makeChromiumProfile(u.root.filePath("config"), u.root.filePath("cache"));
+        const CliResult list = u.run({"--list", "--browser-cache", "--json"});
+        QCOMPARE(list.exitCode, 0);
+        QStringList urls;
+        for (const QByteArray &line : list.out.split('\n')) {
+            if (line.isEmpty()) continue;
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            urls << o.value("path").toString();
+            QVERIFY(!o.value("browser").toString().isEmpty());
+            QVERIFY(o.value("mtime").isNull());
+        }
+        QCOMPARE(urls, (QStringList{"Cookie:lang@www.example.org/app", "Cookie:NID@.example.com/", "Cookie:sid@.example.org/",
+                                    "https://cdn.example.net/app.js", "https://example.com/cookie-policy.txt",
+                                    "https://example.com/logo.gif", "https://www.example.org/index.html"}));
+        QCOMPARE(u.run({"--clean", "--browser-cache"}).exitCode, 3);
+        const CliResult clean = u.run({"--clean", "--browser-cache", "--yes"});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out.count('\n'), 7);
+        const CliResult after = u.run({"--list", "--browser-cache"});
+        QCOMPARE(after.exitCode, 0);
+        QVERIFY(after.out.isEmpty());
     }
 
     // A drive search over a real volume: the ticked drive only, the ticked patterns only.
