@@ -5,9 +5,13 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    // Without TZ the C library looks at /etc/localtime again for every local time it makes
+    // (three times per listed file); naming the same zone file once lets it keep what it read.
+    if (qEnvironmentVariableIsEmpty("TZ") && ::access("/etc/localtime", R_OK) == 0) qputenv("TZ", ":/etc/localtime");
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const ruzadi::CommandLineRequest request = ruzadi::ParseCommandLine(args);
