@@ -480,6 +480,43 @@ private slots:
         QCOMPARE(w.chkRecycleBin->toolTip(), Str(181));
     }
 
+    // The trash box's tool-tip says what the box does in the state it is in, however it got
+    // there: ticked, files go to the trash; unticked, they are deleted for good.
+    void trashBoxToolTipTellsTheTruth_data()
+    {
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<int>("text");
+        QTest::newRow("first-start-unticked") << QByteArray() << 0 << false << 108;
+        QTest::newRow("saved-ticked") << QByteArray("[Settings]\nRecycleBin=1\n") << 0 << true << 110;
+        QTest::newRow("saved-unticked") << QByteArray("[Settings]\nRecycleBin=0\n") << 0 << false << 108;
+        QTest::newRow("ticked-by-a-click") << QByteArray("[Settings]\nRecycleBin=0\n") << 1 << true << 183;
+        QTest::newRow("unticked-by-a-click") << QByteArray("[Settings]\nRecycleBin=1\n") << 1 << false << 181;
+        QTest::newRow("ticked-again") << QByteArray("[Settings]\nRecycleBin=1\n") << 2 << true << 183;
+    }
+    void trashBoxToolTipTellsTheTruth()
+    {
+        QFETCH(QByteArray, saved);
+        QFETCH(int, clicks);
+        QFETCH(bool, ticked);
+        QFETCH(int, text);
+        Harness h;
+        if (!saved.isEmpty()) h.writeIni(saved);
+        frmMain &w = h.start();
+        for (int i = 0; i < clicks; ++i) QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.chkRecycleBin->isChecked(), ticked);
+        QCOMPARE(w.DeleteFlags, ticked ? 84 : 20);
+        const QString tip = w.chkRecycleBin->toolTip();
+        QCOMPARE(tip, Str(text));
+        // The words themselves: "核取" (ticked) leads the text of the ticked box, "不核取"
+        // (unticked) that of the unticked one, and each names what the box then does.
+        QCOMPARE(tip.startsWith(QStringLiteral("不核取")), !ticked);
+        QVERIFY(tip.startsWith(QStringLiteral("核取")) == ticked);
+        QCOMPARE(tip.contains(QStringLiteral("永久刪除")), !ticked);
+        QCOMPARE(tip.contains(QStringLiteral("先移到垃圾桶，後悔時可以復原")), ticked);
+    }
+
     void windowLocksDuringARun()
     {
         Harness h;
