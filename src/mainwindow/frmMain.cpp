@@ -532,6 +532,8 @@ void frmMain::fillFileTypes(Config &config)
     BuiltInTypeCount = lstFileTypes->count();
     for (const QString &p : config.ReadListUserEntries(Sections::FileType, QStringLiteral("Type"), BuiltInTypeCount))
         addCheckRow(lstFileTypes, p, config.IsSelected(Sections::FileType, p));
+    if (!config.file().existsOnDisk()) // a first start: user rows for the usual Linux junk
+        for (const BuiltInType &b : FirstStartUserTypes()) addCheckRow(lstFileTypes, QString::fromLatin1(b.pattern), true);
     lstFileTypes->setCurrentRow(-1);
 }
 

@@ -113,6 +113,10 @@ QAbstractItemView *listWithFiles(Harness &h, frmMain &w, int view)
 
 QPoint rowCentre(QAbstractItemView *v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
 
+// The rows a first start adds after the 25 built-in ones.
+const QStringList kLinuxJunk = {"*~",    ".*.swp", ".*.swo",        "*.kate-swp", "*.orig",
+                                "*.rej", "*.part", "*.crdownload", "Thumbs.db",  ".DS_Store"};
+
 // A right-click as the window system delivers it: press and release, then the menu request.
 void rightClick(QAbstractItemView *v, const QPoint &pos)
 {
@@ -685,6 +689,42 @@ private slots:
         QVERIFY(w.results()->iconIndex("one.desktop") >= 0);
         QCOMPARE(w.results()->iconCount(), 1 + 1 + 1 + 2); // "dummy", text, programs, two shortcuts
         w.EnableAll();
+    }
+
+    // An editor's swap file is junk once the editor is gone; while the editing session lasts,
+    // the editor holds it open, and a file in use is never deleted, listed first or not.
+    void swapFileOfAnOpenEditingSessionIsSpared_data()
+    {
+        QTest::addColumn<bool>("deleteWhileSearching");
+        QTest::newRow("list-then-delete") << false;
+        QTest::newRow("delete-while-searching") << true;
+    }
+    void swapFileOfAnOpenEditingSessionIsSpared()
+    {
+        QFETCH(bool, deleteWhileSearching);
+        Harness h;
+        driveIsTheTree(h);
+        h.dir.add("disk/work/.notes.txt.swp", "b0VIM 9.0 session");
+        h.dir.add("disk/work/.old.txt.swp", "b0VIM 9.0 crashed long ago");
+        h.dir.add("disk/work/.report.md.kate-swp", "kate");
+        h.dir.add("disk/work/notes.txt~", "backup");
+        Holder editor;
+        QVERIFY(editor.start(h.dir.filePath("disk/work/.notes.txt.swp")));
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, kLinuxJunk);
+        if (deleteWhileSearching) QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        if (!deleteWhileSearching) {
+            QCOMPARE(w.results()->size(), 4);
+            h.messages.answers = {IDOK, IDOK};
+            w.ToolbarButton[3]->trigger();
+            QCOMPARE(h.messages.shown.last().text, "1" + Str(276) + Str(277));
+        }
+        QCOMPARE(names(w), QStringList({".notes.txt.swp"}));
+        QVERIFY(exists(h.dir.filePath("disk/work/.notes.txt.swp")));
+        for (const char *gone : {".old.txt.swp", ".report.md.kate-swp", "notes.txt~"})
+            QVERIFY2(!exists(h.dir.filePath("disk/work/") + gone), gone);
     }
 
     void switchingViewsKeepsColumns()
