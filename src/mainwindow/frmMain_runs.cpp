@@ -235,7 +235,10 @@ void frmMain::StartScanDriver()
 {
     SearchContext ctx;
     for (int i = 0; i < lstFileTypes->count(); ++i)
-        if (lstFileTypes->item(i)->checkState() == Qt::Checked) ctx.Patterns << lstFileTypes->item(i)->text();
+        if (lstFileTypes->item(i)->checkState() == Qt::Checked) {
+            ctx.Patterns << lstFileTypes->item(i)->text();
+            ctx.PatternReasons.push_back(m_results->reasons().add(ListReason::pattern(ctx.Patterns.last(), i < BuiltInTypeCount)));
+        }
     SelectedPatterns = ctx.Patterns;
     ctx.FixedProtectedNames = FixedProtectedNames;
     UserProtectedNames.clear();
@@ -296,6 +299,7 @@ void frmMain::StartScanFolder()
         picProgress->setStatusText(Str(238) + u' ' + folder);
         ctx.MountPoints = mounts;
         ctx.Root = ctx.Folder = walked;
+        ctx.PatternReasons = {m_results->reasons().add(ListReason::folderRow(folder))};
         ctx.MountPoints.erase(ctx.Folder);
         SearchFolderTree(ctx, host);
     }
@@ -383,6 +387,7 @@ void frmMain::AddFoundFile(const FoundFile &f)
     row.mtimeSecs = f.mtimeSecs;
     row.device = f.id.first;
     row.inode = f.id.second;
+    row.reason = f.reason;
     QIcon icon;
     const QString key = iconKeyFor(path, f.name, f.size, nullptr);
     int idx = m_results->iconIndex(key);

@@ -1,5 +1,5 @@
 #pragma once
-// The string table: every text the user sees, fetched by its number (101-949).
+// The string table: every text the user sees, fetched by its number (101-954).
 #include <QString>
 
 namespace ruzadi {

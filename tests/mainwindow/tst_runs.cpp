@@ -25,6 +25,9 @@
 
 #include "support/ScopedMount.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +119,15 @@ QPoint rowCentre(QAbstractItemView *v, int row) { return v->visualRect(v->model(
 // The rows a first start adds after the 25 built-in ones.
 const QStringList kLinuxJunk = {"*~",    ".*.swp", ".*.swo",        "*.kate-swp", "*.orig",
                                 "*.rej", "*.part", "*.crdownload", "Thumbs.db",  ".DS_Store"};
+
+// Every row's tool-tip, as "name | why", in list order.
+QStringList toolTips(frmMain &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.results()->size(); ++r)
+        out << w.results()->data(w.results()->index(r, 0), Qt::ToolTipRole).toString().replace(u'\n', QStringLiteral(" | "));
+    return out;
+}
 
 // A right-click as the window system delivers it: press and release, then the menu request.
 void rightClick(QAbstractItemView *v, const QPoint &pos)
@@ -689,6 +701,70 @@ private slots:
         QVERIFY(w.results()->iconIndex("one.desktop") >= 0);
         QCOMPARE(w.results()->iconCount(), 1 + 1 + 1 + 2); // "dummy", text, programs, two shortcuts
         w.EnableAll();
+    }
+
+    // Every row says what listed it: the pattern, built in or the user's (a file two patterns
+    // take is listed twice, once for each), or the folder row being emptied. The reason moves
+    // with its row when the list is sorted or thinned, and a run's table of reasons holds one
+    // entry per pattern or folder, not per row.
+    void rowsSayWhyTheyAreListed()
+    {
+        Harness h;
+        driveIsTheTree(h);
+        for (const char *f : {"disk/a.tmp", "disk/movie.mkv.part", "disk/file.do~", "disk/sub/.notes.txt.swp",
+                              "disk/sub/Thumbs.db", "disk/keep.txt"})
+            h.dir.add(f, "x");
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, QStringList({"*.TMP", "*.??~"}) + kLinuxJunk);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        auto tip = [](const char *name, int text, const char *pattern) {
+            return QString::fromUtf8(name) + " | " + Str(text).arg(QLatin1String(pattern));
+        };
+        QStringList expected = {tip("a.tmp", 950, "*.TMP"),       tip("movie.mkv.part", 951, "*.part"),
+                                tip("file.do~", 950, "*.??~"),    tip("file.do~", 951, "*~"),
+                                tip(".notes.txt.swp", 951, ".*.swp"), tip("Thumbs.db", 951, "Thumbs.db")};
+        QStringList got = toolTips(w);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+        QCOMPARE(w.results()->reasons().size(), size_t(1 + 2 + 10)); // the empty reason and one per pattern
+
+        // Sorted the other way and thinned, each row keeps its own reason.
+        const QStringList firstRow = toolTips(w).mid(0, 1);
+        w.mnuSortByName->trigger();
+        w.mnuDescending->trigger();
+        QVERIFY(toolTips(w).mid(0, 1) != firstRow);
+        got = toolTips(w);
+        got.sort();
+        QCOMPARE(got, expected);
+        for (int r = 0; r < w.results()->size(); ++r)
+            QVERIFY(toolTips(w)[r].startsWith(w.results()->text(r, 0) + " | "));
+        w.selectRow(0, false);
+        w.RemoveFiles();
+        for (int r = 0; r < w.results()->size(); ++r)
+            QVERIFY(toolTips(w)[r].startsWith(w.results()->text(r, 0) + " | "));
+
+        // Hovering a row shows it.
+        w.mnuReport->trigger();
+        QApplication::processEvents();
+        QTreeView *v = w.ListView1Report;
+        const QPoint at = rowCentre(v, 1);
+        QHelpEvent hover(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &hover);
+        QCOMPARE(QToolTip::text(), w.results()->toolTip(1));
+        QToolTip::hideText();
+
+        // A folder run: every row names the folder row that empties it; the table starts afresh.
+        h.dir.add("tmp/x.txt", "1");
+        h.dir.add("tmp/deep/y.txt", "2");
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        got = toolTips(w);
+        got.sort();
+        QCOMPARE(got, QStringList({"x.txt | " + Str(952).arg(h.tmp()), "y.txt | " + Str(952).arg(h.tmp())}));
+        QCOMPARE(w.results()->reasons().size(), size_t(2));
     }
 
     // An editor's swap file is junk once the editor is gone; while the editing session lasts,
