@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QSet>
 #include <QTreeView>
 
+#include "support/CsvReader.h"
 #include "support/ScopedMount.h"
 
 #include <QHelpEvent>
@@ -801,6 +803,65 @@ private slots:
         QVERIFY(exists(h.dir.filePath("disk/work/.notes.txt.swp")));
         for (const char *gone : {".old.txt.swp", ".report.md.kate-swp", "notes.txt~"})
             QVERIFY2(!exists(h.dir.filePath("disk/work/") + gone), gone);
+    }
+
+    // The list goes to a CSV file chosen in the save dialog; read back, every row is there with
+    // its exact name and folder bytes, size, time and reason, whatever its name holds.
+    void exportWritesEveryRow()
+    {
+        Harness h;
+        driveIsTheTree(h);
+        const QDateTime when(QDate(2025, 3, 4), QTime(5, 6, 7));
+        const QList<QByteArray> files = {"disk/plain.tmp", "disk/a,b \"quoted\".tmp", "disk/two\nlines.tmp",
+                                         "disk/bad\xff\xfe.tmp", "disk/#not-a-comment.tmp", "disk/back\\slash.tmp",
+                                         "disk/caf\xe9/in-latin1-folder.tmp", "disk/筆記.tmp", "disk/old.txt~"};
+        for (int i = 0; i < files.size(); ++i) h.dir.add({files[i], QByteArray(i * 100, 'x'), when.addSecs(i)});
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, {"*.TMP", "*~"});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(w.results()->size(), files.size());
+
+        const QString out = h.dir.filePath("export.csv");
+        h.folderDialog.nextSave << out;
+        w.mnuExport->trigger();
+        QCOMPARE(h.folderDialog.titles.last(), Str(956));
+        QCOMPARE(h.folderDialog.filters.last(), Str(957));
+        QCOMPARE(h.messages.shown.last().text, Str(963) + out);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const std::optional<CsvFile> csv = ReadCsv(f.readAll());
+        QVERIFY(csv);
+        QCOMPARE(csv->comments, QList<QByteArray>({" " + Str(961).toUtf8()}));
+        QCOMPARE(csv->records.size(), files.size() + 1);
+        QCOMPARE(csv->records[0], QList<QByteArray>({Str(102).toUtf8(), Str(103).toUtf8(), Str(959).toUtf8(),
+                                                     Str(105).toUtf8(), Str(960).toUtf8()}));
+        QSet<QByteArray> seen;
+        for (int r = 0; r < w.results()->size(); ++r) {
+            const ResultRow &row = w.results()->row(r);
+            const QList<QByteArray> &rec = csv->records[r + 1];
+            QCOMPARE(rec.size(), 5);
+            QCOMPARE(UnescapePath(rec[0]), std::optional<QByteArray>(row.name));
+            QCOMPARE(UnescapePath(rec[1]), std::optional<QByteArray>(row.folder));
+            const int i = int(files.indexOf(row.folder.mid(h.dir.pathBytes().size() + 1) + row.name));
+            QVERIFY(i >= 0);
+            seen << files[i];
+            QCOMPARE(rec[2], QByteArray::number(i * 100));
+            QCOMPARE(QDateTime::fromString(QString::fromLatin1(rec[3]), Qt::ISODate), when.addSecs(i));
+            QCOMPARE(QString::fromUtf8(rec[4]), Str(row.name.endsWith('~') ? 951 : 950).arg(QLatin1String(row.name.endsWith('~') ? "*~" : "*.TMP")));
+        }
+        QCOMPARE(seen.size(), files.size());
+
+        // Cancelled: nothing written, nothing said. Unwritable: said, with the reason.
+        const int shown = h.messages.shown.size();
+        w.mnuExport->trigger();
+        QCOMPARE(h.messages.shown.size(), shown);
+        const QString nowhere = h.dir.filePath("no-such-folder/export.csv");
+        h.folderDialog.nextSave << nowhere;
+        w.mnuExport->trigger();
+        QVERIFY(h.messages.shown.last().text.startsWith(Str(962) + nowhere + "\n"));
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+        QVERIFY(!exists(nowhere));
     }
 
     void switchingViewsKeepsColumns()
