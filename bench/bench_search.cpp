@@ -2,6 +2,10 @@
 //   bench_search gen DIR            make the deterministic tree (about 200,000 files in 20,000 folders)
 //   bench_search run DIR [ROUNDS]   time the search against the bare walk, warm cache
 //   bench_search rows [N]           time adding N rows to the results list, memory per row
+//   bench_search limit DIR LIMITWALK [ROUNDS]
+//                                   the search with the 25 built-in rows, and with the ten rows a
+//                                   first start adds ticked too (reasons recorded), each against
+//                                   the floor walker run as a process in the same round
 // Figures are printed as ratios against the baseline measured in the same run.
 #include "engine/Search.h"
 #include "platform/PackageFiles.h"
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,7 +122,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR | packages DIR [ROUNDS] | rows [N]\n");
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR | packages DIR [ROUNDS] | rows [N] | limit DIR LIMITWALK [ROUNDS]\n");
         return 2;
     }
     const QByteArray cmd = argv[1];
@@ -229,14 +234,81 @@ int main(int argc, char **argv)
                     *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
         return 0;
     }
+    if (cmd == "limit" && argc >= 4) {
+        // The window's whole search (list mode, results list, reasons) against the floor.
+        const QByteArray root = argv[2];
+        const QString limitwalk = QString::fromLocal8Bit(argv[3]);
+        const int rounds = argc >= 5 ? std::atoi(argv[4]) : 9;
+        auto floorWalk = [&] {
+            QElapsedTimer t;
+            t.start();
+            QProcess p;
+            p.start(limitwalk, {QString::fromLocal8Bit(root)});
+            p.waitForFinished(-1);
+            return t.nsecsElapsed() / 1e9;
+        };
+        long found = 0;
+        auto search = [&](bool linuxRows) {
+            w.ScanSetting();
+            SearchContext ctx;
+            for (const BuiltInType &b : BuiltInTypes()) {
+                ctx.Patterns << QString::fromLatin1(b.pattern);
+                ctx.PatternReasons.push_back(w.results()->reasons().add(ListReason::pattern(ctx.Patterns.last(), true)));
+            }
+            if (linuxRows)
+                for (const BuiltInType &b : FirstStartUserTypes()) {
+                    ctx.Patterns << QString::fromLatin1(b.pattern);
+                    ctx.PatternReasons.push_back(w.results()->reasons().add(ListReason::pattern(ctx.Patterns.last(), false)));
+                }
+            ctx.FixedProtectedNames = BaseFixedProtectedNames();
+            ctx.Folder = root;
+            const FilesInUse none;
+            const FileOpEnv env{nullptr, &none};
+            WindowSearchHost host(w, env);
+            QElapsedTimer t;
+            t.start();
+            SearchFolderTree(ctx, host);
+            host.finish();
+            w.EnableAll();
+            found = w.results()->size();
+            return t.nsecsElapsed() / 1e9;
+        };
+        floorWalk(); // warm the cache
+        search(true);
+        std::vector<double> base, plain, linux_, rPlain, rLinux, rCost;
+        long foundPlain = 0;
+        for (int r = 0; r < rounds; ++r) {
+            base.push_back(floorWalk());
+            plain.push_back(search(false));
+            foundPlain = found;
+            linux_.push_back(search(true));
+            rPlain.push_back(plain.back() / base.back());
+            rLinux.push_back(linux_.back() / base.back());
+            rCost.push_back(linux_.back() / plain.back());
+        }
+        auto line = [](const char *what, const std::vector<double> &v) {
+            std::printf("%s: median %.2f (min %.2f, max %.2f)\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                        *std::max_element(v.begin(), v.end()));
+        };
+        std::printf("rows listed: %ld with the 25 built-in rows, %ld with the ten more; %d rounds\n", foundPlain, found,
+                    rounds);
+        std::printf("limitwalk (process): median %.3f s; search 25 rows %.3f s; 35 rows %.3f s\n", median(base),
+                    median(plain), median(linux_));
+        line("search, 25 built-in rows / limitwalk", rPlain);
+        line("search, 25 + 10 first-start rows / limitwalk", rLinux);
+        line("35 rows / 25 rows", rCost);
+        return 0;
+    }
     if (cmd == "rows") {
         const int n = argc >= 3 ? std::atoi(argv[2]) : 100000;
         const QByteArray folder = "/home/user/projects/some/folder/";
         std::vector<FoundFile> files;
         files.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
-            files.push_back(FoundFile{folder, "file" + QByteArray::number(i) + ".tmp", quint64(i) * 37, 1700000000 + i, {1, quint64(i)}});
+            files.push_back(FoundFile{folder, "file" + QByteArray::number(i) + ".tmp", quint64(i) * 37, 1700000000 + i,
+                                      {1, quint64(i)}, quint32(1 + i % 3)});
         w.ScanSetting();
+        for (const char *p : {"*.TMP", "*~", ".*.swp"}) w.results()->reasons().add(ListReason::pattern(p, p[1] == '.'));
         const long before = rssKiB();
         QElapsedTimer t;
         t.start();
@@ -245,7 +317,8 @@ int main(int argc, char **argv)
         const double secs = t.nsecsElapsed() / 1e9;
         const long after = rssKiB();
         std::printf("added %d rows in %.3f s (%.0f rows/s)\n", n, secs, n / secs);
-        std::printf("memory: %.0f bytes per row (resident growth)\n", (after - before) * 1024.0 / n);
+        std::printf("memory: %.0f bytes per row (resident growth); sizeof(ResultRow) = %zu bytes\n",
+                    (after - before) * 1024.0 / n, sizeof(ResultRow));
         return 0;
     }
     std::fprintf(stderr, "unknown command\n");

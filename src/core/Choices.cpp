@@ -30,6 +30,8 @@ std::vector<CheckRow> LoadFileTypes(const Config &config, int *builtInCount)
     if (builtInCount) *builtInCount = builtIn;
     for (const QString &p : config.ReadListUserEntries(Sections::FileType, QStringLiteral("Type"), builtIn))
         rows.push_back({p, config.IsSelected(Sections::FileType, p)});
+    if (!config.fileExists()) // a first start: user rows for the usual Linux junk
+        for (const BuiltInType &b : FirstStartUserTypes()) rows.push_back({QString::fromLatin1(b.pattern), true});
     return rows;
 }
 

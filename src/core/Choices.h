@@ -40,7 +40,8 @@ struct Choices {
     int deleteFlags() const { return recycleBin ? 84 : 20; }
 };
 
-// The file-type rows: the 25 built-in patterns, then the user's [FileType] entries.
+// The file-type rows: the 25 built-in patterns, then the user's [FileType] entries; on a first
+// start (no configuration file yet) the user rows for the usual Linux junk, ticked.
 std::vector<CheckRow> LoadFileTypes(const Config &config, int *builtInCount = nullptr);
 // The folder rows: the default folders that exist as settings (Temp, Recent, Cookies; an
 // empty one gets no row), then the user's [Folders] entries.

@@ -57,10 +57,11 @@ bool RunHost::DeleteFile(const QByteArray &path, const FileId &id)
 }
 
 RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
-                         const RunSystem &system, RunHost &host)
+                         const RunSystem &system, RunHost &host, const std::vector<quint32> &patternReasons)
 {
     SearchContext ctx = contextFor(options, system);
     ctx.Patterns = patterns;
+    ctx.PatternReasons = patternReasons;
     const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
     const PackageFiles packages = PackageFiles::load(system.packageDatabase);
     ctx.Packages = &packages;
@@ -80,7 +81,7 @@ RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives,
 }
 
 RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &options, const RunSystem &system,
-                          RunHost &host)
+                          RunHost &host, ListReasons *reasons)
 {
     SearchContext ctx = contextFor(options, system);
     ctx.Patterns = {QStringLiteral("*.*")};
@@ -97,6 +98,7 @@ RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &op
         const QByteArray walked = FolderToWalk(folder, system.folderChecks);
         if (walked.isEmpty()) continue; // never walk an empty path, nor through a link
         host.RunStatus(Str(238) + u' ' + folder);
+        ctx.PatternReasons = {reasons ? reasons->add(ListReason::folderRow(folder)) : 0u};
         ctx.MountPoints = mounts;
         ctx.Root = ctx.Folder = walked;
         ctx.MountPoints.erase(ctx.Folder);

@@ -5,6 +5,7 @@
 // of the listed file, files in use, one file system, package files, sticky folders) is applied
 // here, the same for both.
 #include "engine/FileOperation.h"
+#include "engine/ListReason.h"
 #include "engine/Search.h"
 #include "platform/Mounts.h"
 #include "settings/Catalogues.h"
@@ -57,14 +58,16 @@ struct RunTotals {
 
 // Searches the drives (mount points, in row order) for the patterns (in row order). The
 // status text of each drive is text 205 followed by the drive. Stops when the host says so.
+// `patternReasons`: why each pattern lists its files (indexes into the run's ListReasons).
 RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
-                         const RunSystem &system, RunHost &host);
+                         const RunSystem &system, RunHost &host, const std::vector<quint32> &patternReasons = {});
 
 // Lists every file of the folder rows (in row order) and their sub-folders. A row reached
 // through a link is walked as its real folder when the folder checks accept that, otherwise
-// skipped. The status text of each folder is text 238, a blank and the row.
+// skipped. The status text of each folder is text 238, a blank and the row. Each file's
+// reason is its folder row, added to `reasons` when given.
 RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &options, const RunSystem &system,
-                          RunHost &host);
+                          RunHost &host, ListReasons *reasons = nullptr);
 
 // The folder a folder row is walked as: the row itself, or its real folder when it is
 // reached through a link and the folder checks accept the real folder; empty otherwise.

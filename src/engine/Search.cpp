@@ -16,6 +16,7 @@ struct CompiledPattern {
     WildcardPattern pattern;
     bool starDotStar = false; // exactly "*.*": no protection rule applies
     bool tildeStar = false;   // "~*.*" in any case: the TMP rule applies
+    quint32 reason = 0;       // handed on with every file it takes
 };
 
 struct Compiled {
@@ -90,7 +91,7 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, const Compiled &c, 
             const QByteArray path = folder + entryName;
             if (ctx.Packages && ctx.Packages->contains(path)) continue;
             FoundFile found{folder, entryName, quint64(st.st_size), qint64(st.st_mtim.tv_sec),
-                            {quint64(st.st_dev), quint64(st.st_ino)}};
+                            {quint64(st.st_dev), quint64(st.st_ino)}, p.reason};
             if (ctx.DeleteNow && host.DeleteFile(path, found.id)) continue;
             ctx.ByteCount += double(found.size);
             host.AddFoundFile(found);
@@ -160,8 +161,10 @@ void SearchFolderTree(SearchContext &ctx, SearchHost &host)
 {
     if (ctx.Folder.isEmpty()) return; // never walk an empty path (it would mean the root)
     Compiled c;
-    for (const QString &p : ctx.Patterns) {
+    for (int i = 0; i < ctx.Patterns.size(); ++i) {
+        const QString &p = ctx.Patterns[i];
         CompiledPattern cp;
+        cp.reason = size_t(i) < ctx.PatternReasons.size() ? ctx.PatternReasons[size_t(i)] : 0;
         cp.pattern = WildcardPattern(p);
         cp.starDotStar = p == QLatin1String("*.*");
         cp.tildeStar = p.compare(QLatin1String("~*.*"), Qt::CaseInsensitive) == 0;

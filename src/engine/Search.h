@@ -20,6 +20,7 @@ struct FoundFile {
     quint64 size = 0;
     qint64 mtimeSecs = 0;
     FileId id;         // (device, inode) as listed
+    quint32 reason = 0; // why it is listed: the index, in the run's ListReasons, of its pattern's reason
 };
 
 // What the engine reports to and asks of its caller.
@@ -42,6 +43,9 @@ struct SearchContext {
     long long FolderCount = 0; // sub-folders entered, over all walks of the run
     double ByteCount = 0;      // bytes of the files listed (or that resisted deletion)
     QStringList Patterns;
+    // The reason of each pattern (an index into the run's ListReasons, see ListReason.h), in
+    // the order of Patterns; a pattern without one gives its files reason 0.
+    std::vector<quint32> PatternReasons;
     QStringList FixedProtectedNames;
     bool DeleteInTemp = false;
     QStringList UserProtectedNames;

@@ -24,6 +24,7 @@ void ResultsModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_reasons.clear();
     m_published = 0;
     endResetModel();
 }
@@ -73,6 +74,13 @@ QString ResultsModel::text(int i, int column) const
     }
 }
 
+QString ResultsModel::toolTip(int i) const
+{
+    if (i < 0 || i >= size()) return QString();
+    const QString why = m_reasons.text(m_rows[size_t(i)].reason);
+    return why.isEmpty() ? QString() : text(i, ColName) + u'\n' + why;
+}
+
 int ResultsModel::iconIndex(const QString &key) const
 {
     for (size_t i = 0; i < m_icons.size(); ++i)
@@ -105,6 +113,10 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= size()) return {};
     const ResultRow &r = m_rows[size_t(index.row())];
     if (role == Qt::DisplayRole) return text(index.row(), index.column());
+    if (role == Qt::ToolTipRole) { // none: the list's own tool-tip shows
+        const QString tip = toolTip(index.row());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role == Qt::DecorationRole && index.column() == 0) {
         if (r.icon >= 0 && r.icon < int(m_icons.size())) return m_icons[size_t(r.icon)].second;
         return {};

@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the results list. A file row keeps its exact folder and name bytes; the texts
 // of its columns are derived from them. A browser-cache row is one URL.
+#include "engine/ListReason.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QIcon>
@@ -17,6 +19,7 @@ struct ResultRow {
     quint8 sizeWidth = 15; // column 2 is padded to this many characters
     qint16 icon = 0;    // index into the model's icon store
     qint32 entry = -1;  // a browser-cache row: its entry in the window's list of entries
+    quint32 reason = 0; // why it is listed: an index into the model's reasons()
     quint64 device = 0, inode = 0; // the file that was listed
     QByteArray fullPath() const { return folder + name; }
 };
@@ -32,7 +35,14 @@ public:
     void setColumnTitles(const QStringList &titles);
     int columnCountSet() const { return int(m_titles.size()); }
 
+    // Drops every row and the reasons of the run.
     void clear();
+    // Why each row is listed, for the run that fills the list (rows hold indexes into it).
+    ListReasons &reasons() { return m_reasons; }
+    const ListReasons &reasons() const { return m_reasons; }
+    // A row's tool-tip: its name, then why it is listed; empty text when no reason is known
+    // (the list's own tool-tip then shows).
+    QString toolTip(int i) const;
     // Appends a row. Views learn of appended rows in batches, at flush() (a run calls it once
     // per folder and at its end), so that filling the list stays cheap.
     void appendRow(ResultRow row);
@@ -69,6 +79,7 @@ public:
 private:
     QStringList m_titles;
     std::vector<ResultRow> m_rows;
+    ListReasons m_reasons;
     int m_published = 0; // rows the views know of
     std::vector<std::pair<QString, QIcon>> m_icons;
 };

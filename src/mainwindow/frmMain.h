@@ -158,6 +158,7 @@ public:
     QAction *mnuReport = nullptr, *mnuList = nullptr, *mnuSortByName = nullptr, *mnuSortByPath = nullptr,
             *mnuSortBySize = nullptr, *mnuSortByDate = nullptr, *mnuAscending = nullptr,
             *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
+    QAction *mnuExport = nullptr; // the list's rows to a CSV file
 
     // Toolbar: every click (closes the palette, clears the stop flag, runs the command).
     void ToolbarClick(int button);
@@ -183,6 +184,9 @@ public:
     void OpenFile();
     void ShowFileProperties();
     void RemoveFiles();
+    // Writes every row of the list, in its order, to a CSV file the user chooses (see
+    // engine/ResultsCsv.h); says where it went, or why it could not be written.
+    void ExportList();
     void LVItemSlected();
     void ListViewMenu();
     void ColumnClick(int column);

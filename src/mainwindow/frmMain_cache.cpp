@@ -53,6 +53,8 @@ double frmMain::ScanUrlCache(bool deleteFlag)
         row.size = double(e.size);
         row.icon = qint16(UrlIconClass(e.url)); // the pictures sit at 1..7 after "dummy"
         row.entry = qint32(m_cacheEntries.size());
+        const BrowserStore &from = m_services.browsers->store(size_t(e.store));
+        row.reason = m_results->reasons().add(ListReason::browser(from.name(), from.profile(), e.cookie));
         m_cacheEntries.push_back(e);
         m_results->appendRow(std::move(row));
     }

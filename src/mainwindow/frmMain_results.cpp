@@ -1,6 +1,7 @@
 // The results list: sorting, the current row, the context menu and the commands on rows.
 #include "mainwindow/frmMain.h"
 
+#include "engine/ResultsCsv.h"
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -8,12 +9,14 @@
 #include "startup/GeneralUse.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTreeView>
 
@@ -153,8 +156,35 @@ void frmMain::RemoveFiles()
     ListView1->update();
 }
 
+void frmMain::ExportList()
+{
+    if (m_results->size() == 0 || !m_services.folderDialog) return;
+    const QString path = m_services.folderDialog->chooseSaveFile(
+        this, Str(956), QDir::homePath() + u'/' + Str(958), Str(957));
+    if (path.isEmpty()) return;
+    const bool files = m_results->columnCountSet() > 2; // otherwise browser-cache rows
+    std::vector<CsvRow> rows;
+    rows.reserve(size_t(m_results->size()));
+    for (int i = 0; i < m_results->size(); ++i) {
+        const ResultRow &r = m_results->row(i);
+        rows.push_back({r.name, r.folder, quint64(qMax(0.0, r.size)), r.mtimeSecs, files,
+                        m_results->reasons().text(r.reason)});
+    }
+    const QByteArray bytes = ResultsCsv(rows, Str(961), {Str(102), Str(103), Str(959), Str(105), Str(960)});
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        msg(Str(962) + path + u'\n' + out.errorString(), int(MsgIcon::Error), int(MsgButtons::Ok));
+        return;
+    }
+    msg(Str(963) + path, int(MsgIcon::Information), int(MsgButtons::Ok));
+}
+
 void frmMain::buildResultsList()
 {
+    mnuListView->addSeparator()->setObjectName(QStringLiteral("mnuDivider3"));
+    mnuExport = mnuListView->addAction(Str(955));
+    mnuExport->setObjectName(QStringLiteral("mnuExport"));
+    connect(mnuExport, &QAction::triggered, this, &frmMain::ExportList);
     connect(ListView1Report->header(), &QHeaderView::sectionClicked, this, &frmMain::ColumnClick);
     ListView1Report->header()->setSectionsClickable(true);
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(ListView1List),

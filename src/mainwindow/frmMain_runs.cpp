@@ -257,8 +257,12 @@ SearchOptions frmMain::searchOptions() const
 void frmMain::StartScanDriver()
 {
     SelectedPatterns.clear();
+    std::vector<quint32> reasons; // why each pattern lists its files
     for (int i = 0; i < lstFileTypes->count(); ++i)
-        if (lstFileTypes->item(i)->checkState() == Qt::Checked) SelectedPatterns << lstFileTypes->item(i)->text();
+        if (lstFileTypes->item(i)->checkState() == Qt::Checked) {
+            SelectedPatterns << lstFileTypes->item(i)->text();
+            reasons.push_back(m_results->reasons().add(ListReason::pattern(SelectedPatterns.last(), i < BuiltInTypeCount)));
+        }
     UserProtectedNames.clear();
     for (int i = 0; i < cboUserFiles->count(); ++i) UserProtectedNames << cboUserFiles->itemText(i);
     SearchOptions options = searchOptions();
@@ -272,7 +276,7 @@ void frmMain::StartScanDriver()
     for (int i = 0; i < lstDriver->count(); ++i)
         if (lstDriver->item(i)->checkState() == Qt::Checked) drives << DriveOfRow(i);
     WindowSearchHost host(*this);
-    const RunTotals totals = RunDriveSearch(SelectedPatterns, drives, options, runSystem(), host);
+    const RunTotals totals = RunDriveSearch(SelectedPatterns, drives, options, runSystem(), host, reasons);
     host.finish();
     TotalSize = totals.bytes;
     SubfolderCount = 0;
@@ -286,7 +290,7 @@ void frmMain::StartScanFolder()
     for (int i = 0; i < lstFolders->count(); ++i)
         if (lstFolders->item(i)->checkState() == Qt::Checked) rows << lstFolders->item(i)->text();
     WindowSearchHost host(*this);
-    const RunTotals totals = RunFolderSearch(rows, searchOptions(), runSystem(), host);
+    const RunTotals totals = RunFolderSearch(rows, searchOptions(), runSystem(), host, &m_results->reasons());
     host.finish();
     TotalSize = totals.bytes;
     SubfolderCount = long(totals.subfolders);
@@ -371,6 +375,7 @@ void frmMain::AddFoundFile(const FoundFile &f)
     row.mtimeSecs = f.mtimeSecs;
     row.device = f.id.first;
     row.inode = f.id.second;
+    row.reason = f.reason;
     QIcon icon;
     const QString key = iconKeyFor(path, f.name, f.size, nullptr);
     int idx = m_results->iconIndex(key);

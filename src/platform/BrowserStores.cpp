@@ -410,6 +410,7 @@ class FirefoxStore : public BrowserStore {
 public:
     FirefoxStore(QString profile, QString cache) : m_profile(profile), m_cache(cache) {}
     QString name() const override { return QStringLiteral("Firefox"); }
+    QString profile() const override { return m_profile; }
     QString cacheFolder() const override { return m_cache; }
     std::unique_ptr<StoreReader> read() const override
     {
@@ -453,6 +454,7 @@ public:
     ChromiumStore(QString browser, QString userData, QString profile, QString cache)
         : m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache) {}
     QString name() const override { return m_browser; }
+    QString profile() const override { return m_userData + u'/' + m_profile; }
     QString cacheFolder() const override { return m_cache; }
     std::unique_ptr<StoreReader> read() const override
     {

@@ -62,6 +62,8 @@ class BrowserStore {
 public:
     virtual ~BrowserStore() = default;
     virtual QString name() const = 0;
+    // The profile's folder, as the user would look for it; empty text when the store has none.
+    virtual QString profile() const { return QString(); }
     // The folder of the profile's cache (for the program's InternetCacheDir).
     virtual QString cacheFolder() const = 0;
     // A reader of every complete cache entry and then every cookie, in the order of the

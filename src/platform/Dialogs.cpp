@@ -53,4 +53,16 @@ QString QtFolderDialogService::chooseFolder(QWidget *owner, const QString &title
                                                  | QFileDialog::DontUseNativeDialog);
 }
 
+QString QtFolderDialogService::chooseSaveFile(QWidget *owner, const QString &title, const QString &suggested,
+                                             const QString &filter)
+{
+    QFileDialog dialog(owner, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 } // namespace ruzadi

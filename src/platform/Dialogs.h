@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes and the folder dialog, behind interfaces so that tests can script the answers.
+// Message boxes and the file dialogs, behind interfaces so that tests can script the answers.
 #include <QString>
 
 class QWidget;
@@ -33,11 +33,19 @@ public:
     virtual ~FolderDialogService() = default;
     // The chosen folder's path, or empty text when the user cancelled.
     virtual QString chooseFolder(QWidget *owner, const QString &title) = 0;
+    // A file to write: the path the user chose (a missing ".csv" ending added), or empty text
+    // when the user cancelled. `suggested` is the path offered first; `filter` as QFileDialog
+    // takes it ("CSV 檔案 (*.csv)"). Asking to replace an existing file is the dialog's part.
+    virtual QString chooseSaveFile(QWidget *owner, const QString &title, const QString &suggested,
+                                   const QString &filter) = 0;
 };
 
 class QtFolderDialogService : public FolderDialogService {
 public:
     QString chooseFolder(QWidget *owner, const QString &title) override;
+    // The desktop's own save dialog (through its platform theme or portal) where there is one.
+    QString chooseSaveFile(QWidget *owner, const QString &title, const QString &suggested,
+                           const QString &filter) override;
 };
 
 } // namespace ruzadi

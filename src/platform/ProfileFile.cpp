@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace ruzadi {
 namespace {
 
@@ -111,6 +114,13 @@ bool ProfileFile::reload()
     }
     setContent(f.readAll());
     return true;
+}
+
+bool ProfileFile::existsOnDisk() const
+{
+    struct stat st;
+    if (m_path.isEmpty()) return false;
+    return ::lstat(QFile::encodeName(m_path).constData(), &st) == 0 || errno != ENOENT;
 }
 
 QByteArray ProfileFile::content() const

@@ -37,6 +37,8 @@ public:
     void setContent(const QByteArray &bytes);
     QByteArray content() const;
     const QString &path() const { return m_path; }
+    // Whether anything stands at path() now (a file that cannot be read counts: it is there).
+    bool existsOnDisk() const;
 
     // The key's value as GetPrivateProfileString returns it with a buffer of `bufferSize`
     // characters; std::nullopt when the section or key is missing.

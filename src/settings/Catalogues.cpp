@@ -23,6 +23,14 @@ const std::vector<BuiltInType> &BuiltInTypes()
     return t;
 }
 
+const std::vector<BuiltInType> &FirstStartUserTypes()
+{
+    static const std::vector<BuiltInType> t = {
+        {"*~", 940},        {".*.swp", 941}, {".*.swo", 942},       {"*.kate-swp", 943}, {"*.orig", 944},
+        {"*.rej", 945},     {"*.part", 946}, {"*.crdownload", 947}, {"Thumbs.db", 948},  {".DS_Store", 949}};
+    return t;
+}
+
 QString FileTypeToolTip(const QString &rowText)
 {
     for (const BuiltInType &b : BuiltInTypes()) {
@@ -30,6 +38,10 @@ QString FileTypeToolTip(const QString &rowText)
         if (p.compare(rowText, Qt::CaseInsensitive) == 0)
             return p + QStringLiteral(" File - ") + Str(b.textId);
     }
+    // A user row: its own text, as typed.
+    for (const BuiltInType &b : FirstStartUserTypes())
+        if (QString::fromLatin1(b.pattern).compare(rowText, Qt::CaseInsensitive) == 0)
+            return rowText + QStringLiteral(" File - ") + Str(b.textId);
     return rowText + QStringLiteral(" File - ") + Str(219);
 }
 

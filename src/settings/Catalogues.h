@@ -20,8 +20,14 @@ struct BuiltInType {
 // The 25 built-in patterns in list order.
 const std::vector<BuiltInType> &BuiltInTypes();
 
+// The junk a Linux desktop leaves behind (editors' backups and swap files, patch leftovers,
+// unfinished downloads, other systems' folder caches), in list order. A first start, with no
+// configuration file yet, adds them after the built-in rows as ordinary user rows, ticked.
+const std::vector<BuiltInType> &FirstStartUserTypes();
+
 // The tool-tip of a file-type row: pattern + " File - " + description; a row equal (without
-// regard to case) to a built-in pattern shows the built-in pattern and its description,
+// regard to case) to a built-in pattern shows the built-in pattern and its description, a
+// row equal to one of FirstStartUserTypes() its own text and that pattern's description,
 // any other row its own text and text 219.
 QString FileTypeToolTip(const QString &rowText);
 

@@ -22,6 +22,8 @@ class Config {
 public:
     explicit Config(ProfileFile &file) : m_file(file) {}
     ProfileFile &file() { return m_file; }
+    // Whether the configuration file exists at all (a first start has none).
+    bool fileExists() const { return m_file.existsOnDisk(); }
 
     // The key's value (at most 1023 characters), or empty text when the key, the section or
     // the file is missing.

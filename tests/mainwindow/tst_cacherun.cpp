@@ -4,6 +4,7 @@
 #include "support/MainHarness.h"
 
 #include <QAction>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -66,6 +67,31 @@ private slots:
         QCOMPARE(w.progress()->statusText(), Str(185) + "6" + Str(186));
         QVERIFY(h.values.folders.InternetCacheDir.isEmpty());
         QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no cache folder named: no blank before the text
+    }
+
+    // Each cache row and cookie names, on hover, the browser and the profile it came from.
+    void rowsNameTheirBrowserAndProfile()
+    {
+        Harness h;
+        makeProfiles(h);
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        const QString firefox = h.dir.filePath("home") + "/.mozilla/firefox/abc.default";
+        const QString chromium = h.dir.filePath("config") + "/chromium/Default";
+        const QMap<QString, QString> expected = {
+            {"https://www.example.org/index.html", Str(953).arg("Firefox", firefox)},
+            {"https://cdn.example.net/app.js", Str(953).arg("Firefox", firefox)},
+            {"Cookie:sid@.example.org/", Str(954).arg("Firefox", firefox)},
+            {"Cookie:lang@www.example.org/app", Str(954).arg("Firefox", firefox)},
+            {"https://example.com/logo.gif", Str(953).arg("Chromium", chromium)},
+            {"https://example.com/cookie-policy.txt", Str(953).arg("Chromium", chromium)},
+            {"Cookie:NID@.example.com/", Str(954).arg("Chromium", chromium)}};
+        QCOMPARE(w.results()->size(), expected.size());
+        for (int r = 0; r < w.results()->size(); ++r) {
+            const QString url = w.results()->text(r, 0);
+            QCOMPARE(w.results()->data(w.results()->index(r, 0), Qt::ToolTipRole).toString(), url + "\n" + expected.value(url));
+        }
+        QCOMPARE(w.results()->reasons().size(), size_t(1 + 4)); // cache and cookies of two profiles
     }
 
     void deleteWhileSearchingSparesCookies()

@@ -1,6 +1,7 @@
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/frmMain.h"
 #include "resources/Strings.h"
+#include "settings/Catalogues.h"
 #include "startup/GeneralUse.h"
 #include "support/Fakes.h"
 #include "support/TestDir.h"
@@ -39,6 +40,10 @@ QStringList checkedRows(QListWidget *l)
 }
 QPoint rowCentre(QListWidget *l, int row) { return l->visualItemRect(l->item(row)).center(); }
 
+// The rows a first start adds after the 25 built-in ones.
+const QStringList kLinuxJunk = {"*~",     ".*.swp", ".*.swo",         "*.kate-swp", "*.orig",
+                                "*.rej",  "*.part",  "*.crdownload", "Thumbs.db",  ".DS_Store"};
+
 } // namespace
 
 class TestFrmMain : public QObject {
@@ -49,9 +54,10 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
-        QCOMPARE(w.lstFileTypes->count(), 25);
+        QCOMPARE(w.lstFileTypes->count(), 35);
         QCOMPARE(w.BuiltInTypeCount, 25);
-        QCOMPARE(checkedRows(w.lstFileTypes).size(), 25);
+        QCOMPARE(rows(w.lstFileTypes).mid(25), kLinuxJunk);
+        QCOMPARE(checkedRows(w.lstFileTypes).size(), 35);
         QCOMPARE(w.lstFileTypes->currentRow(), -1);
         QCOMPARE(rows(w.lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
         QCOMPARE(w.DefaultFolderCount, 2);
@@ -71,11 +77,77 @@ private slots:
 
         w.close();
         const QByteArray ini = h.ini();
-        QVERIFY(ini.startsWith("[LocalDriver]\n/=True\n/media/usb=False\n[FileType]\n*.TMP=True\n"));
-        QVERIFY(ini.contains("*LOG.TXT=True\n[Folders]\n" + QFile::encodeName(h.tmp()) + "=True\n"));
+        QVERIFY(ini.startsWith("[LocalDriver]\n/=True\n/media/usb=False\n[FileType]\n"));
+        QVERIFY(ini.contains("[FileType]\nType0=*~\nType1=.*.swp\n"));
+        QVERIFY(ini.contains("Type9=.DS_Store\n*.TMP=True\n"));
+        QVERIFY(ini.contains("*LOG.TXT=True\n*~=True\n"));
+        QVERIFY(ini.contains(".DS_Store=True\n[Folders]\n" + QFile::encodeName(h.tmp()) + "=True\n"));
         QVERIFY(ini.contains("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=0\n[Color]\nStatus=-2147483630\n"));
         QVERIFY(!ini.contains("[UserFiles]"));
-        QVERIFY(!ini.contains("Type0"));
+        QVERIFY(!ini.contains("Type10"));
+    }
+
+    // The rows a first start adds are the user's from then on: removed or unticked, they stay
+    // so; they are never added a second time.
+    void firstStartJunkRowsAreOrdinaryUserRows()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        const int dsStore = 25 + int(kLinuxJunk.indexOf(".DS_Store"));
+        w.lstFileTypes->setCurrentRow(dsStore);
+        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.size(), 0); // no "built-in rows cannot be removed"
+        w.lstFileTypes->item(25 + int(kLinuxJunk.indexOf("*.part")))->setCheckState(Qt::Unchecked);
+
+        h.restart();
+        frmMain &r = *h.w;
+        QStringList expected = kLinuxJunk;
+        expected.removeAll(".DS_Store");
+        QCOMPARE(rows(r.lstFileTypes).mid(25), expected);
+        QCOMPARE(r.BuiltInTypeCount, 25);
+        QVERIFY(!checkedRows(r.lstFileTypes).contains("*.part"));
+        QCOMPARE(checkedRows(r.lstFileTypes).size(), 33);
+
+        // One of them typed again, in another case, is a duplicate like any other row.
+        r.txtEditType->setText("*.ORIG");
+        QTest::mouseClick(r.cmdEditType[0], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.last().text, Str(191));
+        QCOMPARE(r.lstFileTypes->currentItem()->text(), QStringLiteral("*.orig"));
+
+        // Hovering one shows what it finds.
+        const int swp = 25 + int(expected.indexOf(".*.swp"));
+        r.lstFileTypes->scrollToItem(r.lstFileTypes->item(swp));
+        r.HoverFileTypes(rowCentre(r.lstFileTypes, swp));
+        QCOMPARE(r.lstFileTypes->toolTip(), ".*.swp File - " + Str(941));
+
+        h.restart();
+        QCOMPARE(rows(h.w->lstFileTypes).mid(25), expected);
+    }
+
+    // A configuration file that exists, whatever it holds, is the user's: no row is added to
+    // it, and closing writes back only what it had.
+    void existingConfigGetsNoJunkRows_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("userRows");
+        QTest::newRow("empty-file") << QByteArray() << QStringList();
+        QTest::newRow("settings-only") << QByteArray("[Settings]\nScanOption=1\n") << QStringList();
+        QByteArray saved = "[FileType]\nType0=*.abc\n";
+        for (const BuiltInType &b : BuiltInTypes()) saved += QByteArray(b.pattern) + "=True\n";
+        saved += "*.abc=False\n";
+        QTest::newRow("its-own-user-row") << saved << QStringList({"*.abc"});
+    }
+    void existingConfigGetsNoJunkRows()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, userRows);
+        Harness h;
+        h.writeIni(ini);
+        frmMain &w = h.start();
+        QCOMPARE(rows(w.lstFileTypes).mid(25), userRows);
+        QCOMPARE(h.ini(), ini); // starting reads, never writes
+        w.close();
+        for (const QString &p : kLinuxJunk) QVERIFY2(!h.ini().contains(p.toUtf8() + "="), qPrintable(p));
     }
 
     void everyChoiceSurvivesARestart()
@@ -87,7 +159,7 @@ private slots:
             w.txtEditType->setText(t);
             QTest::mouseClick(w.cmdEditType[0], Qt::LeftButton);
         }
-        w.lstFileTypes->item(26)->setCheckState(Qt::Unchecked); // *.XYZ
+        w.lstFileTypes->item(36)->setCheckState(Qt::Unchecked); // *.XYZ
         w.lstFileTypes->item(3)->setCheckState(Qt::Unchecked);  // ~*.*
         for (const char *n : {"~$MyFile.Doc", "Thumbs.db"}) {
             w.txtUserFiles->setText(n);
@@ -107,14 +179,14 @@ private slots:
         h.restart();
         frmMain &r = *h.w;
         const QByteArray ini = h.ini();
-        QVERIFY(ini.contains("[FileType]\nType0=*.ABC\nType1=*.XYZ\n*.TMP=True\n"));
+        QVERIFY(ini.contains("Type9=.DS_Store\nType10=*.ABC\nType11=*.XYZ\n*.TMP=True\n"));
         QVERIFY(ini.contains("*.ABC=True\n*.XYZ=False\n"));
         QVERIFY(ini.contains("[UserFiles]\nFile0=~$MyFile.Doc\nFile1=Thumbs.db\n"));
         QVERIFY(ini.contains("[Folders]\nDir0=" + QFile::encodeName(h.dir.filePath("data/Work")) + "\n"));
-        QCOMPARE(rows(r.lstFileTypes).mid(25), QStringList({"*.ABC", "*.XYZ"}));
-        QCOMPARE(r.lstFileTypes->item(26)->checkState(), Qt::Unchecked);
+        QCOMPARE(rows(r.lstFileTypes).mid(25), kLinuxJunk + QStringList({"*.ABC", "*.XYZ"}));
+        QCOMPARE(r.lstFileTypes->item(36)->checkState(), Qt::Unchecked);
         QCOMPARE(r.lstFileTypes->item(3)->checkState(), Qt::Unchecked);
-        QCOMPARE(r.lstFileTypes->item(25)->checkState(), Qt::Checked);
+        QCOMPARE(r.lstFileTypes->item(35)->checkState(), Qt::Checked);
         QCOMPARE(r.cboUserFiles->count(), 2);
         QCOMPARE(r.cboUserFiles->currentIndex(), 0);
         QCOMPARE(rows(r.lstFolders).last(), h.dir.filePath("data/Work"));
@@ -201,6 +273,7 @@ private slots:
     void fileTypeEditing()
     {
         Harness h;
+        h.writeIni(""); // not a first start: the built-in rows alone
         frmMain &w = h.start();
         auto add = [&](const QString &t) {
             w.txtEditType->setText(t);
@@ -478,6 +551,43 @@ private slots:
         QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
         QCOMPARE(w.DeleteFlags, 20);
         QCOMPARE(w.chkRecycleBin->toolTip(), Str(181));
+    }
+
+    // The trash box's tool-tip says what the box does in the state it is in, however it got
+    // there: ticked, files go to the trash; unticked, they are deleted for good.
+    void trashBoxToolTipTellsTheTruth_data()
+    {
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<int>("text");
+        QTest::newRow("first-start-unticked") << QByteArray() << 0 << false << 108;
+        QTest::newRow("saved-ticked") << QByteArray("[Settings]\nRecycleBin=1\n") << 0 << true << 110;
+        QTest::newRow("saved-unticked") << QByteArray("[Settings]\nRecycleBin=0\n") << 0 << false << 108;
+        QTest::newRow("ticked-by-a-click") << QByteArray("[Settings]\nRecycleBin=0\n") << 1 << true << 183;
+        QTest::newRow("unticked-by-a-click") << QByteArray("[Settings]\nRecycleBin=1\n") << 1 << false << 181;
+        QTest::newRow("ticked-again") << QByteArray("[Settings]\nRecycleBin=1\n") << 2 << true << 183;
+    }
+    void trashBoxToolTipTellsTheTruth()
+    {
+        QFETCH(QByteArray, saved);
+        QFETCH(int, clicks);
+        QFETCH(bool, ticked);
+        QFETCH(int, text);
+        Harness h;
+        if (!saved.isEmpty()) h.writeIni(saved);
+        frmMain &w = h.start();
+        for (int i = 0; i < clicks; ++i) QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.chkRecycleBin->isChecked(), ticked);
+        QCOMPARE(w.DeleteFlags, ticked ? 84 : 20);
+        const QString tip = w.chkRecycleBin->toolTip();
+        QCOMPARE(tip, Str(text));
+        // The words themselves: "核取" (ticked) leads the text of the ticked box, "不核取"
+        // (unticked) that of the unticked one, and each names what the box then does.
+        QCOMPARE(tip.startsWith(QStringLiteral("不核取")), !ticked);
+        QVERIFY(tip.startsWith(QStringLiteral("核取")) == ticked);
+        QCOMPARE(tip.contains(QStringLiteral("永久刪除")), !ticked);
+        QCOMPARE(tip.contains(QStringLiteral("先移到垃圾桶，後悔時可以復原")), ticked);
     }
 
     void windowLocksDuringARun()

@@ -21,9 +21,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QSet>
 #include <QTreeView>
 
+#include "support/CsvReader.h"
 #include "support/ScopedMount.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -112,6 +117,19 @@ QAbstractItemView *listWithFiles(Harness &h, frmMain &w, int view)
 }
 
 QPoint rowCentre(QAbstractItemView *v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
+
+// The rows a first start adds after the 25 built-in ones.
+const QStringList kLinuxJunk = {"*~",    ".*.swp", ".*.swo",        "*.kate-swp", "*.orig",
+                                "*.rej", "*.part", "*.crdownload", "Thumbs.db",  ".DS_Store"};
+
+// Every row's tool-tip, as "name | why", in list order.
+QStringList toolTips(frmMain &w)
+{
+    QStringList out;
+    for (int r = 0; r < w.results()->size(); ++r)
+        out << w.results()->data(w.results()->index(r, 0), Qt::ToolTipRole).toString().replace(u'\n', QStringLiteral(" | "));
+    return out;
+}
 
 // A right-click as the window system delivers it: press and release, then the menu request.
 void rightClick(QAbstractItemView *v, const QPoint &pos)
@@ -685,6 +703,165 @@ private slots:
         QVERIFY(w.results()->iconIndex("one.desktop") >= 0);
         QCOMPARE(w.results()->iconCount(), 1 + 1 + 1 + 2); // "dummy", text, programs, two shortcuts
         w.EnableAll();
+    }
+
+    // Every row says what listed it: the pattern, built in or the user's (a file two patterns
+    // take is listed twice, once for each), or the folder row being emptied. The reason moves
+    // with its row when the list is sorted or thinned, and a run's table of reasons holds one
+    // entry per pattern or folder, not per row.
+    void rowsSayWhyTheyAreListed()
+    {
+        Harness h;
+        driveIsTheTree(h);
+        for (const char *f : {"disk/a.tmp", "disk/movie.mkv.part", "disk/file.do~", "disk/sub/.notes.txt.swp",
+                              "disk/sub/Thumbs.db", "disk/keep.txt"})
+            h.dir.add(f, "x");
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, QStringList({"*.TMP", "*.??~"}) + kLinuxJunk);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        auto tip = [](const char *name, int text, const char *pattern) {
+            return QString::fromUtf8(name) + " | " + Str(text).arg(QLatin1String(pattern));
+        };
+        QStringList expected = {tip("a.tmp", 950, "*.TMP"),       tip("movie.mkv.part", 951, "*.part"),
+                                tip("file.do~", 950, "*.??~"),    tip("file.do~", 951, "*~"),
+                                tip(".notes.txt.swp", 951, ".*.swp"), tip("Thumbs.db", 951, "Thumbs.db")};
+        QStringList got = toolTips(w);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+        QCOMPARE(w.results()->reasons().size(), size_t(1 + 2 + 10)); // the empty reason and one per pattern
+
+        // Sorted the other way and thinned, each row keeps its own reason.
+        const QStringList firstRow = toolTips(w).mid(0, 1);
+        w.mnuSortByName->trigger();
+        w.mnuDescending->trigger();
+        QVERIFY(toolTips(w).mid(0, 1) != firstRow);
+        got = toolTips(w);
+        got.sort();
+        QCOMPARE(got, expected);
+        for (int r = 0; r < w.results()->size(); ++r)
+            QVERIFY(toolTips(w)[r].startsWith(w.results()->text(r, 0) + " | "));
+        w.selectRow(0, false);
+        w.RemoveFiles();
+        for (int r = 0; r < w.results()->size(); ++r)
+            QVERIFY(toolTips(w)[r].startsWith(w.results()->text(r, 0) + " | "));
+
+        // Hovering a row shows it.
+        w.mnuReport->trigger();
+        QApplication::processEvents();
+        QTreeView *v = w.ListView1Report;
+        const QPoint at = rowCentre(v, 1);
+        QHelpEvent hover(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &hover);
+        QCOMPARE(QToolTip::text(), w.results()->toolTip(1));
+        QToolTip::hideText();
+
+        // A folder run: every row names the folder row that empties it; the table starts afresh.
+        h.dir.add("tmp/x.txt", "1");
+        h.dir.add("tmp/deep/y.txt", "2");
+        checkOnly(w.lstFolders, {h.tmp()});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        got = toolTips(w);
+        got.sort();
+        QCOMPARE(got, QStringList({"x.txt | " + Str(952).arg(h.tmp()), "y.txt | " + Str(952).arg(h.tmp())}));
+        QCOMPARE(w.results()->reasons().size(), size_t(2));
+    }
+
+    // An editor's swap file is junk once the editor is gone; while the editing session lasts,
+    // the editor holds it open, and a file in use is never deleted, listed first or not.
+    void swapFileOfAnOpenEditingSessionIsSpared_data()
+    {
+        QTest::addColumn<bool>("deleteWhileSearching");
+        QTest::newRow("list-then-delete") << false;
+        QTest::newRow("delete-while-searching") << true;
+    }
+    void swapFileOfAnOpenEditingSessionIsSpared()
+    {
+        QFETCH(bool, deleteWhileSearching);
+        Harness h;
+        driveIsTheTree(h);
+        h.dir.add("disk/work/.notes.txt.swp", "b0VIM 9.0 session");
+        h.dir.add("disk/work/.old.txt.swp", "b0VIM 9.0 crashed long ago");
+        h.dir.add("disk/work/.report.md.kate-swp", "kate");
+        h.dir.add("disk/work/notes.txt~", "backup");
+        Holder editor;
+        QVERIFY(editor.start(h.dir.filePath("disk/work/.notes.txt.swp")));
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, kLinuxJunk);
+        if (deleteWhileSearching) QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        if (!deleteWhileSearching) {
+            QCOMPARE(w.results()->size(), 4);
+            h.messages.answers = {IDOK, IDOK};
+            w.ToolbarButton[3]->trigger();
+            QCOMPARE(h.messages.shown.last().text, "1" + Str(276) + Str(277));
+        }
+        QCOMPARE(names(w), QStringList({".notes.txt.swp"}));
+        QVERIFY(exists(h.dir.filePath("disk/work/.notes.txt.swp")));
+        for (const char *gone : {".old.txt.swp", ".report.md.kate-swp", "notes.txt~"})
+            QVERIFY2(!exists(h.dir.filePath("disk/work/") + gone), gone);
+    }
+
+    // The list goes to a CSV file chosen in the save dialog; read back, every row is there with
+    // its exact name and folder bytes, size, time and reason, whatever its name holds.
+    void exportWritesEveryRow()
+    {
+        Harness h;
+        driveIsTheTree(h);
+        const QDateTime when(QDate(2025, 3, 4), QTime(5, 6, 7));
+        const QList<QByteArray> files = {"disk/plain.tmp", "disk/a,b \"quoted\".tmp", "disk/two\nlines.tmp",
+                                         "disk/bad\xff\xfe.tmp", "disk/#not-a-comment.tmp", "disk/back\\slash.tmp",
+                                         "disk/caf\xe9/in-latin1-folder.tmp", "disk/筆記.tmp", "disk/old.txt~"};
+        for (int i = 0; i < files.size(); ++i) h.dir.add({files[i], QByteArray(i * 100, 'x'), when.addSecs(i)});
+        frmMain &w = h.start();
+        checkOnly(w.lstFileTypes, {"*.TMP", "*~"});
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[1]->trigger();
+        QCOMPARE(w.results()->size(), files.size());
+
+        const QString out = h.dir.filePath("export.csv");
+        h.folderDialog.nextSave << out;
+        w.mnuExport->trigger();
+        QCOMPARE(h.folderDialog.titles.last(), Str(956));
+        QCOMPARE(h.folderDialog.filters.last(), Str(957));
+        QCOMPARE(h.messages.shown.last().text, Str(963) + out);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const std::optional<CsvFile> csv = ReadCsv(f.readAll());
+        QVERIFY(csv);
+        QCOMPARE(csv->comments, QList<QByteArray>({" " + Str(961).toUtf8()}));
+        QCOMPARE(csv->records.size(), files.size() + 1);
+        QCOMPARE(csv->records[0], QList<QByteArray>({Str(102).toUtf8(), Str(103).toUtf8(), Str(959).toUtf8(),
+                                                     Str(105).toUtf8(), Str(960).toUtf8()}));
+        QSet<QByteArray> seen;
+        for (int r = 0; r < w.results()->size(); ++r) {
+            const ResultRow &row = w.results()->row(r);
+            const QList<QByteArray> &rec = csv->records[r + 1];
+            QCOMPARE(rec.size(), 5);
+            QCOMPARE(UnescapePath(rec[0]), std::optional<QByteArray>(row.name));
+            QCOMPARE(UnescapePath(rec[1]), std::optional<QByteArray>(row.folder));
+            const int i = int(files.indexOf(row.folder.mid(h.dir.pathBytes().size() + 1) + row.name));
+            QVERIFY(i >= 0);
+            seen << files[i];
+            QCOMPARE(rec[2], QByteArray::number(i * 100));
+            QCOMPARE(QDateTime::fromString(QString::fromLatin1(rec[3]), Qt::ISODate), when.addSecs(i));
+            QCOMPARE(QString::fromUtf8(rec[4]), Str(row.name.endsWith('~') ? 951 : 950).arg(QLatin1String(row.name.endsWith('~') ? "*~" : "*.TMP")));
+        }
+        QCOMPARE(seen.size(), files.size());
+
+        // Cancelled: nothing written, nothing said. Unwritable: said, with the reason.
+        const int shown = h.messages.shown.size();
+        w.mnuExport->trigger();
+        QCOMPARE(h.messages.shown.size(), shown);
+        const QString nowhere = h.dir.filePath("no-such-folder/export.csv");
+        h.folderDialog.nextSave << nowhere;
+        w.mnuExport->trigger();
+        QVERIFY(h.messages.shown.last().text.startsWith(Str(962) + nowhere + "\n"));
+        QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
+        QVERIFY(!exists(nowhere));
     }
 
     void switchingViewsKeepsColumns()

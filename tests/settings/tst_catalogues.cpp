@@ -1,3 +1,4 @@
+#include "platform/Wildcard.h"
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
 
@@ -131,6 +132,73 @@ private slots:
         QCOMPARE(FileTypeToolTip("0*.nch"), "0*.NCH File - " + Str(217));
         QCOMPARE(FileTypeToolTip("*.abc"), "*.abc File - " + Str(219));
         QCOMPARE(BuiltInTypes().size(), size_t(25));
+        // The rows a first start adds describe what they find; a row typed in another case
+        // keeps its own text.
+        QCOMPARE(FileTypeToolTip(".*.swp"), ".*.swp File - " + Str(941));
+        QCOMPARE(FileTypeToolTip("*.PART"), "*.PART File - " + Str(946));
+        QCOMPARE(FileTypeToolTip("thumbs.db"), "thumbs.db File - " + Str(948));
+        for (const BuiltInType &t : FirstStartUserTypes()) {
+            QVERIFY2(t.textId >= 940 && t.textId <= 969 && !Str(t.textId).isEmpty(), t.pattern);
+            QVERIFY2(!FileTypeToolTip(t.pattern).endsWith(Str(219)), t.pattern);
+        }
+    }
+
+    // The first-start rows under the matcher's Windows rules: a leading dot is an ordinary
+    // character (not "hidden files only", not optional), a pattern without a dot is not
+    // widened to names with an extension the way a ".*" ending is, letter case never
+    // matters, and invalid UTF-8 is matched byte for byte.
+    void firstStartPatternsMatch_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("expected");
+        auto row = [](const char *tag, const char *p, const QByteArray &n, bool e) {
+            QTest::newRow(tag) << QString::fromLatin1(p) << n << e;
+        };
+        row("backup-of-a-text-file", "*~", "notes.txt~", true);
+        row("backup-of-a-name-without-dot", "*~", "Makefile~", true);
+        row("backup-of-a-hidden-file", "*~", ".bashrc~", true);
+        row("backup-non-ascii-name", "*~", "筆記.txt~", true);
+        row("backup-invalid-utf8-name", "*~", "caf\xe9~", true);
+        row("tilde-in-front-is-no-backup", "*~", "~notes", false);
+        row("tilde-in-the-middle-is-no-backup", "*~", "notes~.txt", false);
+        row("vim-swap", ".*.swp", ".notes.txt.swp", true);
+        row("vim-swap-of-a-name-without-dot", ".*.swp", ".Makefile.swp", true);
+        row("vim-swap-upper-case", ".*.swp", ".NOTES.TXT.SWP", true);
+        row("swp-without-leading-dot-is-kept", ".*.swp", "notes.swp", false);
+        row("bare-dot-swp-has-no-file-name", ".*.swp", ".swp", false);
+        row("swp-longer-ending-is-kept", ".*.swp", ".notes.swpx", false);
+        row("vim-second-swap", ".*.swo", ".notes.txt.swo", true);
+        row("second-swap-pattern-leaves-first", ".*.swo", ".notes.txt.swp", false);
+        row("kate-swap-hidden", "*.kate-swp", ".notes.txt.kate-swp", true);
+        row("kate-swap-ending-only", "*.kate-swp", "notes.kate-swp.txt", false);
+        row("patch-original", "*.orig", "main.c.orig", true);
+        row("orig-upper-case", "*.orig", "MAIN.C.ORIG", true);
+        row("original-is-no-leftover", "*.orig", "original.c", false);
+        row("patch-reject", "*.rej", "main.c.rej", true);
+        row("reject-word-is-kept", "*.rej", "reject.txt", false);
+        row("unfinished-download", "*.part", "movie.mkv.part", true);
+        row("archive-volume-is-kept", "*.part", "movie.part1.rar", false);
+        row("file-named-part-is-kept", "*.part", "part", false);
+        row("chrome-unfinished-download", "*.crdownload", "Unconfirmed 123.crdownload", true);
+        row("crdownload-not-at-end", "*.crdownload", "a.crdownload.txt", false);
+        row("thumbnail-cache-any-case", "Thumbs.db", "thumbs.DB", true);
+        row("thumbnail-cache-exact-name-only", "Thumbs.db", "MyThumbs.db", false);
+        row("thumbnail-cache-backup-is-kept", "Thumbs.db", "Thumbs.db.bak", false);
+        row("folder-view-settings", ".DS_Store", ".DS_Store", true);
+        row("folder-view-settings-lower-case", ".DS_Store", ".ds_store", true);
+        row("folder-view-settings-needs-its-dot", ".DS_Store", "DS_Store", false);
+        row("resource-fork-of-it-is-another-name", ".DS_Store", "._.DS_Store", false);
+    }
+    void firstStartPatternsMatch()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, expected);
+        bool shipped = false;
+        for (const BuiltInType &t : FirstStartUserTypes()) shipped = shipped || pattern == QLatin1String(t.pattern);
+        QVERIFY2(shipped, "the table must test the rows a first start adds");
+        QCOMPARE(WildcardPattern(pattern).matches(name), expected);
     }
 
     void newTempDocFile_data()

@@ -38,8 +38,15 @@ public:
         titles << title;
         return next.isEmpty() ? QString() : next.takeFirst();
     }
-    QStringList next;
-    QStringList titles;
+    QString chooseSaveFile(QWidget *, const QString &title, const QString &suggested, const QString &filter) override
+    {
+        titles << title;
+        suggestions << suggested;
+        filters << filter;
+        return nextSave.isEmpty() ? QString() : nextSave.takeFirst();
+    }
+    QStringList next, nextSave; // the answers of the folder and the save dialog, in turn
+    QStringList titles, suggestions, filters;
 };
 
 // Block devices described by a table: "major:minor" -> removable, label.
