@@ -1,6 +1,7 @@
 #include "appearance/frmColors.h"
 
 #include "platform/ProfileFile.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Strings.h"
 #include "settings/Config.h"
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace ruzadi {
 
 frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *parent)
@@ -29,11 +32,10 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     setObjectName(QStringLiteral("frmColors"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    QFont f = font();
-    f.setPointSizeF(9);
-    setFont(f);
-    setFixedSize(px(5160), px(2595));
+    // The desktop's font; the design is scaled to it (and further when a caption needs it).
+    m_twipsPerPixel = TwipsPerPixelForFont(FontPixels(font(), this));
     auto at = [this](QWidget *w, double l, double t, double wd, double h) {
+        m_placed.push_back({w, {l, t, wd, h}});
         w->setGeometry(px(l), px(t), px(wd), px(h));
     };
     auto label = [this](QWidget *parent, const char *name) {
@@ -108,6 +110,17 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     cmdClose->setToolTip(Str(309) + Str(300));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 
+    // Every caption whole: the scale rises until each fits, and everything is placed again.
+    ScaleFit fit(kDesignTwipsPerPixel / m_twipsPerPixel);
+    for (const auto &[w, r] : m_placed) {
+        if (auto *l = qobject_cast<QLabel *>(w)) fit.need(w, r.width, r.height, {l->text()});
+        else if (auto *b = qobject_cast<QAbstractButton *>(w)) fit.need(w, r.width, r.height, {b->text()});
+    }
+    m_twipsPerPixel = kDesignTwipsPerPixel / fit.scale();
+    for (const auto &[w, r] : m_placed) w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+    lblRGBValue->move(px(528), px(228));
+    setFixedSize(px(5160), px(2595));
+
     // 2. Placement.
     if (QScreen *s = QGuiApplication::primaryScreen()) move(Placement(s->availableGeometry(), size()));
     // 4. The background option.
@@ -154,7 +167,7 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     SetRGBColor();
 }
 
-int frmColors::px(double twips) const { return TwipsToPx(twips, logicalDpiY() > 0 ? logicalDpiY() : 96); }
+int frmColors::px(double twips) const { return int(std::lround(twips / m_twipsPerPixel)); }
 
 QPoint frmColors::Placement(const QRect &screen, const QSize &dialog)
 {

@@ -58,6 +58,11 @@ protected:
 
 private:
     int px(double twips) const;
+    double m_twipsPerPixel = 15; // from the dialog's font and its captions
+    struct Rect {
+        double left, top, width, height;
+    };
+    std::vector<std::pair<QWidget *, Rect>> m_placed; // by their design rectangles
     void setColorOf(QWidget *w, const char *key, ColorProperty p, qint32 value);
     ColorDragState &m_state;
     QString m_configFile;

@@ -34,7 +34,9 @@ ProgressStrip::ProgressStrip(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("picProgress"));
     m_status = new QLabel(QStringLiteral("#####"), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->move(2, 2);
+    // The status line takes the strip's height, its text centred up and down in it.
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_status->move(2, 0);
     m_slide = new ProgressSlide(this);
     m_slide->hide();
 }
@@ -44,7 +46,7 @@ QWidget *ProgressStrip::picProgressSlide() const { return m_slide; }
 void ProgressStrip::setStatusText(const QString &text)
 {
     m_status->setText(text);
-    m_status->adjustSize();
+    m_status->resize(m_status->sizeHint().width(), height());
 }
 
 bool ProgressStrip::hasCacheMark() const
@@ -103,6 +105,7 @@ void ProgressStrip::paintEvent(QPaintEvent *)
 
 void ProgressStrip::resizeEvent(QResizeEvent *)
 {
+    m_status->resize(m_status->sizeHint().width(), height());
     m_slide->setGeometry(0, 0, m_slide->isVisible() ? int(std::lround(width() * m_fraction)) : 1, height());
 }
 

@@ -4,6 +4,7 @@
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
@@ -28,10 +29,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,13 +62,13 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
     // Fixed single border with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    m_dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    QFont f = font();
-    f.setPointSizeF(9);
-    setFont(f);
+    // The window keeps the desktop's font; the design is scaled to it.
+    m_twipsPerPixel = TwipsPerPixelForFont(FontPixels(font(), this));
     m_results = new ResultsModel(this);
     buildControls();
     buildMenus();
+    setCaptionsAndToolTips();
+    fitScaleToTexts();
     buildRuns();
     buildResultsList();
     buildColorTargets();
@@ -72,12 +76,41 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
 
 frmMain::~frmMain() = default;
 
-double frmMain::twips(double p) const { return PxToTwips(p, m_dpi); }
-int frmMain::px(double t) const { return TwipsToPx(t, m_dpi); }
+double frmMain::twips(double p) const { return p * m_twipsPerPixel; }
+int frmMain::px(double t) const { return int(std::lround(t / m_twipsPerPixel)); }
 
 void frmMain::setTwipsGeometry(QWidget *w, double left, double top, double width, double height)
 {
     w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void frmMain::place(QWidget *w, double left, double top, double width, double height)
+{
+    m_placed.push_back({w, TwipsRect{left, top, width, height}});
+    setTwipsGeometry(w, left, top, width, height);
+}
+
+void frmMain::fitScaleToTexts()
+{
+    // The scale the font gives, raised until every caption fits its control whole: a font
+    // whose letters run wider than the design font's gets a larger window, in proportion.
+    // Captions that change later are measured too.
+    const QHash<QWidget *, QStringList> later = {
+        {optScanOption[0], {Str(223)}}, {optScanOption[1], {Str(225)}}, {chkRecycleBin, {Str(109)}}};
+    ScaleFit fit(kDesignTwipsPerPixel / m_twipsPerPixel);
+    for (const Placed &p : m_placed) {
+        QStringList texts = later.value(p.control);
+        if (auto *l = qobject_cast<QLabel *>(p.control)) texts << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(p.control)) texts << b->text();
+        fit.need(p.control, p.design.width, p.design.height, texts);
+    }
+    // The status line shows one line of text in the strip.
+    fit.need(picProgress->lblStatus(), kDesignTwipsPerPixel * 1000, kPicProgress.height, {Str(199)});
+    m_twipsPerPixel = kDesignTwipsPerPixel / fit.scale();
+    for (const Placed &p : m_placed) setTwipsGeometry(p.control, p.design.left, p.design.top, p.design.width, p.design.height);
+    imgRecycleBin->move(px(6300), px(1180));
+    Toolbar1->setIconSize(QSize(px(480), px(480)));
+    Toolbar1->setFixedHeight(px(kToolbarHeight));
 }
 
 int frmMain::msg(const QString &text, int icon, int buttons)
@@ -189,9 +222,8 @@ void frmMain::buildControls()
     lstFolders = checkList(fraDelete, "lstFolders");
     for (int i = 0; i < 3; ++i) {
         cmdEditDir[i] = button(fraDelete, QStringLiteral("cmdEditDir(%1)").arg(i));
-        QFont small = cmdEditDir[i]->font();
-        small.setPointSizeF(8);
-        cmdEditDir[i]->setFont(small);
+        // These three are drawn a point smaller than the window's font, as designed.
+        cmdEditDir[i]->setFont(ScaledFont(font(), 8.0 / 9.0));
     }
     lblUserFiles = label(fraDelete, "lblUserFiles");
     cboUserFiles = new QComboBox(fraDelete);
@@ -219,31 +251,31 @@ void frmMain::buildControls()
     for (int i = 0; i < 2; ++i) cmdRecycle[i] = button(fraDelete, QStringLiteral("cmdRecycle(%1)").arg(i));
 
     // Geometry inside the frames (twips).
-    setTwipsGeometry(lblDrivers, 100, 150, 2365, 240);
-    setTwipsGeometry(lstDriver, 100, 390, 2365, 690);
-    setTwipsGeometry(lblFileTypes, 100, 1130, 2365, 240);
-    setTwipsGeometry(lstFileTypes, 100, 1370, 2365, 1320);
-    setTwipsGeometry(lblEditType, 100, 2730, 2365, 240);
-    setTwipsGeometry(txtEditType, 100, 2975, 2365, 300);
-    setTwipsGeometry(cmdEditType[0], 100, 3310, 1150, 300);
-    setTwipsGeometry(cmdEditType[1], 1315, 3310, 1150, 300);
+    place(lblDrivers, 100, 150, 2365, 240);
+    place(lstDriver, 100, 390, 2365, 690);
+    place(lblFileTypes, 100, 1130, 2365, 240);
+    place(lstFileTypes, 100, 1370, 2365, 1320);
+    place(lblEditType, 100, 2730, 2365, 240);
+    place(txtEditType, 100, 2975, 2365, 300);
+    place(cmdEditType[0], 100, 3310, 1150, 300);
+    place(cmdEditType[1], 1315, 3310, 1150, 300);
 
-    setTwipsGeometry(lblFolders, 120, 120, 3400, 240);
-    setTwipsGeometry(lstFolders, 120, 375, 3400, 1110);
-    for (int i = 0; i < 3; ++i) setTwipsGeometry(cmdEditDir[i], 120 + i * 1140, 1560, 1100, 360);
-    setTwipsGeometry(lblUserFiles, 3660, 120, 2480, 240);
-    setTwipsGeometry(cboUserFiles, 3660, 375, 2480, 330);
-    setTwipsGeometry(txtUserFiles, 3660, 760, 2480, 300);
-    setTwipsGeometry(cmdUserFiles[0], 3660, 1110, 1200, 330);
-    setTwipsGeometry(cmdUserFiles[1], 4940, 1110, 1200, 330);
-    setTwipsGeometry(optUserFiles[0], 3660, 1500, 2480, 240);
-    setTwipsGeometry(optUserFiles[1], 3660, 1740, 2480, 240);
-    setTwipsGeometry(optScanOption[0], 6260, 120, 2280, 260);
-    setTwipsGeometry(optScanOption[1], 6260, 400, 2280, 260);
-    setTwipsGeometry(chkRecycleBin, 6260, 700, 2280, 260);
+    place(lblFolders, 120, 120, 3400, 240);
+    place(lstFolders, 120, 375, 3400, 1110);
+    for (int i = 0; i < 3; ++i) place(cmdEditDir[i], 120 + i * 1140, 1560, 1100, 360);
+    place(lblUserFiles, 3660, 120, 2480, 240);
+    place(cboUserFiles, 3660, 375, 2480, 330);
+    place(txtUserFiles, 3660, 760, 2480, 300);
+    place(cmdUserFiles[0], 3660, 1110, 1200, 330);
+    place(cmdUserFiles[1], 4940, 1110, 1200, 330);
+    place(optUserFiles[0], 3660, 1500, 2480, 240);
+    place(optUserFiles[1], 3660, 1740, 2480, 240);
+    place(optScanOption[0], 6260, 120, 2280, 260);
+    place(optScanOption[1], 6260, 400, 2280, 260);
+    place(chkRecycleBin, 6260, 700, 2280, 260);
     imgRecycleBin->move(px(6300), px(1180));
-    setTwipsGeometry(cmdRecycle[0], 6900, 1180, 780, 360);
-    setTwipsGeometry(cmdRecycle[1], 7740, 1180, 780, 360);
+    place(cmdRecycle[0], 6900, 1180, 780, 360);
+    place(cmdRecycle[1], 7740, 1180, 780, 360);
 
     // Enter in a text box moves on to the next control.
     connect(txtEditType, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -335,21 +367,56 @@ void frmMain::applyStartupGeometry()
     setFixedSize(m_innerSize);
 }
 
+int frmMain::columnNeed(int column) const
+{
+    // The header with a sort arrow, and the widest text the column shows; a cell's text has
+    // the style's focus margin on either side.
+    QHeaderView *h = ListView1Report->header();
+    int need = h->sectionSizeHint(column);
+    if (!h->isSortIndicatorShown()) need += h->sizeHint().height() + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+    const QFontMetricsF fm(ListView1Report->font(), ListView1Report);
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1Report) + 1) + 2;
+    double widest = 0;
+    if (column == ResultsModel::ColSize) {
+        widest = fm.horizontalAdvance(ResultsModel::SizeText(999999999999.0));
+        for (int r = 0; r < m_results->size() && r < 20000; ++r)
+            widest = qMax(widest, fm.horizontalAdvance(m_results->text(r, column)));
+    } else if (column == ResultsModel::ColDate) {
+        // Every date has the same pattern; the widest digit stands for all of them.
+        QChar wide = u'0';
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(wide)) wide = QChar(d);
+        widest = fm.horizontalAdvance(QStringLiteral("0000/00/00 00:00").replace(u'0', wide));
+    }
+    if (widest > 0) need = qMax(need, int(std::ceil(widest)) + margin);
+    return need;
+}
+
 void frmMain::applyColumnWidths()
 {
     const int w = ListView1->width();
     const int n = m_results->columnCountSet();
+    QHeaderView *h = ListView1Report->header();
     if (n == 1) {
-        ListView1Report->header()->resizeSection(0, int(w * 0.957));
+        h->resizeSection(0, int(w * 0.957));
     } else if (n >= 2) {
+        // The design's shares of the width; the size and the date take what their texts need
+        // when their share is too small, and name and folder share the rest as designed.
         const double f[] = {0.24, 0.39, 0.16, 0.2};
-        for (int i = 0; i < 4; ++i) ListView1Report->header()->resizeSection(i, int(w * f[i]));
+        const int sizeW = qMax(int(w * f[2]), columnNeed(2));
+        const int dateW = qMax(int(w * f[3]), columnNeed(3));
+        const double rest = qMax(0.0, w * (f[0] + f[1] + f[2] + f[3]) - sizeW - dateW);
+        h->resizeSection(0, qMax(int(rest * f[0] / (f[0] + f[1])), columnNeed(0)));
+        h->resizeSection(1, qMax(int(rest * f[1] / (f[0] + f[1])), columnNeed(1)));
+        h->resizeSection(2, sizeW);
+        h->resizeSection(3, dateW);
     }
 }
 
 void frmMain::SetColumnHeaders()
 {
     m_results->setColumnTitles({Str(102), Str(103), Str(104) + QStringLiteral("(Bytes)"), Str(105)});
+    ListView1Report->header()->setSortIndicatorShown(true);
     applyColumnWidths();
 }
 
@@ -425,6 +492,8 @@ void frmMain::fitListColumns()
     const int iconWidth = ListView1List->iconSize().width();
     ListView1List->setGridSize(QSize(qMin(widest + iconWidth + 16, qMax(200, ListView1->width() - 24)),
                                      qMax(fm.height(), ListView1List->iconSize().height()) + 4));
+    // ...and the report view's size column as wide as its widest size.
+    applyColumnWidths();
 }
 
 bool frmMain::Load(QWidget *splash)

@@ -4,6 +4,7 @@
 // controls) and the per-run state; the engine is called with plain values gathered here.
 #include "appearance/frmColors.h"
 #include "engine/FileOperation.h"
+#include "mainwindow/Geometry.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
 #include "platform/BrowserStores.h"
@@ -229,7 +230,18 @@ private:
     void buildMenus();
     void applyStartupGeometry();
     void setTwipsGeometry(QWidget *w, double left, double top, double width, double height);
+    // Places a control of a frame by its design rectangle, kept for a change of scale.
+    void place(QWidget *w, double left, double top, double width, double height);
+    // Sets the scale from the window's font and its captions, and places the controls again.
+    void fitScaleToTexts();
+    struct Placed {
+        QWidget *control;
+        TwipsRect design;
+    };
+    std::vector<Placed> m_placed;
     void applyColumnWidths();
+    // The width a column of the report view needs: its header and its widest text.
+    int columnNeed(int column) const;
     void fillDrivers(Config &config);
     void fillFileTypes(Config &config);
     void fillFolders(Config &config);
@@ -277,8 +289,13 @@ private:
     QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     std::set<QByteArray> otherMountPoints() const;
+public:
+    // Twips to the window's pixels and back, at the scale its font gives.
     double twips(double px) const;
     int px(double twips) const;
+    double twipsPerPixel() const { return m_twipsPerPixel; }
+
+private:
     double innerWidthTwips() const;
     double innerHeightTwips() const;
     int msg(const QString &text, int icon, int buttons);
@@ -298,7 +315,7 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_viewMode = 2;
-    double m_dpi = 96;
+    double m_twipsPerPixel = 15; // from the window's font and its captions
     QSize m_innerSize;
     ColorDragState m_drag;
     QPointer<frmColors> m_palette;
