@@ -6,6 +6,7 @@
 #include "resources/Strings.h"
 #include "settings/Config.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -109,6 +111,14 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     cmdClose->setText(Str(308));
     cmdClose->setToolTip(Str(309) + Str(300));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    // The keyboard's drop on the palette's own focused control.
+    auto *drop = new QAction(this);
+    drop->setObjectName(QStringLiteral("actDropOnFocus"));
+    drop->setShortcut(DropShortcut());
+    connect(drop, &QAction::triggered, this, [this] {
+        if (QWidget *f = focusWidget()) DropOn(f);
+    });
+    addAction(drop);
 
     // Every caption whole: the scale rises until each fits, and everything is placed again.
     ScaleFit fit(kDesignTwipsPerPixel / m_twipsPerPixel);
@@ -145,7 +155,10 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
         p.setColor(QPalette::Window, ColorOf(m_swatches[size_t(i)], QApplication::palette()));
         lblColor[i]->setPalette(p);
         lblColor[i]->installEventFilter(this);
+        // One stop of the Tab chain for all swatches; the arrows move within them.
+        lblColor[i]->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    nameSwatches();
     for (QWidget *w : owners) {
         w->setAcceptDrops(true);
         w->installEventFilter(this);
@@ -188,6 +201,7 @@ void frmColors::SetRGBColor()
     lblColor[51]->setPalette(p);
     lblRGBValue->setText(QStringLiteral("R:%1    G:%2    B:%3").arg(r).arg(g).arg(b));
     lblRGBValue->adjustSize();
+    nameSwatches();
 }
 
 void frmColors::DropOn(QWidget *target)
@@ -209,14 +223,67 @@ void frmColors::SaveColors()
     profile.save();
 }
 
+void frmColors::nameSwatches()
+{
+    // A screen reader reads a swatch by its colour; a swatch's tool-tip, when it has one, says
+    // what it stands for.
+    for (int i = 0; i < 52; ++i) {
+        if (!lblColor[i]) continue;
+        const QColor c = ColorOf(SwatchValue(i), QApplication::palette());
+        lblColor[i]->setAccessibleName(c.name(QColor::HexRgb).toUpper());
+        lblColor[i]->setAccessibleDescription(lblColor[i]->toolTip().isEmpty() ? Str(301) : lblColor[i]->toolTip());
+    }
+}
+
+void frmColors::ChooseSwatch(int i)
+{
+    if (i < 0 || i > 51) return;
+    m_state.DragSwatchIndex = i;
+    for (int k = 0; k < 52; ++k) lblColor[k]->setLineWidth(k == i ? 3 : 1);
+}
+
+bool frmColors::swatchKey(int i, QKeyEvent *k)
+{
+    int to = i;
+    switch (k->key()) {
+    case Qt::Key_Left: to = i - 1; break;
+    case Qt::Key_Right: to = i + 1; break;
+    case Qt::Key_Up: to = i - 8; break;
+    case Qt::Key_Down: to = i + 8; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = 51; break;
+    case Qt::Key_Space: ChooseSwatch(i); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Chosen, and back to the window whose control is to take it.
+        ChooseSwatch(i);
+        if (parentWidget()) parentWidget()->activateWindow();
+        return true;
+    default: return false;
+    }
+    to = qBound(0, to, 51);
+    lblColor[i]->setFocusPolicy(Qt::ClickFocus);
+    lblColor[to]->setFocusPolicy(Qt::StrongFocus);
+    lblColor[to]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool frmColors::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i = 0; i < 52; ++i) {
         if (watched != lblColor[i]) continue;
+        if (event->type() == QEvent::KeyPress) return swatchKey(i, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The focused swatch shows a dotted focus line over its colour.
+            lblColor[i]->setFrameShadow(event->type() == QEvent::FocusIn ? QFrame::Sunken : QFrame::Plain);
+            lblColor[i]->update();
+            return false;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             // Only the left button picks a swatch up.
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return true;
             m_state.DragSwatchIndex = i;
+            lblColor[i]->setFocus(Qt::MouseFocusReason);
             if (startDrag) startDrag(i);
             return true;
         }

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -72,6 +73,7 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
     buildRuns();
     buildResultsList();
     buildColorTargets();
+    buildKeyboard();
 }
 
 frmMain::~frmMain() = default;
@@ -113,6 +115,35 @@ void frmMain::fitScaleToTexts()
     Toolbar1->setFixedHeight(px(kToolbarHeight));
 }
 
+QKeySequence frmMain::ToolbarShortcut(int button)
+{
+    // The desktop's habits where it has one (help, stop, quit, find); none of them is a key
+    // that a text box or the combo box takes for itself.
+    switch (button) {
+    case 1: return QKeySequence(Qt::CTRL | Qt::Key_F);
+    case 2: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    case 3: return QKeySequence(Qt::CTRL | Qt::Key_D);
+    case 4: return QKeySequence(Qt::Key_Escape);
+    case 5: return QKeySequence(Qt::Key_F11);
+    case 6: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    case 7: return QKeySequence(Qt::Key_F1);
+    case 8: return QKeySequence(Qt::SHIFT | Qt::Key_F1);
+    case 9: return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    default: return QKeySequence();
+    }
+}
+
+void frmMain::setToolbarTip(int button, const QString &text)
+{
+    QAction *a = ToolbarButton[button];
+    a->setToolTip(text + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + u')');
+    // A screen reader names the button by what it does; its shortcut it learns from the action.
+    if (QWidget *b = Toolbar1->widgetForAction(a)) {
+        b->setAccessibleName(text);
+        b->setAccessibleDescription(a->toolTip());
+    }
+}
+
 int frmMain::msg(const QString &text, int icon, int buttons)
 {
     if (m_endRequested) { // nobody is there to answer: the escape button
@@ -144,6 +175,8 @@ void frmMain::buildControls()
     for (int i = 1; i <= 9; ++i) {
         ToolbarButton[i] = Toolbar1->addAction(ToolbarIcon(i), QString());
         ToolbarButton[i]->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i));
+        ToolbarButton[i]->setShortcut(ToolbarShortcut(i));
+        ToolbarButton[i]->setShortcutContext(Qt::WindowShortcut);
     }
 
     auto frame = [&](const char *name) {
@@ -425,7 +458,7 @@ void frmMain::ResizeAll()
     const double inner = innerHeightTwips();
     if (kToolbarHeight < inner) {
         ToolbarButton[5]->setIcon(ToolbarIcon(ListMaximized ? 10 : 5));
-        ToolbarButton[5]->setToolTip(Str(ListMaximized ? 201 : 200));
+        setToolbarTip(5, Str(ListMaximized ? 201 : 200));
         const ListLayout l = ComputeListLayout(ListMaximized, innerWidthTwips(), inner, kToolbarHeight, kFraList.left,
                                                kFraDriverType.height, kPicProgress.top, kPicProgress.height);
         fraList->resize(px(l.fraListWidth), px(l.fraListHeight));
@@ -644,7 +677,7 @@ void frmMain::readSettings(Config &config)
 void frmMain::setCaptionsAndToolTips()
 {
     const int tips[] = {0, 111, 112, 113, 114, 115, 116, 117, 118, 282};
-    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setToolTip(Str(tips[i]));
+    for (int i = 1; i <= 9; ++i) setToolbarTip(i, Str(tips[i]));
 
     lblDrivers->setText(Str(119));
     lblFileTypes->setText(Str(120));

@@ -13,6 +13,7 @@
 #include "startup/AppValues.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QMimeType>
@@ -158,6 +159,13 @@ public:
             *mnuSortBySize = nullptr, *mnuSortByDate = nullptr, *mnuAscending = nullptr,
             *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
 
+    // The key of each toolbar command (1-9), named in its tool-tip.
+    static QKeySequence ToolbarShortcut(int button);
+    // Keys that put the palette's chosen swatch on the focused control: as a drop on the
+    // control itself, or on its caption (the label that names it; the status line for the
+    // results list).
+    static QKeySequence ColorToControlShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
+    static QKeySequence ColorToCaptionShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T); }
     // Toolbar: every click (closes the palette, clears the stop flag, runs the command).
     void ToolbarClick(int button);
     // Runs (the list, the totals, the search itself).
@@ -248,6 +256,13 @@ private:
     void fillUserFiles(Config &config);
     void readSettings(Config &config);
     void setCaptionsAndToolTips();
+    // A toolbar button's tool-tip (`text` and its key) and accessible name (`text`).
+    void setToolbarTip(int button, const QString &text);
+    // The Menu key or Shift+F10 on a list: its context menu at its current row.
+    bool listMenuKey(QObject *watched, QEvent *event);
+    void buildKeyboard();
+    // The keyboard's drop of the chosen swatch: on the focused control, or on its caption.
+    void DropColorOnFocus(bool caption);
     void checkTempDocFiles();
     void SaveDivers(Config &c);
     void SaveFileTypes(Config &c);

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(w.progress()->statusText(), Str(199));
         QCOMPARE(w.cboUserFiles->count(), 0);
         QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
-        QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118));
+        QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118) + QStringLiteral(" (Shift+F1)")); // with its key
         QCOMPARE(w.FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
 
         w.close();
@@ -502,18 +502,19 @@ private slots:
     {
         Harness h;
         frmMain &w = h.start();
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(115));
+        const QString key = QStringLiteral(" (F11)"); // every tip names the command's key
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(115) + key);
         const int normalWidth = w.fraList->width();
         w.ToolbarButton[5]->trigger();
         QVERIFY(w.ListMaximized);
         QVERIFY(!w.fraDelete->isVisible());
         QVERIFY(!w.fraDriverType->isVisible());
         QVERIFY(w.fraList->width() > normalWidth);
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(201));
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(201) + key);
         w.ToolbarButton[5]->trigger();
         QVERIFY(w.fraDelete->isVisible());
         QCOMPARE(w.fraList->width(), normalWidth);
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200));
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200) + key);
         QCOMPARE(w.results()->columnCountSet(), 4);
     }
 
