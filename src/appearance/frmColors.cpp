@@ -96,6 +96,12 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     hscRed = scroll("hscRed", 1008, lblRed, "lblRed", 314);
     hscGreen = scroll("hscGreen", 1368, lblGreen, "lblGreen", 315);
     hscBlue = scroll("hscBlue", 1728, lblBlue, "lblBlue", 316);
+    // Screen readers: each scroll bar by the label beside it, the frames by what they hold.
+    hscRed->setAccessibleName(lblRed->text());
+    hscGreen->setAccessibleName(lblGreen->text());
+    hscBlue->setAccessibleName(lblBlue->text());
+    Frame1->setAccessibleName(lblDefault->text());
+    Frame2->setAccessibleName(Str(313));
     for (int i = 0; i < 2; ++i) {
         optBackFore[i] = new QRadioButton(this);
         optBackFore[i]->setObjectName(QStringLiteral("optBackFore(%1)").arg(i));

@@ -39,6 +39,8 @@ ProgressStrip::ProgressStrip(QWidget *parent) : QWidget(parent)
     m_status->move(2, 0);
     m_slide = new ProgressSlide(this);
     m_slide->hide();
+    setAccessibleName(m_status->text());
+    m_slide->setAccessibleName(m_status->text());
 }
 
 QWidget *ProgressStrip::picProgressSlide() const { return m_slide; }
@@ -47,6 +49,7 @@ void ProgressStrip::setStatusText(const QString &text)
 {
     m_status->setText(text);
     m_status->resize(m_status->sizeHint().width(), height());
+    if (!m_slide->isVisible()) setAccessibleName(text); // a screen reader reads the strip's line
 }
 
 bool ProgressStrip::hasCacheMark() const
@@ -74,6 +77,10 @@ void ProgressStrip::ProgressUpdate(double fraction)
 {
     m_fraction = std::clamp(fraction, 0.0, 1.0);
     m_slide->setGeometry(0, 0, int(std::lround(width() * m_fraction)), height());
+    if (accessibleName() != ProgressText) {
+        setAccessibleName(ProgressText);
+        m_slide->setAccessibleName(ProgressText);
+    }
     update();
     m_slide->update();
 }

@@ -722,6 +722,7 @@ void frmMain::setCaptionsAndToolTips()
         {mnuFileProperty, 159}, {mnuRemove, 160}, {mnuRemoveType, 161}, {mnuRemoveFolder, 161},
         {mnuOpenFolder, 162}, {mnuOpenDriver, 163}};
     for (const auto &m : menus) m.first->setText(Str(m.second));
+    nameControls();
 }
 
 void frmMain::checkTempDocFiles()

@@ -261,6 +261,9 @@ private:
     // The Menu key or Shift+F10 on a list: its context menu at its current row.
     bool listMenuKey(QObject *watched, QEvent *event);
     void buildKeyboard();
+    // Accessible names of the controls that show no text of their own.
+    void nameControls();
+    bool followToolTip(QObject *watched, QEvent *event);
     // The keyboard's drop of the chosen swatch: on the focused control, or on its caption.
     void DropColorOnFocus(bool caption);
     void checkTempDocFiles();

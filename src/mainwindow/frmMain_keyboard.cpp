@@ -3,10 +3,12 @@
 #include "mainwindow/frmMain.h"
 
 #include "mainwindow/ProgressStrip.h"
+#include "resources/Strings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace ruzadi {
@@ -34,8 +37,40 @@ bool isMenuKey(QEvent *event)
 }
 } // namespace
 
+void frmMain::nameControls()
+{
+    // For screen readers: a list or a text box is named by the label above it and described
+    // by its tool-tip; a picture or a frame, which shows no text, by what it stands for.
+    const std::pair<QWidget *, QLabel *> labelled[] = {{lstDriver, lblDrivers}, {lstFileTypes, lblFileTypes},
+                                                        {txtEditType, lblEditType}, {lstFolders, lblFolders},
+                                                        {cboUserFiles, lblUserFiles}, {txtUserFiles, lblUserFiles}};
+    for (const auto &[control, label] : labelled) control->setAccessibleName(label->text());
+    for (QWidget *w : {static_cast<QWidget *>(ListView1), static_cast<QWidget *>(ListView1List),
+                       static_cast<QWidget *>(ListView1Report), static_cast<QWidget *>(ListView1Report->header()),
+                       static_cast<QWidget *>(fraList)})
+        w->setAccessibleName(Str(106));
+    fraDriverType->setAccessibleName(lblDrivers->text() + QStringLiteral(" / ") + lblFileTypes->text());
+    fraDelete->setAccessibleName(lblFolders->text() + QStringLiteral(" / ") + lblUserFiles->text());
+    centralWidget()->setAccessibleName(windowTitle());
+    Toolbar1->setAccessibleName(windowTitle());
+    mnuTypeList->setAccessibleName(lblFileTypes->text());
+    mnuFolderList->setAccessibleName(lblFolders->text());
+    mnuDriverList->setAccessibleName(lblDrivers->text());
+    mnuListView->setAccessibleName(Str(106));
+    imgRecycleBin->setAccessibleName(imgRecycleBin->toolTip());
+}
+
+bool frmMain::followToolTip(QObject *watched, QEvent *event)
+{
+    // The trash picture's name is its tool-tip, which tells how full the trash is.
+    if (watched != imgRecycleBin || event->type() != QEvent::ToolTipChange) return false;
+    imgRecycleBin->setAccessibleName(imgRecycleBin->toolTip());
+    return false;
+}
+
 void frmMain::buildKeyboard()
 {
+    imgRecycleBin->installEventFilter(this);
     for (QListWidget *l : {lstDriver, lstFileTypes, lstFolders}) l->installEventFilter(this);
     // The labels name the controls below them: the keyboard's caption drop and screen readers
     // find them so.

@@ -583,6 +583,9 @@ void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrash
     const PackageFiles packages = PackageFiles::load(m_services.packageDatabase);
     const FileOpEnv env{m_services.trash, &inUse, &packages, &partlyTrashed};
     for (const DirEntry &e : entries) {
+        // A fixed point per sub-folder: the stop button, the window and screen readers' requests
+        // are served here as in the deletion of the files.
+        QCoreApplication::processEvents();
         if (StopRequested) return;
         if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), DeleteFlags, env);
     }
