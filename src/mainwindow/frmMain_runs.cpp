@@ -323,7 +323,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
             k.program = k.type.inherits(QStringLiteral("application/x-executable"))
                         || k.type.inherits(QStringLiteral("application/x-sharedlib"));
             k.shortcut = k.type.inherits(QStringLiteral("application/x-desktop"));
-            k.key = k.type.comment().toLower();
+            k.key = FileTypeName(k.type).toLower();
         }
         cached = m_mimeByName.insert(probe, k);
     }
@@ -339,7 +339,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
                 nk.program = byContent.inherits(QStringLiteral("application/x-executable"))
                              || byContent.inherits(QStringLiteral("application/x-sharedlib"));
                 nk.shortcut = byContent.inherits(QStringLiteral("application/x-desktop"));
-                nk.key = byContent.comment().toLower();
+                nk.key = FileTypeName(byContent).toLower();
                 known = m_mimeByType.insert(byContent.name(), nk);
             }
             k = &*known;
@@ -370,7 +370,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
         return QString::fromUtf8(name);
     }
     if (icon) *icon = themeIcon(m);
-    return m.comment().toLower();
+    return FileTypeName(m).toLower();
 }
 
 void frmMain::AddFoundFile(const FoundFile &f)

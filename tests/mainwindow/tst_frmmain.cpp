@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLocale>
 #include <QTest>
 
 using namespace ruzadi;
@@ -516,6 +517,27 @@ private slots:
         QCOMPARE(w.fraList->width(), normalWidth);
         QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200) + key);
         QCOMPARE(w.results()->columnCountSet(), 4);
+    }
+
+    // The results list keeps its rows' pictures by type name, in the window's language under
+    // an English locale too: a log file is a "程式紀錄檔", a text file a "純文字文件".
+    void resultTypesInTraditionalChineseUnderAnEnglishLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Harness h;
+        h.dir.add("tmp/run.log", "x");
+        h.dir.add("tmp/notes.txt", "y");
+        frmMain &w = h.start();
+        for (int i = 0; i < w.lstFolders->count(); ++i)
+            w.lstFolders->item(i)->setCheckState(w.lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QLocale::setDefault(before);
+        QCOMPARE(w.results()->size(), 2);
+        QVERIFY(w.results()->iconIndex(QStringLiteral("程式紀錄檔")) >= 0);
+        QVERIFY(w.results()->iconIndex(QStringLiteral("純文字文件")) >= 0);
+        QCOMPARE(w.results()->iconIndex(QStringLiteral("application log")), -1);
     }
 
     void compoundDocumentFileOfTheStartIsProtected()
