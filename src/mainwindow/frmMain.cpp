@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -402,16 +403,25 @@ void frmMain::applyStartupGeometry()
 
 int frmMain::columnNeed(int column) const
 {
-    // The header with a sort arrow, and the widest text the column shows; a cell's text has
-    // the style's focus margin on either side.
+    // The header's text in the room the style leaves it (beside the sort arrow when the column
+    // is the sorted one), and the widest text the column shows with the style's margins.
     QHeaderView *h = ListView1Report->header();
-    int need = h->sectionSizeHint(column);
-    if (!h->isSortIndicatorShown()) need += h->sizeHint().height() + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.state |= QStyle::State_Horizontal;
+    opt.rect = QRect(0, 0, 1000, h->sizeHint().height());
+    opt.section = column;
+    opt.sortIndicator = h->isSortIndicatorShown() && h->sortIndicatorSection() == column ? QStyleOptionHeader::SortDown
+                                                                                         : QStyleOptionHeader::None;
+    const int headerChrome = 1000 - h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
+    const QFontMetricsF hm(h->font(), h);
+    int need = int(std::ceil(hm.horizontalAdvance(m_results->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()))) + headerChrome + 1;
     const QFontMetricsF fm(ListView1Report->font(), ListView1Report);
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1Report) + 1) + 2;
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1Report) + 1) + 1;
     double widest = 0;
     if (column == ResultsModel::ColSize) {
-        widest = fm.horizontalAdvance(ResultsModel::SizeText(999999999999.0));
+        // Sizes up to some gigabytes at least, so that a run's new rows fit as they come.
+        widest = fm.horizontalAdvance(ResultsModel::SizeText(9999999999.0, 13));
         for (int r = 0; r < m_results->size() && r < 20000; ++r)
             widest = qMax(widest, fm.horizontalAdvance(m_results->text(r, column)));
     } else if (column == ResultsModel::ColDate) {
@@ -427,20 +437,24 @@ int frmMain::columnNeed(int column) const
 
 void frmMain::applyColumnWidths()
 {
-    const int w = ListView1->width();
     const int n = m_results->columnCountSet();
     QHeaderView *h = ListView1Report->header();
     if (n == 1) {
-        h->resizeSection(0, int(w * 0.957));
+        h->resizeSection(0, int(ListView1->width() * 0.957));
     } else if (n >= 2) {
-        // The design's shares of the width; the size and the date take what their texts need
-        // when their share is too small, and name and folder share the rest as designed.
+        // The columns share what the view shows beside a vertical scroll bar. The size and the
+        // date take their design shares, or what their texts need when that is more; name
+        // and folder share the rest as designed, each at least as wide as its header.
+        const int w = ListView1->width() - 2 * ListView1Report->frameWidth()
+                      - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1Report);
         const double f[] = {0.24, 0.39, 0.16, 0.2};
-        const int sizeW = qMax(int(w * f[2]), columnNeed(2));
-        const int dateW = qMax(int(w * f[3]), columnNeed(3));
-        const double rest = qMax(0.0, w * (f[0] + f[1] + f[2] + f[3]) - sizeW - dateW);
-        h->resizeSection(0, qMax(int(rest * f[0] / (f[0] + f[1])), columnNeed(0)));
-        h->resizeSection(1, qMax(int(rest * f[1] / (f[0] + f[1])), columnNeed(1)));
+        const double total = f[0] + f[1] + f[2] + f[3];
+        const int sizeW = qMax(int(w * f[2] / total), columnNeed(2));
+        const int dateW = qMax(int(w * f[3] / total), columnNeed(3));
+        const int rest = qMax(0, w - sizeW - dateW);
+        const int nameW = qMax(int(rest * f[0] / (f[0] + f[1])), columnNeed(0));
+        h->resizeSection(0, nameW);
+        h->resizeSection(1, qMax(rest - nameW, columnNeed(1)));
         h->resizeSection(2, sizeW);
         h->resizeSection(3, dateW);
     }

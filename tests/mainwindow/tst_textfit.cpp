@@ -86,24 +86,28 @@ void checkControls(QWidget *top)
     }
 }
 
-// The report view: every header (with a sort arrow, as any column may be sorted on) and the
-// size and date of every row.
+// The report view: every header (the sorted one beside its arrow) and the size and date of
+// every row, all of it in view without scrolling sideways.
 void checkReportColumns(frmMain &w)
 {
     QTreeView *v = w.ListView1Report;
     QHeaderView *h = v->header();
     const QFontMetricsF hm(h->font(), h);
+    int sum = 0;
     for (int c = 0; c < w.results()->columnCount(); ++c) {
+        sum += h->sectionSize(c);
         QStyleOptionHeader opt;
         opt.initFrom(h);
         opt.state |= QStyle::State_Horizontal;
         opt.rect = QRect(0, 0, h->sectionSize(c), h->height());
         opt.section = c;
-        opt.sortIndicator = QStyleOptionHeader::SortDown;
+        opt.sortIndicator = h->sortIndicatorSection() == c ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
         opt.text = w.results()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         const QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
         expectFits(QStringLiteral("header %1").arg(c), opt.text, hm.horizontalAdvance(opt.text), label.width());
     }
+    if (sum > v->viewport()->width())
+        g_faults << QStringLiteral("report columns: %1 px wide in a view of %2").arg(sum).arg(v->viewport()->width());
     const QFontMetricsF fm(v->font(), v);
     const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
     for (int r = 0; r < w.results()->size(); ++r)
