@@ -5,6 +5,7 @@
 #include "mainwindow/ProgressStrip.h"
 #include "resources/Strings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -58,6 +59,20 @@ void frmMain::nameControls()
     mnuDriverList->setAccessibleName(lblDrivers->text());
     mnuListView->setAccessibleName(Str(106));
     imgRecycleBin->setAccessibleName(imgRecycleBin->toolTip());
+    // What Qt builds into a control (a list's viewport and scroll bars, the toolbar's
+    // overflow button) are named after the control they belong to.
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+        if (!i || !i->text(QAccessible::Name).trimmed().isEmpty()) continue;
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            QAccessibleInterface *u = QAccessible::queryAccessibleInterface(up);
+            const QString name = u ? u->text(QAccessible::Name) : QString();
+            if (name.trimmed().isEmpty()) continue;
+            w->setAccessibleName(name);
+            break;
+        }
+    }
 }
 
 bool frmMain::followToolTip(QObject *watched, QEvent *event)

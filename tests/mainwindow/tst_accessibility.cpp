@@ -38,19 +38,17 @@ QString accName(QWidget *w)
     return i ? i->text(QAccessible::Name) : QString();
 }
 
-// Every widget of `top` that a user can meet (Qt's own scroll-area parts aside), with no name.
+// Every widget of `top` with no name, what Qt builds into a control (viewports, scroll bars)
+// included.
 QStringList unnamed(QWidget *top)
 {
     QStringList out;
     QList<QWidget *> all = top->findChildren<QWidget *>();
     all.prepend(top);
     for (QWidget *w : all) {
-        bool internal = false;
-        for (QWidget *p = w; p && p != top; p = p->parentWidget())
-            if (p->objectName().startsWith(QLatin1String("qt_"))) internal = true;
-        if (internal) continue;
         if (accName(w).trimmed().isEmpty())
-            out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+            out << QStringLiteral("%1 in %2").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(),
+                                                w->parentWidget() ? w->parentWidget()->objectName() : QString());
     }
     return out;
 }
