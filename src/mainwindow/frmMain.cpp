@@ -12,6 +12,7 @@
 #include "settings/Config.h"
 #include "startup/GeneralUse.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -93,6 +94,42 @@ void frmMain::place(QWidget *w, double left, double top, double width, double he
     setTwipsGeometry(w, left, top, width, height);
 }
 
+void frmMain::shareRow(const std::vector<QWidget *> &row)
+{
+    // Buttons side by side share their row's width: when one caption is too long for its
+    // button and the others can spare the room, each gets what its caption needs and the rest
+    // is shared out evenly; the row keeps its place, width and gaps.
+    std::vector<Placed *> cells;
+    for (QWidget *w : row)
+        for (Placed &p : m_placed)
+            if (p.control == w) cells.push_back(&p);
+    if (cells.size() < 2) return;
+    const double left = cells.front()->design.left;
+    const double right = cells.back()->design.left + cells.back()->design.width;
+    double gaps = 0, needs = 0;
+    bool tooLong = false;
+    std::vector<double> need;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) gaps += cells[i]->design.left - (cells[i - 1]->design.left + cells[i - 1]->design.width);
+        auto *b = qobject_cast<QAbstractButton *>(cells[i]->control);
+        const QFontMetricsF fm(b->font(), b);
+        const double chrome = b->width() - TextRoomWidth(b);
+        const double px = std::ceil(fm.horizontalAdvance(b->text())) + 2 + chrome; // a pixel of rounding each side
+        need.push_back(twips(px));
+        needs += need.back();
+        tooLong = tooLong || need.back() > cells[i]->design.width;
+    }
+    const double spare = right - left - gaps - needs;
+    if (!tooLong || spare < 0) return; // all fit, or the scale must grow instead
+    double x = left;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const double gap = i + 1 < cells.size() ? cells[i + 1]->design.left - (cells[i]->design.left + cells[i]->design.width) : 0;
+        cells[i]->design.left = x;
+        cells[i]->design.width = need[i] + spare / double(cells.size());
+        x += cells[i]->design.width + gap;
+    }
+}
+
 void frmMain::fitScaleToTexts()
 {
     // The scale the font gives, raised until every caption fits its control whole: a font
@@ -100,6 +137,7 @@ void frmMain::fitScaleToTexts()
     // Captions that change later are measured too.
     const QHash<QWidget *, QStringList> later = {
         {optScanOption[0], {Str(223)}}, {optScanOption[1], {Str(225)}}, {chkRecycleBin, {Str(109)}}};
+    shareRow({cmdEditDir[0], cmdEditDir[1], cmdEditDir[2]});
     ScaleFit fit(kDesignTwipsPerPixel / m_twipsPerPixel);
     for (const Placed &p : m_placed) {
         QStringList texts = later.value(p.control);

@@ -242,6 +242,7 @@ private:
     void place(QWidget *w, double left, double top, double width, double height);
     // Sets the scale from the window's font and its captions, and places the controls again.
     void fitScaleToTexts();
+    void shareRow(const std::vector<QWidget *> &row);
     struct Placed {
         QWidget *control;
         TwipsRect design;

@@ -60,7 +60,7 @@ void frmMain::nameControls()
     mnuListView->setAccessibleName(Str(106));
     imgRecycleBin->setAccessibleName(imgRecycleBin->toolTip());
     // What Qt builds into a control (a list's viewport and scroll bars, the toolbar's
-    // overflow button) are named after the control they belong to.
+    // overflow button) is named after the control it belongs to.
     const QList<QWidget *> all = findChildren<QWidget *>();
     for (QWidget *w : all) {
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);

@@ -23,6 +23,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 #include "support/MainHarness.h"
@@ -222,6 +223,26 @@ private slots:
         QVERIFY(scales[1] >= 14.0 / 9.0 - 0.001);
         QVERIFY(scales[1] > scales[0]);
         QVERIFY(qAbs(double(sizes[1].width()) / sizes[0].width() - scales[1] / scales[0]) < 0.01);
+    }
+
+    // At 9 points on a 96 dpi screen (the design font's 12 pixels) the window has its designed
+    // size, twips / 15: the three folder buttons share their row so that the long caption fits.
+    void theDesignFontGivesTheDesignedSize()
+    {
+        QFont f = QApplication::font();
+        f.setPointSizeF(9);
+        QApplication::setFont(f);
+        Harness h;
+        frmMain &w = h.start();
+        if (w.logicalDpiY() != 96) QSKIP("the screen is not at 96 dpi");
+        QCOMPARE(w.twipsPerPixel(), 15.0);
+        QCOMPARE(w.Toolbar1->height(), 40);
+        QCOMPARE(w.fraDelete->width(), 574); // 8616 / 15
+        // The row keeps its place and its gaps.
+        QCOMPARE(w.cmdEditDir[0]->x(), 8);
+        QCOMPARE(w.cmdEditDir[2]->geometry().right() + 1, w.px(120 + 2 * 1140 + 1100));
+        QVERIFY(w.cmdEditDir[0]->width() > w.cmdEditDir[1]->width());
+        QCOMPARE(w.cmdEditDir[1]->width(), w.cmdEditDir[2]->width());
     }
 
     // The same checks with every pixel doubled on the device.
