@@ -149,6 +149,9 @@ void frmMain::fitScaleToTexts()
     fit.need(picProgress->lblStatus(), kDesignTwipsPerPixel * 1000, kPicProgress.height, {Str(199)});
     m_twipsPerPixel = kDesignTwipsPerPixel / fit.scale();
     for (const Placed &p : m_placed) setTwipsGeometry(p.control, p.design.left, p.design.top, p.design.width, p.design.height);
+    // The trash picture grows with the window, as the toolbar's pictures do.
+    imgRecycleBin->setScaledContents(true);
+    imgRecycleBin->setFixedSize(px(480), px(480));
     imgRecycleBin->move(px(6300), px(1180));
     Toolbar1->setIconSize(QSize(px(480), px(480)));
     Toolbar1->setFixedHeight(px(kToolbarHeight));
