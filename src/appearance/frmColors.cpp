@@ -1,10 +1,12 @@
 #include "appearance/frmColors.h"
 
 #include "platform/ProfileFile.h"
+#include "mainwindow/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Strings.h"
 #include "settings/Config.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
@@ -13,12 +15,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <cmath>
 
 namespace ruzadi {
 
@@ -29,11 +34,10 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     setObjectName(QStringLiteral("frmColors"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    QFont f = font();
-    f.setPointSizeF(9);
-    setFont(f);
-    setFixedSize(px(5160), px(2595));
+    // The desktop's font; the design is scaled to it (and further when a caption needs it).
+    m_twipsPerPixel = TwipsPerPixelForFont(FontPixels(font(), this));
     auto at = [this](QWidget *w, double l, double t, double wd, double h) {
+        m_placed.push_back({w, {l, t, wd, h}});
         w->setGeometry(px(l), px(t), px(wd), px(h));
     };
     auto label = [this](QWidget *parent, const char *name) {
@@ -92,6 +96,12 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     hscRed = scroll("hscRed", 1008, lblRed, "lblRed", 314);
     hscGreen = scroll("hscGreen", 1368, lblGreen, "lblGreen", 315);
     hscBlue = scroll("hscBlue", 1728, lblBlue, "lblBlue", 316);
+    // Screen readers: each scroll bar by the label beside it, the frames by what they hold.
+    hscRed->setAccessibleName(lblRed->text());
+    hscGreen->setAccessibleName(lblGreen->text());
+    hscBlue->setAccessibleName(lblBlue->text());
+    Frame1->setAccessibleName(lblDefault->text());
+    Frame2->setAccessibleName(Str(313));
     for (int i = 0; i < 2; ++i) {
         optBackFore[i] = new QRadioButton(this);
         optBackFore[i]->setObjectName(QStringLiteral("optBackFore(%1)").arg(i));
@@ -107,6 +117,25 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     cmdClose->setText(Str(308));
     cmdClose->setToolTip(Str(309) + Str(300));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    // The keyboard's drop on the palette's own focused control.
+    auto *drop = new QAction(this);
+    drop->setObjectName(QStringLiteral("actDropOnFocus"));
+    drop->setShortcut(DropShortcut());
+    connect(drop, &QAction::triggered, this, [this] {
+        if (QWidget *f = focusWidget()) DropOn(f);
+    });
+    addAction(drop);
+
+    // Every caption whole: the scale rises until each fits, and everything is placed again.
+    ScaleFit fit(kDesignTwipsPerPixel / m_twipsPerPixel);
+    for (const auto &[w, r] : m_placed) {
+        if (auto *l = qobject_cast<QLabel *>(w)) fit.need(w, r.width, r.height, {l->text()});
+        else if (auto *b = qobject_cast<QAbstractButton *>(w)) fit.need(w, r.width, r.height, {b->text()});
+    }
+    m_twipsPerPixel = kDesignTwipsPerPixel / fit.scale();
+    for (const auto &[w, r] : m_placed) w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+    lblRGBValue->move(px(528), px(228));
+    setFixedSize(px(5160), px(2595));
 
     // 2. Placement.
     if (QScreen *s = QGuiApplication::primaryScreen()) move(Placement(s->availableGeometry(), size()));
@@ -132,7 +161,10 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
         p.setColor(QPalette::Window, ColorOf(m_swatches[size_t(i)], QApplication::palette()));
         lblColor[i]->setPalette(p);
         lblColor[i]->installEventFilter(this);
+        // One stop of the Tab chain for all swatches; the arrows move within them.
+        lblColor[i]->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    nameSwatches();
     for (QWidget *w : owners) {
         w->setAcceptDrops(true);
         w->installEventFilter(this);
@@ -154,7 +186,7 @@ frmColors::frmColors(ColorDragState &state, const QString &configFile, QWidget *
     SetRGBColor();
 }
 
-int frmColors::px(double twips) const { return TwipsToPx(twips, logicalDpiY() > 0 ? logicalDpiY() : 96); }
+int frmColors::px(double twips) const { return int(std::lround(twips / m_twipsPerPixel)); }
 
 QPoint frmColors::Placement(const QRect &screen, const QSize &dialog)
 {
@@ -175,6 +207,7 @@ void frmColors::SetRGBColor()
     lblColor[51]->setPalette(p);
     lblRGBValue->setText(QStringLiteral("R:%1    G:%2    B:%3").arg(r).arg(g).arg(b));
     lblRGBValue->adjustSize();
+    nameSwatches();
 }
 
 void frmColors::DropOn(QWidget *target)
@@ -196,14 +229,67 @@ void frmColors::SaveColors()
     profile.save();
 }
 
+void frmColors::nameSwatches()
+{
+    // A screen reader reads a swatch by its colour; a swatch's tool-tip, when it has one, says
+    // what it stands for.
+    for (int i = 0; i < 52; ++i) {
+        if (!lblColor[i]) continue;
+        const QColor c = ColorOf(SwatchValue(i), QApplication::palette());
+        lblColor[i]->setAccessibleName(c.name(QColor::HexRgb).toUpper());
+        lblColor[i]->setAccessibleDescription(lblColor[i]->toolTip().isEmpty() ? Str(301) : lblColor[i]->toolTip());
+    }
+}
+
+void frmColors::ChooseSwatch(int i)
+{
+    if (i < 0 || i > 51) return;
+    m_state.DragSwatchIndex = i;
+    for (int k = 0; k < 52; ++k) lblColor[k]->setLineWidth(k == i ? 3 : 1);
+}
+
+bool frmColors::swatchKey(int i, QKeyEvent *k)
+{
+    int to = i;
+    switch (k->key()) {
+    case Qt::Key_Left: to = i - 1; break;
+    case Qt::Key_Right: to = i + 1; break;
+    case Qt::Key_Up: to = i - 8; break;
+    case Qt::Key_Down: to = i + 8; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = 51; break;
+    case Qt::Key_Space: ChooseSwatch(i); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Chosen, and back to the window whose control is to take it.
+        ChooseSwatch(i);
+        if (parentWidget()) parentWidget()->activateWindow();
+        return true;
+    default: return false;
+    }
+    to = qBound(0, to, 51);
+    lblColor[i]->setFocusPolicy(Qt::ClickFocus);
+    lblColor[to]->setFocusPolicy(Qt::StrongFocus);
+    lblColor[to]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool frmColors::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i = 0; i < 52; ++i) {
         if (watched != lblColor[i]) continue;
+        if (event->type() == QEvent::KeyPress) return swatchKey(i, static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The focused swatch shows a dotted focus line over its colour.
+            lblColor[i]->setFrameShadow(event->type() == QEvent::FocusIn ? QFrame::Sunken : QFrame::Plain);
+            lblColor[i]->update();
+            return false;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             // Only the left button picks a swatch up.
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return true;
             m_state.DragSwatchIndex = i;
+            lblColor[i]->setFocus(Qt::MouseFocusReason);
             if (startDrag) startDrag(i);
             return true;
         }

@@ -6,10 +6,12 @@
 #include "appearance/ColorValues.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <functional>
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -38,6 +40,10 @@ public:
     void SaveColors();
     // A drop of the dragged swatch on one of the palette's own controls.
     void DropOn(QWidget *target);
+    // The keyboard's pick: swatch i becomes the one a drop puts down, and is marked so.
+    void ChooseSwatch(int i);
+    // The key that puts the chosen swatch on the palette's focused control.
+    static QKeySequence DropShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
     // How a drag starts (a real QDrag; tests record the request instead).
     std::function<void(int swatch)> startDrag;
 
@@ -58,6 +64,13 @@ protected:
 
 private:
     int px(double twips) const;
+    void nameSwatches();
+    bool swatchKey(int i, QKeyEvent *k);
+    double m_twipsPerPixel = 15; // from the dialog's font and its captions
+    struct Rect {
+        double left, top, width, height;
+    };
+    std::vector<std::pair<QWidget *, Rect>> m_placed; // by their design rectangles
     void setColorOf(QWidget *w, const char *key, ColorProperty p, qint32 value);
     ColorDragState &m_state;
     QString m_configFile;

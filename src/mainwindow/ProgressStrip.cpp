@@ -34,9 +34,13 @@ ProgressStrip::ProgressStrip(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("picProgress"));
     m_status = new QLabel(QStringLiteral("#####"), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->move(2, 2);
+    // The status line takes the strip's height, its text centred up and down in it.
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_status->move(2, 0);
     m_slide = new ProgressSlide(this);
     m_slide->hide();
+    setAccessibleName(m_status->text());
+    m_slide->setAccessibleName(m_status->text());
 }
 
 QWidget *ProgressStrip::picProgressSlide() const { return m_slide; }
@@ -44,7 +48,8 @@ QWidget *ProgressStrip::picProgressSlide() const { return m_slide; }
 void ProgressStrip::setStatusText(const QString &text)
 {
     m_status->setText(text);
-    m_status->adjustSize();
+    m_status->resize(m_status->sizeHint().width(), height());
+    if (!m_slide->isVisible()) setAccessibleName(text); // a screen reader reads the strip's line
 }
 
 bool ProgressStrip::hasCacheMark() const
@@ -72,6 +77,10 @@ void ProgressStrip::ProgressUpdate(double fraction)
 {
     m_fraction = std::clamp(fraction, 0.0, 1.0);
     m_slide->setGeometry(0, 0, int(std::lround(width() * m_fraction)), height());
+    if (accessibleName() != ProgressText) {
+        setAccessibleName(ProgressText);
+        m_slide->setAccessibleName(ProgressText);
+    }
     update();
     m_slide->update();
 }
@@ -103,6 +112,7 @@ void ProgressStrip::paintEvent(QPaintEvent *)
 
 void ProgressStrip::resizeEvent(QResizeEvent *)
 {
+    m_status->resize(m_status->sizeHint().width(), height());
     m_slide->setGeometry(0, 0, m_slide->isVisible() ? int(std::lround(width() * m_fraction)) : 1, height());
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
+#include "mainwindow/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
@@ -13,6 +14,7 @@
 #include "settings/Config.h"
 #include "startup/GeneralUse.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -30,10 +33,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,26 +67,125 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
     // Fixed single border with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    m_dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    QFont f = font();
-    f.setPointSizeF(9);
-    setFont(f);
+    // The window keeps the desktop's font; the design is scaled to it.
+    m_twipsPerPixel = TwipsPerPixelForFont(FontPixels(font(), this));
     m_results = new ResultsModel(this);
     buildControls();
     buildMenus();
+    setCaptionsAndToolTips();
+    fitScaleToTexts();
     buildRuns();
     buildResultsList();
     buildColorTargets();
+    buildKeyboard();
 }
 
 frmMain::~frmMain() = default;
 
-double frmMain::twips(double p) const { return PxToTwips(p, m_dpi); }
-int frmMain::px(double t) const { return TwipsToPx(t, m_dpi); }
+double frmMain::twips(double p) const { return p * m_twipsPerPixel; }
+int frmMain::px(double t) const { return int(std::lround(t / m_twipsPerPixel)); }
 
 void frmMain::setTwipsGeometry(QWidget *w, double left, double top, double width, double height)
 {
     w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void frmMain::place(QWidget *w, double left, double top, double width, double height)
+{
+    m_placed.push_back({w, TwipsRect{left, top, width, height}});
+    setTwipsGeometry(w, left, top, width, height);
+}
+
+void frmMain::shareRow(const std::vector<QWidget *> &row)
+{
+    // Buttons side by side share their row's width: when one caption is too long for its
+    // button and the others can spare the room, each gets what its caption needs and the rest
+    // is shared out evenly; the row keeps its place, width and gaps.
+    std::vector<Placed *> cells;
+    for (QWidget *w : row)
+        for (Placed &p : m_placed)
+            if (p.control == w) cells.push_back(&p);
+    if (cells.size() < 2) return;
+    const double left = cells.front()->design.left;
+    const double right = cells.back()->design.left + cells.back()->design.width;
+    double gaps = 0, needs = 0;
+    bool tooLong = false;
+    std::vector<double> need;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) gaps += cells[i]->design.left - (cells[i - 1]->design.left + cells[i - 1]->design.width);
+        auto *b = qobject_cast<QAbstractButton *>(cells[i]->control);
+        const QFontMetricsF fm(b->font(), b);
+        const double chrome = b->width() - TextRoomWidth(b);
+        const double px = std::ceil(fm.horizontalAdvance(b->text())) + 2 + chrome; // a pixel of rounding each side
+        need.push_back(twips(px));
+        needs += need.back();
+        tooLong = tooLong || need.back() > cells[i]->design.width;
+    }
+    const double spare = right - left - gaps - needs;
+    if (!tooLong || spare < 0) return; // all fit, or the scale must grow instead
+    double x = left;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const double gap = i + 1 < cells.size() ? cells[i + 1]->design.left - (cells[i]->design.left + cells[i]->design.width) : 0;
+        cells[i]->design.left = x;
+        cells[i]->design.width = need[i] + spare / double(cells.size());
+        x += cells[i]->design.width + gap;
+    }
+}
+
+void frmMain::fitScaleToTexts()
+{
+    // The scale the font gives, raised until every caption fits its control whole: a font
+    // whose letters run wider than the design font's gets a larger window, in proportion.
+    // Captions that change later are measured too.
+    const QHash<QWidget *, QStringList> later = {
+        {optScanOption[0], {Str(223)}}, {optScanOption[1], {Str(225)}}, {chkRecycleBin, {Str(109)}}};
+    shareRow({cmdEditDir[0], cmdEditDir[1], cmdEditDir[2]});
+    ScaleFit fit(kDesignTwipsPerPixel / m_twipsPerPixel);
+    for (const Placed &p : m_placed) {
+        QStringList texts = later.value(p.control);
+        if (auto *l = qobject_cast<QLabel *>(p.control)) texts << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(p.control)) texts << b->text();
+        fit.need(p.control, p.design.width, p.design.height, texts);
+    }
+    // The status line shows one line of text in the strip.
+    fit.need(picProgress->lblStatus(), kDesignTwipsPerPixel * 1000, kPicProgress.height, {Str(199)});
+    m_twipsPerPixel = kDesignTwipsPerPixel / fit.scale();
+    for (const Placed &p : m_placed) setTwipsGeometry(p.control, p.design.left, p.design.top, p.design.width, p.design.height);
+    // The trash picture grows with the window, as the toolbar's pictures do.
+    imgRecycleBin->setScaledContents(true);
+    imgRecycleBin->setFixedSize(px(480), px(480));
+    imgRecycleBin->move(px(6300), px(1180));
+    Toolbar1->setIconSize(QSize(px(480), px(480)));
+    Toolbar1->setFixedHeight(px(kToolbarHeight));
+}
+
+QKeySequence frmMain::ToolbarShortcut(int button)
+{
+    // The desktop's habits where it has one (help, stop, quit, find); none of them is a key
+    // that a text box or the combo box takes for itself.
+    switch (button) {
+    case 1: return QKeySequence(Qt::CTRL | Qt::Key_F);
+    case 2: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    case 3: return QKeySequence(Qt::CTRL | Qt::Key_D);
+    case 4: return QKeySequence(Qt::Key_Escape);
+    case 5: return QKeySequence(Qt::Key_F11);
+    case 6: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    case 7: return QKeySequence(Qt::Key_F1);
+    case 8: return QKeySequence(Qt::SHIFT | Qt::Key_F1);
+    case 9: return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    default: return QKeySequence();
+    }
+}
+
+void frmMain::setToolbarTip(int button, const QString &text)
+{
+    QAction *a = ToolbarButton[button];
+    a->setToolTip(text + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + u')');
+    // A screen reader names the button by what it does; its shortcut it learns from the action.
+    if (QWidget *b = Toolbar1->widgetForAction(a)) {
+        b->setAccessibleName(text);
+        b->setAccessibleDescription(a->toolTip());
+    }
 }
 
 int frmMain::msg(const QString &text, int icon, int buttons)
@@ -113,6 +219,8 @@ void frmMain::buildControls()
     for (int i = 1; i <= 9; ++i) {
         ToolbarButton[i] = Toolbar1->addAction(ToolbarIcon(i), QString());
         ToolbarButton[i]->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i));
+        ToolbarButton[i]->setShortcut(ToolbarShortcut(i));
+        ToolbarButton[i]->setShortcutContext(Qt::WindowShortcut);
     }
 
     auto frame = [&](const char *name) {
@@ -191,9 +299,8 @@ void frmMain::buildControls()
     lstFolders = checkList(fraDelete, "lstFolders");
     for (int i = 0; i < 3; ++i) {
         cmdEditDir[i] = button(fraDelete, QStringLiteral("cmdEditDir(%1)").arg(i));
-        QFont small = cmdEditDir[i]->font();
-        small.setPointSizeF(8);
-        cmdEditDir[i]->setFont(small);
+        // These three are drawn a point smaller than the window's font, as designed.
+        cmdEditDir[i]->setFont(ScaledFont(font(), 8.0 / 9.0));
     }
     lblUserFiles = label(fraDelete, "lblUserFiles");
     cboUserFiles = new QComboBox(fraDelete);
@@ -221,31 +328,31 @@ void frmMain::buildControls()
     for (int i = 0; i < 2; ++i) cmdRecycle[i] = button(fraDelete, QStringLiteral("cmdRecycle(%1)").arg(i));
 
     // Geometry inside the frames (twips).
-    setTwipsGeometry(lblDrivers, 100, 150, 2365, 240);
-    setTwipsGeometry(lstDriver, 100, 390, 2365, 690);
-    setTwipsGeometry(lblFileTypes, 100, 1130, 2365, 240);
-    setTwipsGeometry(lstFileTypes, 100, 1370, 2365, 1320);
-    setTwipsGeometry(lblEditType, 100, 2730, 2365, 240);
-    setTwipsGeometry(txtEditType, 100, 2975, 2365, 300);
-    setTwipsGeometry(cmdEditType[0], 100, 3310, 1150, 300);
-    setTwipsGeometry(cmdEditType[1], 1315, 3310, 1150, 300);
+    place(lblDrivers, 100, 150, 2365, 240);
+    place(lstDriver, 100, 390, 2365, 690);
+    place(lblFileTypes, 100, 1130, 2365, 240);
+    place(lstFileTypes, 100, 1370, 2365, 1320);
+    place(lblEditType, 100, 2730, 2365, 240);
+    place(txtEditType, 100, 2975, 2365, 300);
+    place(cmdEditType[0], 100, 3310, 1150, 300);
+    place(cmdEditType[1], 1315, 3310, 1150, 300);
 
-    setTwipsGeometry(lblFolders, 120, 120, 3400, 240);
-    setTwipsGeometry(lstFolders, 120, 375, 3400, 1110);
-    for (int i = 0; i < 3; ++i) setTwipsGeometry(cmdEditDir[i], 120 + i * 1140, 1560, 1100, 360);
-    setTwipsGeometry(lblUserFiles, 3660, 120, 2480, 240);
-    setTwipsGeometry(cboUserFiles, 3660, 375, 2480, 330);
-    setTwipsGeometry(txtUserFiles, 3660, 760, 2480, 300);
-    setTwipsGeometry(cmdUserFiles[0], 3660, 1110, 1200, 330);
-    setTwipsGeometry(cmdUserFiles[1], 4940, 1110, 1200, 330);
-    setTwipsGeometry(optUserFiles[0], 3660, 1500, 2480, 240);
-    setTwipsGeometry(optUserFiles[1], 3660, 1740, 2480, 240);
-    setTwipsGeometry(optScanOption[0], 6260, 120, 2280, 260);
-    setTwipsGeometry(optScanOption[1], 6260, 400, 2280, 260);
-    setTwipsGeometry(chkRecycleBin, 6260, 700, 2280, 260);
+    place(lblFolders, 120, 120, 3400, 240);
+    place(lstFolders, 120, 375, 3400, 1110);
+    for (int i = 0; i < 3; ++i) place(cmdEditDir[i], 120 + i * 1140, 1560, 1100, 360);
+    place(lblUserFiles, 3660, 120, 2480, 240);
+    place(cboUserFiles, 3660, 375, 2480, 330);
+    place(txtUserFiles, 3660, 760, 2480, 300);
+    place(cmdUserFiles[0], 3660, 1110, 1200, 330);
+    place(cmdUserFiles[1], 4940, 1110, 1200, 330);
+    place(optUserFiles[0], 3660, 1500, 2480, 240);
+    place(optUserFiles[1], 3660, 1740, 2480, 240);
+    place(optScanOption[0], 6260, 120, 2280, 260);
+    place(optScanOption[1], 6260, 400, 2280, 260);
+    place(chkRecycleBin, 6260, 700, 2280, 260);
     imgRecycleBin->move(px(6300), px(1180));
-    setTwipsGeometry(cmdRecycle[0], 6900, 1180, 780, 360);
-    setTwipsGeometry(cmdRecycle[1], 7740, 1180, 780, 360);
+    place(cmdRecycle[0], 6900, 1180, 780, 360);
+    place(cmdRecycle[1], 7740, 1180, 780, 360);
 
     // Enter in a text box moves on to the next control.
     connect(txtEditType, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -337,21 +444,69 @@ void frmMain::applyStartupGeometry()
     setFixedSize(m_innerSize);
 }
 
+int frmMain::columnNeed(int column) const
+{
+    // The header's text in the room the style leaves it (beside the sort arrow when the column
+    // is the sorted one), and the widest text the column shows with the style's margins.
+    QHeaderView *h = ListView1Report->header();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.state |= QStyle::State_Horizontal;
+    opt.rect = QRect(0, 0, 1000, h->sizeHint().height());
+    opt.section = column;
+    opt.sortIndicator = h->isSortIndicatorShown() && h->sortIndicatorSection() == column ? QStyleOptionHeader::SortDown
+                                                                                         : QStyleOptionHeader::None;
+    const int headerChrome = 1000 - h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
+    const QFontMetricsF hm(h->font(), h);
+    int need = int(std::ceil(hm.horizontalAdvance(m_results->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()))) + headerChrome + 1;
+    const QFontMetricsF fm(ListView1Report->font(), ListView1Report);
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1Report) + 1) + 1;
+    double widest = 0;
+    if (column == ResultsModel::ColSize) {
+        // Sizes up to some gigabytes at least, so that a run's new rows fit as they come.
+        widest = fm.horizontalAdvance(ResultsModel::SizeText(9999999999.0, 13));
+        for (int r = 0; r < m_results->size() && r < 20000; ++r)
+            widest = qMax(widest, fm.horizontalAdvance(m_results->text(r, column)));
+    } else if (column == ResultsModel::ColDate) {
+        // Every date has the same pattern; the widest digit stands for all of them.
+        QChar wide = u'0';
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(wide)) wide = QChar(d);
+        widest = fm.horizontalAdvance(QStringLiteral("0000/00/00 00:00").replace(u'0', wide));
+    }
+    if (widest > 0) need = qMax(need, int(std::ceil(widest)) + margin);
+    return need;
+}
+
 void frmMain::applyColumnWidths()
 {
-    const int w = ListView1->width();
     const int n = m_results->columnCountSet();
+    QHeaderView *h = ListView1Report->header();
     if (n == 1) {
-        ListView1Report->header()->resizeSection(0, int(w * 0.957));
+        h->resizeSection(0, int(ListView1->width() * 0.957));
     } else if (n >= 2) {
+        // The columns share what the view shows beside a vertical scroll bar. The size and the
+        // date take their design shares, or what their texts need when that is more; name
+        // and folder share the rest as designed, each at least as wide as its header.
+        const int w = ListView1->width() - 2 * ListView1Report->frameWidth()
+                      - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1Report);
         const double f[] = {0.24, 0.39, 0.16, 0.2};
-        for (int i = 0; i < 4; ++i) ListView1Report->header()->resizeSection(i, int(w * f[i]));
+        const double total = f[0] + f[1] + f[2] + f[3];
+        const int sizeW = qMax(int(w * f[2] / total), columnNeed(2));
+        const int dateW = qMax(int(w * f[3] / total), columnNeed(3));
+        const int rest = qMax(0, w - sizeW - dateW);
+        const int nameW = qMax(int(rest * f[0] / (f[0] + f[1])), columnNeed(0));
+        h->resizeSection(0, nameW);
+        h->resizeSection(1, qMax(rest - nameW, columnNeed(1)));
+        h->resizeSection(2, sizeW);
+        h->resizeSection(3, dateW);
     }
 }
 
 void frmMain::SetColumnHeaders()
 {
     m_results->setColumnTitles({Str(102), Str(103), Str(104) + QStringLiteral("(Bytes)"), Str(105)});
+    ListView1Report->header()->setSortIndicatorShown(true);
     applyColumnWidths();
 }
 
@@ -360,7 +515,7 @@ void frmMain::ResizeAll()
     const double inner = innerHeightTwips();
     if (kToolbarHeight < inner) {
         ToolbarButton[5]->setIcon(ToolbarIcon(ListMaximized ? 10 : 5));
-        ToolbarButton[5]->setToolTip(Str(ListMaximized ? 201 : 200));
+        setToolbarTip(5, Str(ListMaximized ? 201 : 200));
         const ListLayout l = ComputeListLayout(ListMaximized, innerWidthTwips(), inner, kToolbarHeight, kFraList.left,
                                                kFraDriverType.height, kPicProgress.top, kPicProgress.height);
         fraList->resize(px(l.fraListWidth), px(l.fraListHeight));
@@ -427,6 +582,8 @@ void frmMain::fitListColumns()
     const int iconWidth = ListView1List->iconSize().width();
     ListView1List->setGridSize(QSize(qMin(widest + iconWidth + 16, qMax(200, ListView1->width() - 24)),
                                      qMax(fm.height(), ListView1List->iconSize().height()) + 4));
+    // ...and the report view's size column as wide as its widest size.
+    applyColumnWidths();
 }
 
 bool frmMain::Load(QWidget *splash)
@@ -553,7 +710,7 @@ void frmMain::readSettings(Config &config)
 void frmMain::setCaptionsAndToolTips()
 {
     const int tips[] = {0, 111, 112, 113, 114, 115, 116, 117, 118, 282};
-    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setToolTip(Str(tips[i]));
+    for (int i = 1; i <= 9; ++i) setToolbarTip(i, Str(tips[i]));
 
     lblDrivers->setText(Str(119));
     lblFileTypes->setText(Str(120));
@@ -598,6 +755,7 @@ void frmMain::setCaptionsAndToolTips()
         {mnuFileProperty, 159}, {mnuRemove, 160}, {mnuRemoveType, 161}, {mnuRemoveFolder, 161},
         {mnuOpenFolder, 162}, {mnuOpenDriver, 163}};
     for (const auto &m : menus) m.first->setText(Str(m.second));
+    nameControls();
 }
 
 void frmMain::checkTempDocFiles()

@@ -6,6 +6,7 @@
 #include "core/Choices.h"
 #include "core/Runs.h"
 #include "engine/FileOperation.h"
+#include "mainwindow/Geometry.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"
 #include "platform/BrowserStores.h"
@@ -14,6 +15,7 @@
 #include "startup/AppValues.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QMimeType>
@@ -160,6 +162,13 @@ public:
             *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
     QAction *mnuExport = nullptr; // the list's rows to a CSV file
 
+    // The key of each toolbar command (1-9), named in its tool-tip.
+    static QKeySequence ToolbarShortcut(int button);
+    // Keys that put the palette's chosen swatch on the focused control: as a drop on the
+    // control itself, or on its caption (the label that names it; the status line for the
+    // results list).
+    static QKeySequence ColorToControlShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V); }
+    static QKeySequence ColorToCaptionShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T); }
     // Toolbar: every click (closes the palette, clears the stop flag, runs the command).
     void ToolbarClick(int button);
     // Runs (the list, the totals, the search itself).
@@ -234,13 +243,35 @@ private:
     void buildMenus();
     void applyStartupGeometry();
     void setTwipsGeometry(QWidget *w, double left, double top, double width, double height);
+    // Places a control of a frame by its design rectangle, kept for a change of scale.
+    void place(QWidget *w, double left, double top, double width, double height);
+    // Sets the scale from the window's font and its captions, and places the controls again.
+    void fitScaleToTexts();
+    void shareRow(const std::vector<QWidget *> &row);
+    struct Placed {
+        QWidget *control;
+        TwipsRect design;
+    };
+    std::vector<Placed> m_placed;
     void applyColumnWidths();
+    // The width a column of the report view needs: its header and its widest text.
+    int columnNeed(int column) const;
     void fillDrivers(Config &config);
     void fillFileTypes(Config &config);
     void fillFolders(Config &config);
     void fillUserFiles(Config &config);
     void readSettings(Config &config);
     void setCaptionsAndToolTips();
+    // A toolbar button's tool-tip (`text` and its key) and accessible name (`text`).
+    void setToolbarTip(int button, const QString &text);
+    // The Menu key or Shift+F10 on a list: its context menu at its current row.
+    bool listMenuKey(QObject *watched, QEvent *event);
+    void buildKeyboard();
+    // Accessible names of the controls that show no text of their own.
+    void nameControls();
+    bool followToolTip(QObject *watched, QEvent *event);
+    // The keyboard's drop of the chosen swatch: on the focused control, or on its caption.
+    void DropColorOnFocus(bool caption);
     void checkTempDocFiles();
     void SaveDivers(Config &c);
     void SaveFileTypes(Config &c);
@@ -284,8 +315,13 @@ private:
     // What the runs need of the system, and the search rules the controls decide.
     RunSystem runSystem() const;
     SearchOptions searchOptions() const;
+public:
+    // Twips to the window's pixels and back, at the scale its font gives.
     double twips(double px) const;
     int px(double twips) const;
+    double twipsPerPixel() const { return m_twipsPerPixel; }
+
+private:
     double innerWidthTwips() const;
     double innerHeightTwips() const;
     int msg(const QString &text, int icon, int buttons);
@@ -305,7 +341,7 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_viewMode = 2;
-    double m_dpi = 96;
+    double m_twipsPerPixel = 15; // from the window's font and its captions
     QSize m_innerSize;
     ColorDragState m_drag;
     QPointer<frmColors> m_palette;

@@ -358,6 +358,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_releaseToList) return false; // the release handed on below
     if (resultsKeyPress(watched, event)) return true;
+    if (listMenuKey(watched, event)) return true;
+    followToolTip(watched, event);
     if (colorDropEvent(watched, event)) return true;
     for (QListWidget *list : {lstFileTypes, lstFolders, lstDriver}) {
         if (watched != list->viewport()) continue;

@@ -28,6 +28,7 @@ void frmMain::applySort()
     m_results->sort(m_results->columnCountSet() == 1 ? 0 : m_sortColumn, m_sortOrder);
     ListView1Report->header()->setSortIndicatorShown(m_results->columnCountSet() > 1);
     ListView1Report->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+    applyColumnWidths(); // the sorted column's header has its arrow beside the text
 }
 
 void frmMain::setSortColumn(int column)

@@ -315,7 +315,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
             k.program = k.type.inherits(QStringLiteral("application/x-executable"))
                         || k.type.inherits(QStringLiteral("application/x-sharedlib"));
             k.shortcut = k.type.inherits(QStringLiteral("application/x-desktop"));
-            k.key = k.type.comment().toLower();
+            k.key = FileTypeName(k.type).toLower();
         }
         cached = m_mimeByName.insert(probe, k);
     }
@@ -331,7 +331,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
                 nk.program = byContent.inherits(QStringLiteral("application/x-executable"))
                              || byContent.inherits(QStringLiteral("application/x-sharedlib"));
                 nk.shortcut = byContent.inherits(QStringLiteral("application/x-desktop"));
-                nk.key = byContent.comment().toLower();
+                nk.key = FileTypeName(byContent).toLower();
                 known = m_mimeByType.insert(byContent.name(), nk);
             }
             k = &*known;
@@ -362,7 +362,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
         return QString::fromUtf8(name);
     }
     if (icon) *icon = themeIcon(m);
-    return m.comment().toLower();
+    return FileTypeName(m).toLower();
 }
 
 void frmMain::AddFoundFile(const FoundFile &f)
@@ -541,7 +541,12 @@ void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashe
 
 void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)
 {
-    DeleteSubfoldersOf(QFile::decodeName(folder), DeleteFlags, runSystem(), partlyTrashed, [this] { return StopRequested; });
+    // A fixed point per sub-folder: the stop button, the window and screen readers' requests
+    // are served here as in the deletion of the files.
+    DeleteSubfoldersOf(QFile::decodeName(folder), DeleteFlags, runSystem(), partlyTrashed, [this] {
+        QCoreApplication::processEvents();
+        return StopRequested;
+    });
 }
 
 } // namespace ruzadi

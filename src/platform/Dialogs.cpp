@@ -11,7 +11,11 @@ namespace ruzadi {
 int QtMessageService::show(QWidget *owner, const QString &text, MsgIcon icon,
                            MsgButtons buttons, const QString &title)
 {
-    QMessageBox box(owner);
+    // An owner that is not on the screen (the main window before it was shown, as when
+    // another copy already runs) gives the box no place to sit over: it stands in the middle
+    // of the screen instead, as a box without an owner does.
+    QMessageBox box(owner && owner->window()->isVisible() ? owner : nullptr);
+    if (owner && !box.parentWidget() && owner->screen()) box.setScreen(owner->screen());
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {

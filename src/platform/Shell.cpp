@@ -57,6 +57,24 @@ bool DesktopShell::openUrl(const QString &url)
     return QDesktopServices::openUrl(QUrl(url));
 }
 
+QString FileTypeName(const QMimeType &type)
+{
+    if (!type.isValid()) return QString();
+    // The database answers in the language of the default locale: it is lent for the
+    // question and given back.
+    const QLocale before;
+    QString name;
+    for (QLocale::Territory t : {QLocale::Taiwan, QLocale::HongKong}) {
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, t));
+        name = type.comment();
+        // A type without a name in that language answers in English, the database's own.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        if (name != type.comment()) break;
+    }
+    QLocale::setDefault(before);
+    return name;
+}
+
 PropertyFacts ReadPropertyFacts(const QByteArray &path)
 {
     PropertyFacts f;
@@ -90,7 +108,7 @@ PropertyFacts ReadPropertyFacts(const QByteArray &path)
             else if (fd >= 0) ::close(fd);
         }
     }
-    if (type.isValid()) f.type = type.comment();
+    f.type = FileTypeName(type);
     return f;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QMimeType;
+
 class QWidget;
 
 namespace ruzadi {
@@ -34,6 +36,11 @@ public:
 // unreserved characters and "/" as %XX), so that a name that is not valid UTF-8 reaches the
 // desktop unchanged. ASCII only.
 QByteArray FileUrlOf(const QByteArray &path);
+
+// The name of a file type in the window's language, Traditional Chinese, whatever the locale
+// (the database's Taiwan name, else its Hong Kong one, else its own); empty for an invalid
+// type.
+QString FileTypeName(const QMimeType &type);
 
 // What the own property sheet shows of a file, read from its exact bytes.
 struct PropertyFacts {

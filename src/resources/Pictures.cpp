@@ -74,7 +74,9 @@ QPixmap LogoPixmap(const QSize &size, qreal dpr)
 
 QPixmap RecycleBinPixmap(bool full)
 {
-    QPixmap pm = blank(QSize(32, 32), 1.0);
+    // Drawn finely enough to stay sharp where the window is scaled up for a large font or a
+    // high-density screen.
+    QPixmap pm = blank(QSize(32, 32), 4.0);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     drawBin(p, QRectF(0, 0, 32, 32), full ? QColor(70, 150, 90) : QColor(150, 160, 170), full);

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLocale>
 #include <QTest>
 
 using namespace ruzadi;
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(w.progress()->statusText(), Str(199));
         QCOMPARE(w.cboUserFiles->count(), 0);
         QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
-        QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118));
+        QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118) + QStringLiteral(" (Shift+F1)")); // with its key
         QCOMPARE(w.FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
 
         w.close();
@@ -612,19 +613,41 @@ private slots:
     {
         Harness h;
         frmMain &w = h.start();
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(115));
+        const QString key = QStringLiteral(" (F11)"); // every tip names the command's key
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(115) + key);
         const int normalWidth = w.fraList->width();
         w.ToolbarButton[5]->trigger();
         QVERIFY(w.ListMaximized);
         QVERIFY(!w.fraDelete->isVisible());
         QVERIFY(!w.fraDriverType->isVisible());
         QVERIFY(w.fraList->width() > normalWidth);
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(201));
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(201) + key);
         w.ToolbarButton[5]->trigger();
         QVERIFY(w.fraDelete->isVisible());
         QCOMPARE(w.fraList->width(), normalWidth);
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200));
+        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200) + key);
         QCOMPARE(w.results()->columnCountSet(), 4);
+    }
+
+    // The results list keeps its rows' pictures by type name, in the window's language under
+    // an English locale too: a log file is a "程式紀錄檔", a text file a "純文字文件".
+    void resultTypesInTraditionalChineseUnderAnEnglishLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Harness h;
+        h.dir.add("tmp/run.log", "x");
+        h.dir.add("tmp/notes.txt", "y");
+        frmMain &w = h.start();
+        for (int i = 0; i < w.lstFolders->count(); ++i)
+            w.lstFolders->item(i)->setCheckState(w.lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QLocale::setDefault(before);
+        QCOMPARE(w.results()->size(), 2);
+        QVERIFY(w.results()->iconIndex(QStringLiteral("程式紀錄檔")) >= 0);
+        QVERIFY(w.results()->iconIndex(QStringLiteral("純文字文件")) >= 0);
+        QCOMPARE(w.results()->iconIndex(QStringLiteral("application log")), -1);
     }
 
     void compoundDocumentFileOfTheStartIsProtected()

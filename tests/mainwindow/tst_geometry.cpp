@@ -1,5 +1,6 @@
 #include "mainwindow/Geometry.h"
 #include "mainwindow/ProgressStrip.h"
+#include "platform/Twips.h"
 
 #include <QTest>
 
@@ -50,6 +51,22 @@ private slots:
         QVERIFY(qAbs(l.listWidth - listW) < 0.01);
         QCOMPARE(l.listHeight, listH);
         QVERIFY(qAbs(l.progressWidth - progressW) < 0.01);
+    }
+
+    void twipsPerPixelFollowsTheFont_data()
+    {
+        QTest::addColumn<double>("fontPixels");
+        QTest::addColumn<double>("twipsPerPixel");
+        QTest::newRow("design-font-9pt-at-96dpi") << 12.0 << 15.0;
+        QTest::newRow("11pt-at-96dpi") << 11.0 * 96 / 72 << 15.0 * 12 / (11.0 * 96 / 72);
+        QTest::newRow("9pt-at-192dpi-doubles") << 24.0 << 7.5;
+        QTest::newRow("unknown-size-is-the-design") << 0.0 << 15.0;
+    }
+    void twipsPerPixelFollowsTheFont()
+    {
+        QFETCH(double, fontPixels);
+        QFETCH(double, twipsPerPixel);
+        QVERIFY(qAbs(TwipsPerPixelForFont(fontPixels) - twipsPerPixel) < 1e-9);
     }
 
     void progressTextOrigin()

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QTest>
 
 #include <fcntl.h>
@@ -58,6 +60,37 @@ private slots:
 
         const PropertyFacts gone = ReadPropertyFacts(QFile::encodeName(dir.path()) + "/missing");
         QVERIFY(!gone.exists);
+    }
+
+    // Type names speak the window's language, Traditional Chinese, whatever the locale;
+    // a type the database has no such name for keeps its own.
+    void typeNamesInTraditionalChineseUnderEveryLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("c") << QLocale::c();
+        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("simplified-chinese") << QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    }
+    void typeNamesInTraditionalChineseUnderEveryLocale()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        QMimeDatabase db;
+        const QString log = FileTypeName(db.mimeTypeForName(QStringLiteral("text/x-log")));
+        const QString plain = FileTypeName(db.mimeTypeForName(QStringLiteral("text/plain")));
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.path()) + "/run.log";
+        QVERIFY(writeBytes(path, "x"));
+        const PropertyFacts f = ReadPropertyFacts(path);
+        const QLocale after;
+        QLocale::setDefault(before);
+        QCOMPARE(log, QStringLiteral("程式紀錄檔"));
+        QCOMPARE(plain, QStringLiteral("純文字文件"));
+        QCOMPARE(f.type, log);
+        QCOMPARE(after, locale); // the program's locale is as it was
+        QCOMPARE(FileTypeName(QMimeType()), QString());
     }
 
     // openPath hands xdg-open the address built from the bytes, not a lossy Unicode copy.

@@ -3,8 +3,14 @@
 #include "resources/Strings.h"
 #include "support/Fakes.h"
 
+#include "platform/Dialogs.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +86,47 @@ private slots:
         QVERIFY(!QFile::exists(values.ConfigFile));
         holder.kill();
         holder.waitForFinished(5000);
+    }
+
+    // The window is never shown when another copy runs, so the box has no visible owner to
+    // sit over: it stands in the middle of the screen, not at the owner's unshown place.
+    void secondCopysMessageIsCentredOnTheScreen()
+    {
+        QTemporaryDir dir;
+        QProcess holder;
+        QVERIFY(startHolder(holder, dir.path()));
+        AppValues values;
+        values.AppVersion = "1.0.0";
+        values.AppPath = dir.path() + "/";
+        values.ConfigFile = dir.filePath("KVConfig.ini");
+        QtMessageService messages;
+        InstanceLock lock(dir.path());
+        MainServices services;
+        services.messages = &messages;
+        services.instanceLock = &lock;
+        services.wait = [](double) {};
+        QRect boxGeometry;
+        QString boxText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            boxGeometry = box->frameGeometry();
+            boxText = box->text();
+            box->accept();
+        });
+        {
+            frmMain w(values, services);
+            QVERIFY(!w.Load());
+        }
+        holder.kill();
+        holder.waitForFinished(5000);
+        QCOMPARE(boxText, QStringLiteral("Ruzadi ") + Str(101));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(qAbs(boxGeometry.center().x() - screen.center().x()) <= 1
+                     && qAbs(boxGeometry.center().y() - screen.center().y()) <= 1,
+                 qPrintable(QStringLiteral("box at %1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(boxGeometry.x()).arg(boxGeometry.y()).arg(boxGeometry.width())
+                                .arg(boxGeometry.height()).arg(screen.width()).arg(screen.height())));
     }
 };
 

@@ -1,0 +1,171 @@
+// What a screen reader learns of the window: a name for every control, and answers while a
+// deletion runs.
+#include "appearance/frmColors.h"
+#include "mainwindow/ProgressStrip.h"
+#include "mainwindow/frmMain.h"
+#include "platform/DirList.h"
+#include "platform/FileOps.h"
+#include "platform/Trash.h"
+#include "resources/Strings.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <thread>
+
+#include "support/MainHarness.h"
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+QString accName(QWidget *w)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// Every widget of `top` with no name, what Qt builds into a control (viewports, scroll bars)
+// included.
+QStringList unnamed(QWidget *top)
+{
+    QStringList out;
+    QList<QWidget *> all = top->findChildren<QWidget *>();
+    all.prepend(top);
+    for (QWidget *w : all) {
+        if (accName(w).trimmed().isEmpty())
+            out << QStringLiteral("%1 in %2").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(),
+                                                w->parentWidget() ? w->parentWidget()->objectName() : QString());
+    }
+    return out;
+}
+
+// A trash that, at each move, has another thread post a request to the window, as a screen
+// reader's requests arrive from the accessibility bus; it notes how many moves were done
+// when each request was answered.
+class AskingTrash : public TrashService {
+public:
+    QWidget *asked = nullptr;
+    int moves = 0;
+    QList<QPair<int, int>> answered; // (moves when asked, moves when answered)
+    bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &, TrashOutcome *) override
+    {
+        ++moves;
+        const int at = moves;
+        std::thread([this, at] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, at] {
+                    if (!accName(asked).isEmpty()) answered << qMakePair(at, moves);
+                },
+                Qt::QueuedConnection);
+        }).join();
+        return RemoveTreeAt(dirfd, name);
+    }
+    qint64 count() override { return 0; }
+    void emptyAll() override {}
+};
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void everyControlHasAName()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        for (int i = 0; i < 3; ++i) {
+            ResultRow row;
+            row.folder = "/tmp/";
+            row.name = "f" + QByteArray::number(i);
+            w.results()->appendRow(row);
+        }
+        w.results()->flush();
+        const QStringList missing = unnamed(&w);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+        w.OpenPalette();
+        const QStringList paletteMissing = unnamed(w.palette());
+        QVERIFY2(paletteMissing.isEmpty(), qPrintable(paletteMissing.join(u' ')));
+    }
+
+    // The names say what each control is: a toolbar button by its tool-tip's text, a list or
+    // a text box by the label above it, a swatch by its colour.
+    void namesComeFromWhatTheUserSees()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        const int tips[] = {0, 111, 112, 113, 114, 115, 116, 117, 118, 282};
+        for (int i = 1; i <= 9; ++i) {
+            QWidget *b = w.Toolbar1->widgetForAction(w.ToolbarButton[i]);
+            QCOMPARE(accName(b), Str(tips[i]));
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            QVERIFY(a->text(QAccessible::Description).startsWith(Str(tips[i])));
+        }
+        // The switch names what it does now.
+        w.ToolbarButton[5]->trigger();
+        QCOMPARE(accName(w.Toolbar1->widgetForAction(w.ToolbarButton[5])), Str(201));
+        w.ToolbarButton[5]->trigger();
+        const std::pair<QWidget *, int> labelled[] = {
+            {w.lstDriver, 119}, {w.lstFileTypes, 120}, {w.txtEditType, 121}, {w.lstFolders, 127},
+            {w.cboUserFiles, 134}, {w.txtUserFiles, 134}, {w.ListView1List, 106}, {w.ListView1Report, 106}};
+        for (const auto &[control, text] : labelled) QCOMPARE(accName(control), Str(text));
+        // A text box's description is its hint.
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.txtUserFiles)->text(QAccessible::Description), Str(139));
+
+        w.OpenPalette();
+        frmColors *p = w.palette();
+        for (int i = 0; i < 52; ++i) {
+            const QString name = accName(p->lblColor[i]);
+            QCOMPARE(name, ColorOf(p->SwatchValue(i), QApplication::palette()).name().toUpper());
+        }
+        QCOMPARE(accName(p->lblColor[1]), QStringLiteral("#FFC0C0"));
+        // The mix follows the scroll bars.
+        p->hscRed->setValue(255);
+        QCOMPARE(accName(p->lblColor[51]), QStringLiteral("#FF0000"));
+        QCOMPARE(accName(p->hscRed), Str(314));
+    }
+
+    // A deletion answers requests at its fixed points, sub-folders included, not at its end.
+    void deletionAnswersAtItsFixedPoints()
+    {
+        Harness h;
+        h.dir.add("tmp/s1/a.txt", "1");
+        h.dir.add("tmp/s2/b.txt", "2");
+        h.dir.add("tmp/s3/c.txt", "3");
+        AskingTrash trash;
+        h.trashInstead = &trash;
+        frmMain &w = h.start();
+        trash.asked = w.Toolbar1->widgetForAction(w.ToolbarButton[4]);
+        for (int i = 0; i < w.lstFolders->count(); ++i)
+            w.lstFolders->item(i)->setCheckState(w.lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
+        w.chkRecycleBin->click(); // into the trash
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 3);
+        h.messages.answers = {IDOK, IDOK, IDYES};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(h.messages.shown.last().text, Str(284)); // the sub-folders were asked for
+        QCOMPARE(trash.moves, 6); // three files, then three folders
+        QApplication::processEvents();
+        QCOMPARE(trash.answered.size(), 6);
+        for (const auto &[askedAt, answeredAt] : trash.answered)
+            QVERIFY2(answeredAt == askedAt, qPrintable(QStringLiteral("asked at move %1, answered at move %2")
+                                                           .arg(askedAt).arg(answeredAt)));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

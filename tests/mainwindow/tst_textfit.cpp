@@ -1,0 +1,267 @@
+// Every text the main window and the palette show fits its room whole, at the desktop's font
+// in three sizes and at a device scale of 1 and 2 (the latter in a child process).
+#include "appearance/frmColors.h"
+#include "mainwindow/ProgressStrip.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Twips.h"
+#include "resources/Strings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QFrame>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "support/MainHarness.h"
+
+using namespace ruzadi;
+using namespace ruzadi::test;
+
+namespace {
+
+// What does not fit, one line per text: "where: text (needs N, has M)".
+QStringList g_faults;
+
+void expectFits(const QString &where, const QString &text, double advance, int room)
+{
+    if (std::ceil(advance) > room)
+        g_faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(where, text).arg(std::ceil(advance)).arg(room);
+}
+
+QString nameOf(const QWidget *w) { return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(); }
+
+// The rectangle the style draws a control's text in, worked out here from the style itself.
+QRect styleTextRect(const QWidget *w, const QString &text)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.text = text;
+    if (auto *b = qobject_cast<const QPushButton *>(w)) {
+        if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        return w->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, w);
+    }
+    if (qobject_cast<const QRadioButton *>(w)) return w->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, w);
+    if (qobject_cast<const QCheckBox *>(w)) return w->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, w);
+    return static_cast<const QLabel *>(w)->contentsRect();
+}
+
+// Every visible label and button of `top` with text: the text's advance and its line height
+// fit the room the style gives it, and the control lies inside its parent.
+void checkControls(QWidget *top)
+{
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(top)) continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w)) text = l->text();
+        else if (qobject_cast<QPushButton *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w))
+            text = static_cast<QAbstractButton *>(w)->text();
+        if (text.isEmpty()) continue;
+        const QFontMetricsF fm(w->font(), w);
+        const QRect room = styleTextRect(w, text);
+        expectFits(nameOf(w), text, fm.horizontalAdvance(text), room.width());
+        // The glyphs' whole height, from the highest ascent to the lowest descent.
+        const QRectF ink = fm.boundingRect(text);
+        expectFits(nameOf(w) + QStringLiteral(" (height)"), text, qMax(fm.height(), ink.height()), room.height());
+        if (w->parentWidget() && !qobject_cast<QLabel *>(w) && !w->parentWidget()->rect().contains(w->geometry()))
+            g_faults << nameOf(w) + QStringLiteral(": outside its frame");
+    }
+    // The status line's text inside the strip, with nothing cut at the bottom.
+    if (auto *strip = top->findChild<ProgressStrip *>()) {
+        QLabel *status = strip->lblStatus();
+        const QRect inStrip = QRect(status->mapTo(strip, QPoint(0, 0)), status->size());
+        if (!strip->rect().contains(inStrip)) g_faults << QStringLiteral("lblStatus: below the strip's edge");
+    }
+}
+
+// The report view: every header (the sorted one beside its arrow) and the size and date of
+// every row, all of it in view without scrolling sideways.
+void checkReportColumns(frmMain &w)
+{
+    QTreeView *v = w.ListView1Report;
+    QHeaderView *h = v->header();
+    const QFontMetricsF hm(h->font(), h);
+    int sum = 0;
+    for (int c = 0; c < w.results()->columnCount(); ++c) {
+        sum += h->sectionSize(c);
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        opt.state |= QStyle::State_Horizontal;
+        opt.rect = QRect(0, 0, h->sectionSize(c), h->height());
+        opt.section = c;
+        opt.sortIndicator = h->sortIndicatorSection() == c ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+        opt.text = w.results()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QRect label = h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h);
+        expectFits(QStringLiteral("header %1").arg(c), opt.text, hm.horizontalAdvance(opt.text), label.width());
+    }
+    if (sum > v->viewport()->width())
+        g_faults << QStringLiteral("report columns: %1 px wide in a view of %2").arg(sum).arg(v->viewport()->width());
+    const QFontMetricsF fm(v->font(), v);
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    for (int r = 0; r < w.results()->size(); ++r)
+        for (int c : {int(ResultsModel::ColSize), int(ResultsModel::ColDate)}) {
+            const QString t = w.results()->text(r, c);
+            expectFits(QStringLiteral("row %1 column %2").arg(r).arg(c), t, fm.horizontalAdvance(t), h->sectionSize(c) - margin);
+        }
+}
+
+// The list view: each name in its grid cell beside its picture.
+void checkListNames(frmMain &w)
+{
+    QListView *v = w.ListView1List;
+    const QFontMetricsF fm(v->font(), v);
+    for (int r = 0; r < w.results()->size(); ++r) {
+        const QString t = w.results()->text(r, 0);
+        const int room = v->gridSize().width() - v->iconSize().width() - 8;
+        expectFits(QStringLiteral("list name %1").arg(r), t, fm.horizontalAdvance(t), room);
+    }
+}
+
+void fillRows(frmMain &w)
+{
+    // The widest sizes and dates there are, a size of 0, and sizes padded as after a deletion.
+    const qint64 dates[] = {QDateTime(QDate(2088, 8, 28), QTime(18, 48)).toSecsSinceEpoch(),
+                            QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toSecsSinceEpoch()};
+    const double sizes[] = {0, 999, 888888888888.0, 1099511627776.0 * 8, 4096};
+    w.results()->clear();
+    int i = 0;
+    for (double s : sizes) {
+        ResultRow row;
+        row.folder = "/home/user/.cache/";
+        row.name = QByteArray("temporary file ") + QByteArray::number(i) + ".tmp";
+        row.size = s;
+        row.mtimeSecs = dates[i % 2];
+        row.sizeWidth = i == 4 ? 20 : 15;
+        w.results()->appendRow(row);
+        ++i;
+    }
+    w.results()->flush();
+}
+
+} // namespace
+
+class TestTextFit : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { g_faults.clear(); }
+
+    void everyTextFits_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("enlarged");
+        QTest::addColumn<int>("view");
+        for (double pt : {9.0, 11.0, 14.0}) {
+            const QByteArray p = QByteArray::number(pt) + "pt";
+            QTest::newRow(p + "-normal-report") << pt << false << 3;
+            QTest::newRow(p + "-normal-list") << pt << false << 2;
+            QTest::newRow(p + "-enlarged-report") << pt << true << 3;
+        }
+    }
+    void everyTextFits()
+    {
+        QFETCH(double, points);
+        QFETCH(bool, enlarged);
+        QFETCH(int, view);
+        QFont f = QApplication::font();
+        f.setPointSizeF(points);
+        QApplication::setFont(f);
+        Harness h;
+        frmMain &w = h.start();
+        QCOMPARE(w.font().pointSizeF(), points); // the desktop's font, not one of our own
+        fillRows(w);
+        w.SetColumnHeaders();
+        w.setListViewMode(view);
+        w.ListMaximized = enlarged;
+        w.ResizeAll();
+        w.EnableAll();
+        QApplication::processEvents();
+        checkControls(&w);
+        if (view == 3) checkReportColumns(w);
+        else checkListNames(w);
+        w.OpenPalette();
+        QVERIFY(w.palette());
+        QCOMPARE(w.palette()->font().pointSizeF(), points);
+        checkControls(w.palette());
+        w.ClosePalette();
+        QVERIFY2(g_faults.isEmpty(), qPrintable(g_faults.join(u'\n')));
+    }
+
+    // The design's proportions hold: at a larger font every part grows by the same factor.
+    void theWindowGrowsWithItsFont()
+    {
+        QSize sizes[2];
+        double scales[2];
+        int i = 0;
+        for (double pt : {9.0, 14.0}) {
+            QFont f = QApplication::font();
+            f.setPointSizeF(pt);
+            QApplication::setFont(f);
+            Harness h;
+            frmMain &w = h.start();
+            sizes[i] = w.size();
+            scales[i] = kDesignTwipsPerPixel / w.twipsPerPixel();
+            QCOMPARE(w.fraDelete->width(), w.px(8616));
+            QCOMPARE(w.lstFolders->width(), w.px(3400));
+            ++i;
+        }
+        qInfo("scale %g at 9 points, %g at 14 points", scales[0], scales[1]);
+        // Never below what the font's size gives (at 96 dpi, 9 points are the design's 12 pixels).
+        QVERIFY(scales[0] >= 1.0);
+        QVERIFY(scales[1] >= 14.0 / 9.0 - 0.001);
+        QVERIFY(scales[1] > scales[0]);
+        QVERIFY(qAbs(double(sizes[1].width()) / sizes[0].width() - scales[1] / scales[0]) < 0.01);
+    }
+
+    // At 9 points on a 96 dpi screen (the design font's 12 pixels) the window has its designed
+    // size, twips / 15: the three folder buttons share their row so that the long caption fits.
+    void theDesignFontGivesTheDesignedSize()
+    {
+        QFont f = QApplication::font();
+        f.setPointSizeF(9);
+        QApplication::setFont(f);
+        Harness h;
+        frmMain &w = h.start();
+        if (w.logicalDpiY() != 96) QSKIP("the screen is not at 96 dpi");
+        QCOMPARE(w.twipsPerPixel(), 15.0);
+        QCOMPARE(w.Toolbar1->height(), 40);
+        QCOMPARE(w.fraDelete->width(), 574); // 8616 / 15
+        // The row keeps its place and its gaps.
+        QCOMPARE(w.cmdEditDir[0]->x(), 8);
+        QCOMPARE(w.cmdEditDir[2]->geometry().right() + 1, w.px(120 + 2 * 1140 + 1100));
+        QVERIFY(w.cmdEditDir[0]->width() > w.cmdEditDir[1]->width());
+        QCOMPARE(w.cmdEditDir[1]->width(), w.cmdEditDir[2]->width());
+    }
+
+    // The same checks with every pixel doubled on the device.
+    void everyTextFitsAtScaleFactorTwo()
+    {
+        if (qgetenv("QT_SCALE_FACTOR") == "2") QSKIP("this is the child run");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("reportDeviceRatio"), QStringLiteral("everyTextFits")});
+        QVERIFY(child.waitForFinished(240000));
+        const QByteArray out = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.constData());
+        QVERIFY2(out.contains("devicePixelRatio=2"), out.constData());
+    }
+    void reportDeviceRatio() { qInfo("devicePixelRatio=%g", qApp->devicePixelRatio()); }
+};
+
+QTEST_MAIN(TestTextFit)
+#include "tst_textfit.moc"
