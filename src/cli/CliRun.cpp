@@ -39,6 +39,7 @@ public:
     void AddFoundFile(const FoundFile &f) override
     {
         files.push_back({f.folder + f.name, f.id});
+        reasonOf.push_back(f.reason);
         names.push_back(DisplayName(f.name));
         sizes.push_back(f.size);
         mtimes.push_back(f.mtimeSecs);
@@ -69,25 +70,34 @@ public:
         std::vector<ListedFile> f;
         std::vector<quint64> s;
         std::vector<qint64> m;
+        std::vector<quint32> why;
         for (size_t i : order) {
             f.push_back(std::move(files[i]));
             s.push_back(sizes[i]);
             m.push_back(mtimes[i]);
+            why.push_back(reasonOf[i]);
         }
         files.swap(f);
         sizes.swap(s);
         mtimes.swap(m);
+        reasonOf.swap(why);
         names.clear();
     }
     void printRows()
     {
         for (size_t i = 0; i < files.size() && !StopRequested(); ++i) {
-            const QByteArray row = FormatRow(sizes[i], mtimes[i], files[i].path, m_json);
+            const QByteArray row = rowText(i);
             std::fwrite(row.constData(), 1, size_t(row.size()), m_env.out);
         }
     }
+    QByteArray rowText(size_t i) const
+    {
+        return FormatRow(sizes[i], mtimes[i], files[i].path, m_json, reasons.text(reasonOf[i]));
+    }
 
+    ListReasons reasons; // why rows are listed: one entry per pattern or folder row
     std::vector<ListedFile> files;
+    std::vector<quint32> reasonOf;
     std::vector<QString> names;
     std::vector<quint64> sizes;
     std::vector<qint64> mtimes;
@@ -128,8 +138,10 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
     for (size_t i : OrderByText(keys)) sorted.push_back(std::move(entries[i]));
     entries.swap(sorted);
     const auto rowOf = [&](const BrowserEntry &e) {
-        const QByteArray extra = ",\"browser\":" + JsonBytes(stores.store(size_t(e.store)).name().toUtf8());
-        return FormatRow(e.size, -1, e.url.toUtf8(), r.json, extra);
+        const BrowserStore &from = stores.store(size_t(e.store));
+        const QByteArray extra = ",\"browser\":" + JsonBytes(from.name().toUtf8());
+        return FormatRow(e.size, -1, e.url.toUtf8(), r.json,
+                         ListReasonText(ListReason::browser(from.name(), from.profile(), e.cookie)), extra);
     };
     if (r.mode == CommandLineRequest::Mode::List || !r.yes)
         for (const BrowserEntry &e : entries) {
@@ -223,7 +235,8 @@ QByteArray JsonBytes(const QByteArray &bytes)
     return out;
 }
 
-QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &extraJson)
+QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QString &reason,
+                     const QByteArray &extraJson)
 {
     QByteArray mtime("-");
     if (mtimeSecs >= 0) {
@@ -232,10 +245,13 @@ QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, boo
         t = t.toOffsetFromUtc(t.offsetFromUtc());
         mtime = t.toString(Qt::ISODate).toLatin1();
     }
-    if (!json) return QByteArray::number(size) + '\t' + mtime + '\t' + path + '\n';
+    // A tab or line break in the reason (a folder row's text) would split the row: blanks.
+    QByteArray why = reason.toUtf8();
+    why.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    if (!json) return QByteArray::number(size) + '\t' + mtime + '\t' + why + '\t' + path + '\n';
     QByteArray row = "{\"size\":" + QByteArray::number(size) + ",\"mtime\":";
     row += mtimeSecs >= 0 ? '"' + mtime + '"' : QByteArray("null");
-    row += ",\"path\":" + JsonBytes(path) + extraJson + "}\n";
+    row += ",\"path\":" + JsonBytes(path) + ",\"reason\":" + JsonBytes(reason.toUtf8()) + extraJson + "}\n";
     return row;
 }
 
@@ -297,14 +313,21 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             say(env.err, Str(228));
             return ExitUsage;
         }
-        const QStringList patterns = choices.checkedPatterns();
+        QStringList patterns;
+        std::vector<quint32> patternReasons;
+        for (size_t i = 0; i < choices.fileTypes.size(); ++i) {
+            if (!choices.fileTypes[i].checked) continue;
+            patterns << choices.fileTypes[i].text;
+            patternReasons.push_back(
+                host.reasons.add(ListReason::pattern(patterns.last(), int(i) < choices.builtInTypeCount)));
+        }
         if (patterns.isEmpty()) {
             say(env.err, Str(229));
             return ExitUsage;
         }
         options.userProtectedNames = choices.userFiles;
         options.deleteInTemp = choices.tempOnly == 0;
-        RunDriveSearch(patterns, drives, options, system, host);
+        RunDriveSearch(patterns, drives, options, system, host, patternReasons);
     } else {
         for (const CheckRow &f : choices.folders)
             if (f.checked) folderRows << f.text;
@@ -312,7 +335,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             say(env.err, Str(237));
             return ExitUsage;
         }
-        RunFolderSearch(folderRows, options, system, host);
+        RunFolderSearch(folderRows, options, system, host, &host.reasons);
     }
     host.showProgress(true);
     host.sortLikeTheList();
@@ -350,7 +373,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(host.files[i].path) + QStringLiteral(": ")
                              + Str(DeletionFailureTextId(report.failure[i])));
         } else if (GetPathKind(host.files[i].path) <= 0) {
-            const QByteArray row = FormatRow(host.sizes[i], host.mtimes[i], host.files[i].path, r.json);
+            const QByteArray row = host.rowText(i);
             std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
         }
     }

@@ -36,9 +36,10 @@ struct CliEnvironment {
 // Runs a List or Clean request; returns its exit status.
 int RunWithoutWindow(const CommandLineRequest &request, const CliEnvironment &env);
 
-// One row of output: "size<TAB>mtime<TAB>path" (mtime in ISO 8601, "-" when unknown), or as
-// JSON {"size":N,"mtime":"...","path":"..."}, with `extra` fields ("browser") after.
-QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json,
+// One row of output: "size<TAB>mtime<TAB>reason<TAB>path" (mtime in ISO 8601, "-" when
+// unknown; the path last, so that a tab in it cannot shift the columns), or as JSON
+// {"size":N,"mtime":"...","path":"...","reason":"..."}, with `extraJson` fields after.
+QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QString &reason,
                      const QByteArray &extraJson = QByteArray());
 // A JSON string of exact bytes: valid UTF-8 as characters (escaped as JSON requires), every
 // byte that is not part of valid UTF-8 as \udcXX (XX its value), as Python's surrogateescape

@@ -1,6 +1,7 @@
 // The command line as a real process on fixture trees: the rows it prints, JSON with exact
 // bytes, exit statuses, the configuration file left untouched, a stop by SIGINT, and the same
 // rows in the same order as the window for the same KVConfig.ini.
+#include "engine/ListReason.h"
 #include "platform/Mounts.h"
 #include "support/BrowserFixtures.h"
 #include "resources/Strings.h"
@@ -99,6 +100,9 @@ QByteArray bytesOf(const QString &s)
     return out;
 }
 
+// A text as a JSON string the way the program writes it (UTF-8, no escapes needed here).
+QByteArray JsonOf(const QString &s) { return "\"reason\":\"" + s.toUtf8() + '"'; }
+
 QList<QByteArray> jsonPaths(const QByteArray &out)
 {
     QList<QByteArray> paths;
@@ -149,13 +153,15 @@ private slots:
         QCOMPARE(got, expected);
         const QJsonObject first = QJsonDocument::fromJson(json.out.split('\n').first()).object();
         QCOMPARE(first.value("size").toInt(), 4);
+        QCOMPARE(first.value("reason").toString(), ListReasonText(ListReason::folderRow(t.filePath("junk"))));
         QVERIFY(QDateTime::fromString(first.value("mtime").toString(), Qt::ISODate).isValid());
         QVERIFY2(json.err.contains(Str(928).arg(6).arg(22).toUtf8()), json.err.constData());
 
         const CliResult plain = u.run({"--list", "--folders", "--config", ini});
         QCOMPARE(plain.exitCode, 0);
         QVERIFY(plain.out.contains("4\t"));
-        QVERIFY(plain.out.contains('\t' + t.filePathBytes("junk/a.tmp") + '\n'));
+        const QByteArray why = ListReasonText(ListReason::folderRow(t.filePath("junk"))).toUtf8();
+        QVERIFY(plain.out.contains('\t' + why + '\t' + t.filePathBytes("junk/a.tmp") + '\n'));
         QVERIFY(plain.err.contains(Str(928).arg(6).arg(22).toUtf8()));
     }
 
@@ -323,6 +329,7 @@ private slots:
         QList<QByteArray> got = jsonPaths(r.out);
         std::sort(got.begin(), got.end());
         QCOMPARE(got, (QList<QByteArray>{vol + "/a.tmp", vol + "/old.bak"}));
+        QVERIFY(r.out.contains(JsonOf(ListReasonText(ListReason::pattern("*.TMP", true)))));
     }
 };
 
