@@ -2,6 +2,7 @@
 
 #include "core/Choices.h"
 #include "core/Runs.h"
+#include "engine/FileError.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
 #include "platform/FileOps.h"
@@ -54,6 +55,12 @@ public:
     void ProcessEvents() override {}
     bool StopRequested() override { return m_env.stop && m_env.stop->load(); }
     void RunStatus(const QString &) override {}
+    // No one to ask: the error is reported and the run gives up.
+    int AskFileError(int number) override
+    {
+        say(m_env.err, QStringLiteral("ruzadi: ") + Str(FileErrorTextId(number)));
+        return IDCANCEL;
+    }
 
     void showProgress(bool last)
     {
@@ -302,17 +309,9 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
     CliHost host(env, r.json);
     QStringList folderRows;
     if (r.source == CommandLineRequest::Source::Drives) {
-        if (choices.drives.empty()) {
-            say(env.err, Str(227));
-            return ExitUsage;
-        }
         QStringList drives;
         for (const DriveRow &d : choices.drives)
             if (d.checked) drives << d.mountPoint;
-        if (drives.isEmpty()) {
-            say(env.err, Str(228));
-            return ExitUsage;
-        }
         QStringList patterns;
         std::vector<quint32> patternReasons;
         for (size_t i = 0; i < choices.fileTypes.size(); ++i) {
@@ -321,8 +320,10 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             patternReasons.push_back(
                 host.reasons.add(ListReason::pattern(patterns.last(), int(i) < choices.builtInTypeCount)));
         }
-        if (patterns.isEmpty()) {
-            say(env.err, Str(229));
+        const int refusal = CheckDriveSearch(int(choices.drives.size()), drives, int(patterns.size()), host);
+        if (refusal < 0) return ExitSomeFailed; // a ticked drive cannot be read
+        if (refusal > 0) {
+            say(env.err, Str(refusal));
             return ExitUsage;
         }
         options.userProtectedNames = choices.userFiles;
@@ -331,8 +332,8 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
     } else {
         for (const CheckRow &f : choices.folders)
             if (f.checked) folderRows << f.text;
-        if (folderRows.isEmpty()) {
-            say(env.err, Str(237));
+        if (const int refusal = CheckFolderSearch(folderRows)) {
+            say(env.err, Str(refusal));
             return ExitUsage;
         }
         RunFolderSearch(folderRows, options, system, host, &host.reasons);

@@ -56,6 +56,23 @@ bool RunHost::DeleteFile(const QByteArray &path, const FileId &id)
     return ShellFileOperation(FO_DELETE, path, QByteArray(), deletionFlags, *deletionEnv, &id);
 }
 
+int CheckDriveSearch(int driveCount, const QStringList &tickedDrives, int tickedPatterns, RunHost &host)
+{
+    if (driveCount == 0) return 227;
+    for (const QString &d : tickedDrives) {
+        while (true) {
+            std::vector<DirEntry> entries;
+            if (ListDirectory(QFile::encodeName(d.trimmed()), entries, StatMode::KindOnly)) break;
+            if (host.AskFileError(71) != IDRETRY) return -1;
+        }
+    }
+    if (tickedDrives.isEmpty()) return 228;
+    if (tickedPatterns == 0) return 229;
+    return 0;
+}
+
+int CheckFolderSearch(const QStringList &tickedRows) { return tickedRows.isEmpty() ? 237 : 0; }
+
 RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
                          const RunSystem &system, RunHost &host, const std::vector<quint32> &patternReasons)
 {

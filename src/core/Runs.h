@@ -7,6 +7,7 @@
 #include "engine/FileOperation.h"
 #include "engine/ListReason.h"
 #include "engine/Search.h"
+#include "platform/Dialogs.h"
 #include "platform/Mounts.h"
 #include "settings/Catalogues.h"
 
@@ -35,6 +36,13 @@ public:
     virtual void RunStatus(const QString &text) = 0;
     // Delete-while-searching, with the run's safety rules and flags.
     bool DeleteFile(const QByteArray &path, const FileId &id) override;
+    // A file error (by its number) met before or during a run; the answer IDRETRY tries again,
+    // anything else gives up. The window shows its message box; without one, Cancel.
+    virtual int AskFileError(int number)
+    {
+        (void)number;
+        return IDCANCEL;
+    }
 
     // Set by the run for the time of the walk.
     const FileOpEnv *deletionEnv = nullptr;
@@ -55,6 +63,14 @@ struct RunTotals {
     double bytes = 0;          // of the files listed (or that resisted deletion)
     long long subfolders = 0;  // folder search: sub-folders met
 };
+
+// The checks before a drive search, in the window's order: no drive at all (text 227); every
+// ticked drive can be read (file error 71 asked of the host, Retry tries again); no drive
+// ticked (228); no file type ticked (229). 0 when the search may run, the refusal's text
+// number, or -1 when the host gave up at a drive that cannot be read.
+int CheckDriveSearch(int driveCount, const QStringList &tickedDrives, int tickedPatterns, RunHost &host);
+// The check before a folder search: no folder ticked gives text 237, otherwise 0.
+int CheckFolderSearch(const QStringList &tickedRows);
 
 // Searches the drives (mount points, in row order) for the patterns (in row order). The
 // status text of each drive is text 205 followed by the drive. Stops when the host says so.

@@ -20,6 +20,8 @@ WindowSearchHost::WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w)
 
 void WindowSearchHost::RunStatus(const QString &text) { m_w.progress()->setStatusText(text); }
 
+int WindowSearchHost::AskFileError(int number) { return m_w.AskFileError(number); }
+
 void WindowSearchHost::AddFoundFile(const FoundFile &f) { m_w.AddFoundFile(f); }
 
 void WindowSearchHost::SetStatusFolder(const QByteArray &folder)

@@ -25,6 +25,7 @@ public:
     void ProcessEvents() override;
     bool StopRequested() override;
     void RunStatus(const QString &text) override;
+    int AskFileError(int number) override;
     // Shows the last status text (called when the walk is over).
     void finish();
 

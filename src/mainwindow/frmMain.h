@@ -171,6 +171,8 @@ public:
     static QKeySequence ColorToCaptionShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T); }
     // Toolbar: every click (closes the palette, clears the stop flag, runs the command).
     void ToolbarClick(int button);
+    // Shows a file error's message box over the window; its answer (IDRETRY, IDOK, IDCANCEL).
+    int AskFileError(int number);
     // Runs (the list, the totals, the search itself).
     void ScanSetting();
     bool ResetFileIcons();
@@ -309,7 +311,6 @@ private:
     // A confirmed drive (1) or folder (2) search: prepare, run, report.
     void runSearch(int button);
     static bool anyChecked(const QListWidget *list);
-    bool probeDrive(const QString &root);
     QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     // What the runs need of the system, and the search rules the controls decide.

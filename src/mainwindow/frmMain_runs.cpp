@@ -83,10 +83,9 @@ QString frmMain::confirmationText() const
     return Str(230) + u'\n' + Str(361) + Str(optScanOption[0]->isChecked() ? 231 : 384);
 }
 
-bool frmMain::probeDrive(const QString &root)
+int frmMain::AskFileError(int number)
 {
-    std::vector<DirEntry> entries;
-    return ListDirectory(QFile::encodeName(root.trimmed()), entries, StatMode::KindOnly);
+    return m_services.messages ? ShowFileError(*m_services.messages, this, number) : IDCANCEL;
 }
 
 void frmMain::ToolbarClick(int button)
@@ -96,28 +95,18 @@ void frmMain::ToolbarClick(int button)
     StopRequested = false;
     switch (button) {
     case 1: {
-        if (lstDriver->count() == 0) {
-            msg(Str(227), int(MsgIcon::Error), int(MsgButtons::Ok));
+        QStringList ticked;
+        for (int i = 0; i < lstDriver->count(); ++i)
+            if (lstDriver->item(i)->checkState() == Qt::Checked) ticked << DriveOfRow(i);
+        WindowSearchHost host(*this);
+        const int refusal = CheckDriveSearch(lstDriver->count(), ticked, anyChecked(lstFileTypes) ? 1 : 0, host);
+        if (refusal < 0) {
+            EnableAll();
+            reportRunEnd(1, QString()); // nothing was searched: the report without a size
             return;
         }
-        int selected = 0;
-        for (int i = 0; i < lstDriver->count(); ++i) {
-            if (lstDriver->item(i)->checkState() != Qt::Checked) continue;
-            ++selected;
-            while (!probeDrive(DriveOfRow(i))) {
-                const int answer = m_services.messages ? ShowFileError(*m_services.messages, this, 71) : IDCANCEL;
-                if (answer == IDRETRY) continue;
-                EnableAll();
-                reportRunEnd(1, QString()); // nothing was searched: the report without a size
-                return;
-            }
-        }
-        if (selected == 0) {
-            msg(Str(228), int(MsgIcon::Error), int(MsgButtons::Ok));
-            return;
-        }
-        if (!anyChecked(lstFileTypes)) {
-            msg(Str(229), int(MsgIcon::Error), int(MsgButtons::Ok));
+        if (refusal > 0) {
+            msg(Str(refusal), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
         if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;

@@ -30,9 +30,15 @@ public:
     void ProcessEvents() override { ++events; }
     bool StopRequested() override { return stop; }
     void RunStatus(const QString &text) override { statuses << text; }
+    int AskFileError(int number) override
+    {
+        asked << number;
+        return answers.isEmpty() ? IDCANCEL : answers.takeFirst();
+    }
 
     QList<QByteArray> rows, folders;
     QStringList statuses;
+    QList<int> asked, answers;
     int events = 0;
     int stopAfterRows = 0;
     bool stop = false;
@@ -80,6 +86,45 @@ private slots:
         QCOMPARE(totals.bytes, 1.0 + 2 * (2 + 3));
         QCOMPARE(totals.subfolders, 2LL);
         QVERIFY(host.events > 0);
+    }
+
+    // The checks before a drive search, in the window's order, and the question for a ticked
+    // drive that cannot be read (Retry asks again; anything else gives up).
+    void checksBeforeASearch_data()
+    {
+        QTest::addColumn<int>("driveCount");
+        QTest::addColumn<bool>("tickedReadable");
+        QTest::addColumn<bool>("anyTicked");
+        QTest::addColumn<int>("patterns");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("no-drive-at-all") << 0 << true << false << 1 << QList<int>{} << 227 << 0;
+        QTest::newRow("none-ticked") << 2 << true << false << 1 << QList<int>{} << 228 << 0;
+        QTest::newRow("no-file-type") << 2 << true << true << 0 << QList<int>{} << 229 << 0;
+        QTest::newRow("may-run") << 2 << true << true << 3 << QList<int>{} << 0 << 0;
+        QTest::newRow("unreadable-retry-then-cancel") << 2 << false << true << 3 << QList<int>{IDRETRY, IDCANCEL} << -1 << 2;
+        QTest::newRow("unreadable-before-no-file-type") << 2 << false << true << 0 << QList<int>{IDOK} << -1 << 1;
+    }
+    void checksBeforeASearch()
+    {
+        QFETCH(int, driveCount);
+        QFETCH(bool, tickedReadable);
+        QFETCH(bool, anyTicked);
+        QFETCH(int, patterns);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, result);
+        QFETCH(int, questions);
+        TestDir d;
+        d.add("drive/");
+        QStringList ticked;
+        if (anyTicked) ticked << (tickedReadable ? d.filePath("drive") : d.filePath("absent"));
+        RecordingHost host;
+        host.answers = answers;
+        QCOMPARE(CheckDriveSearch(driveCount, ticked, patterns, host), result);
+        QCOMPARE(host.asked, QList<int>(questions, 71));
+        QCOMPARE(CheckFolderSearch({}), 237);
+        QCOMPARE(CheckFolderSearch({d.filePath("drive")}), 0);
     }
 
     // A drive search takes only the patterns, and a stop ends it before the next drive.
