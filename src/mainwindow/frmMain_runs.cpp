@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -423,9 +424,16 @@ void frmMain::DeleteFiles()
         const ResultRow &row = m_results->row(r);
         files[size_t(r)] = {row.fullPath(), row.inode ? FileId{row.device, row.inode} : FileId{0, 0}};
     }
-    const DeletionReport report = DeleteListedFiles(files, DeleteFlags, runSystem(), [this, n](int done, int) {
-        picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
-        picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
+    // Events run at every row (the stop button and screen readers are answered there); the
+    // strip is redrawn at most every 30 ms and at the last row: a redraw per row cost more than
+    // the deletions themselves.
+    QElapsedTimer sinceShown;
+    const DeletionReport report = DeleteListedFiles(files, DeleteFlags, runSystem(), [&](int done, int row) {
+        if (!sinceShown.isValid() || sinceShown.elapsed() >= 30 || row + 1 >= n) {
+            sinceShown.start();
+            picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
+            picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
+        }
         QCoreApplication::processEvents();
         return StopRequested;
     });
