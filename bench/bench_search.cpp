@@ -15,6 +15,8 @@
 #include "settings/Catalogues.h"
 
 #include <QApplication>
+#include "engine/FileOperation.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -122,7 +124,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR | packages DIR [ROUNDS] | rows [N] | limit DIR LIMITWALK [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR | packages DIR [ROUNDS] | rows [N] | limit DIR LIMITWALK [ROUNDS] | delete DIR [N] [ROUNDS]\n");
         return 2;
     }
     const QByteArray cmd = argv[1];
@@ -319,6 +321,54 @@ int main(int argc, char **argv)
         std::printf("added %d rows in %.3f s (%.0f rows/s)\n", n, secs, n / secs);
         std::printf("memory: %.0f bytes per row (resident growth); sizeof(ResultRow) = %zu bytes\n",
                     (after - before) * 1024.0 / n, sizeof(ResultRow));
+        return 0;
+    }
+    if (cmd == "delete" && argc >= 3) {
+        // Deleting listed files through the window (identity and in-use checks, package files,
+        // the progress strip) against `find -delete` on an identical set, made anew each round.
+        const QByteArray dir = argv[2];
+        const int n = argc >= 4 ? std::atoi(argv[3]) : 20000;
+        const int rounds = argc >= 5 ? std::atoi(argv[4]) : 5;
+        const auto makeSet = [&](const QByteArray &root) {
+            std::vector<FoundFile> files;
+            for (int i = 0; i < n; ++i) {
+                const QByteArray folder = root + "/d" + QByteArray::number(i / 100) + '/';
+                if (i % 100 == 0) QDir().mkpath(QFile::decodeName(folder));
+                const QByteArray name = "junk" + QByteArray::number(i) + ".tmp";
+                const QByteArray path = folder + name;
+                const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) ::close(fd);
+                struct stat st;
+                ::lstat(path.constData(), &st);
+                files.push_back(FoundFile{folder, name, 0, st.st_mtim.tv_sec, {quint64(st.st_dev), quint64(st.st_ino)}, 0});
+            }
+            return files;
+        };
+        std::vector<double> ratio;
+        double lastOurs = 0, lastFind = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const QByteArray ours = dir + "/ours", theirs = dir + "/find";
+            const std::vector<FoundFile> files = makeSet(ours);
+            makeSet(theirs);
+            w.ScanSetting();
+            for (const FoundFile &f : files) w.AddFoundFile(f);
+            w.results()->flush();
+            w.DeleteFlags = kDeleteForGood;
+            QElapsedTimer t;
+            t.start();
+            w.DeleteFiles();
+            lastOurs = t.nsecsElapsed() / 1e9;
+            t.restart();
+            QProcess::execute(QStringLiteral("find"), {QFile::decodeName(theirs), QStringLiteral("-type"), QStringLiteral("f"),
+                                                       QStringLiteral("-delete")});
+            lastFind = t.nsecsElapsed() / 1e9;
+            ratio.push_back(lastOurs / lastFind);
+            QDir(QFile::decodeName(ours)).removeRecursively();
+            QDir(QFile::decodeName(theirs)).removeRecursively();
+        }
+        std::printf("deleting %d listed files for good: last round %.3f s, find -delete %.3f s\n", n, lastOurs, lastFind);
+        std::printf("ratio window deletion / find -delete: median %.2f (min %.2f, max %.2f)\n", median(ratio),
+                    *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
         return 0;
     }
     std::fprintf(stderr, "unknown command\n");
