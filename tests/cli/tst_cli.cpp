@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -209,6 +210,31 @@ private slots:
         // The configuration is only read: not rewritten, and no other one made.
         QCOMPARE(fingerprint(ini), before);
         QVERIFY(!QFile::exists(u.root.filePath("config/Ruzadi/KVConfig.ini")));
+    }
+
+    // Progress (folders, files, bytes) goes to standard error only when it is a terminal.
+    void progressOnlyOnATerminal()
+    {
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("junk/sub/a.tmp", "1234"));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        const QByteArray progress = "folders, 1 files, 4 bytes";
+        const CliResult piped = u.run({"--list", "--folders", "--config", ini});
+        QCOMPARE(piped.exitCode, 0);
+        QVERIFY2(!piped.err.contains(progress), piped.err.constData());
+
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty()) QSKIP("script (util-linux) is not installed");
+        QProcess p;
+        p.setProcessEnvironment(u.env());
+        const QString cmd = QStringLiteral("'%1' --list --folders --config '%2' >/dev/null").arg(RUZADI_PROGRAM, ini);
+        p.start(script, {"-qec", cmd, "/dev/null"});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray terminal = p.readAllStandardOutput();
+        QVERIFY2(terminal.contains(progress), terminal.constData());
     }
 
     void missingConfigurationIsAUsageError()
