@@ -28,5 +28,5 @@ RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n qt6-wayland fonts-wqy-m
 # (trash-cli, and gio with the gvfs trash backend on a private session bus) to check that they
 # read what Ruzadi writes; the validators of desktop entries and AppStream files, and what
 # building a Debian package needs.
-TEST_PACKAGES=(util-linux mount e2fsprogs trash-cli libglib2.0-bin gvfs dbus-daemon dbus-bin
+TEST_PACKAGES=(util-linux bsdutils mount e2fsprogs trash-cli libglib2.0-bin gvfs dbus-daemon dbus-bin
   desktop-file-utils appstream dpkg-dev file)
