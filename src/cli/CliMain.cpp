@@ -37,12 +37,7 @@ int CliMain(int argc, char **argv, const CommandLineRequest &request)
     const AppValues values = ComputeAppValues(QStringLiteral(RUZADI_VERSION), QCoreApplication::applicationDirPath(),
                                               pe, browsers.firstCacheFolder());
     SystemMounts mounts;
-    FreedesktopTrash trash(QFile::encodeName(pe.dataHome), [&mounts] {
-        QList<QByteArray> tops;
-        for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices()))
-            if (d.type == DRIVE_FIXED || d.type == DRIVE_REMOVABLE) tops << QFile::encodeName(d.mountPoint);
-        return tops;
-    });
+    FreedesktopTrash trash(QFile::encodeName(pe.dataHome), [&mounts] { return DriveTopDirs(mounts); });
 
     CliEnvironment env;
     env.configFile = values.ConfigFile;

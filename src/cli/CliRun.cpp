@@ -378,14 +378,12 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
         }
     }
-    for (const PartlyTrashed &p : report.partlyTrashed)
-        say(env.err, Str(917) + u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy));
     // The sub-folders of the ticked folders, when asked for.
     std::vector<PartlyTrashed> partly;
     if (r.source == CommandLineRequest::Source::Folders && r.subfolders && !report.stopped)
         for (const QString &row : folderRows) DeleteSubfoldersOf(row, flags, system, partly, [&] { return stopped(env); });
-    for (const PartlyTrashed &p : partly)
-        say(env.err, Str(917) + u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy));
+    partly.insert(partly.begin(), report.partlyTrashed.begin(), report.partlyTrashed.end());
+    if (!partly.empty()) say(env.err, PartlyTrashedText(partly));
     const int remaining = int(n) - report.deleted;
     say(env.err, Str(929).arg(report.deleted).arg(remaining));
     if (report.stopped) say(env.err, Str(246));

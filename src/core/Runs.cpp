@@ -73,26 +73,49 @@ int CheckDriveSearch(int driveCount, const QStringList &tickedDrives, int ticked
 
 int CheckFolderSearch(const QStringList &tickedRows) { return tickedRows.isEmpty() ? 237 : 0; }
 
+namespace {
+// What every walk of one run shares: the open files and package files read once, the run's
+// deletion rules on the host, the mount points that no walk enters.
+class RunWalks {
+public:
+    RunWalks(SearchContext &ctx, const SearchOptions &options, const RunSystem &system, RunHost &host)
+        : m_ctx(ctx), m_host(host), m_inUse(ctx.DeleteNow ? FilesInUse::gather() : FilesInUse()),
+          m_packages(PackageFiles::load(system.packageDatabase)), m_env{system.trash, &m_inUse, &m_packages},
+          m_scope(host, m_env, options.deleteFlags), m_mounts(mountPointsOf(system.mounts))
+    {
+        ctx.Packages = &m_packages;
+    }
+    // Walks `start` (a drive or a folder) and everything below it on its own file system.
+    void walk(const QByteArray &start)
+    {
+        m_ctx.MountPoints = m_mounts;
+        m_ctx.MountPoints.erase(start);
+        m_ctx.Root = m_ctx.Folder = start;
+        SearchFolderTree(m_ctx, m_host);
+    }
+
+private:
+    SearchContext &m_ctx;
+    RunHost &m_host;
+    const FilesInUse m_inUse;
+    const PackageFiles m_packages;
+    const FileOpEnv m_env;
+    DeletionScope m_scope;
+    const std::set<QByteArray> m_mounts;
+};
+} // namespace
+
 RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
                          const RunSystem &system, RunHost &host, const std::vector<quint32> &patternReasons)
 {
     SearchContext ctx = contextFor(options, system);
     ctx.Patterns = patterns;
     ctx.PatternReasons = patternReasons;
-    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
-    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-    ctx.Packages = &packages;
-    const FileOpEnv env{system.trash, &inUse, &packages};
-    DeletionScope scope(host, env, options.deleteFlags);
-    const std::set<QByteArray> mounts = mountPointsOf(system.mounts);
+    RunWalks walks(ctx, options, system, host);
     for (const QString &d : drives) {
         if (host.StopRequested()) break;
-        const QByteArray drive = QFile::encodeName(d);
         host.RunStatus(Str(205) + d);
-        ctx.MountPoints = mounts;
-        ctx.MountPoints.erase(drive);
-        ctx.Root = ctx.Folder = drive;
-        SearchFolderTree(ctx, host);
+        walks.walk(QFile::encodeName(d));
     }
     return {ctx.ByteCount, 0};
 }
@@ -104,22 +127,14 @@ RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &op
     ctx.Patterns = {QStringLiteral("*.*")};
     ctx.UseProtected = false;
     ctx.DeleteInTemp = false;
-    const FilesInUse inUse = ctx.DeleteNow ? FilesInUse::gather() : FilesInUse();
-    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-    ctx.Packages = &packages;
-    const FileOpEnv env{system.trash, &inUse, &packages};
-    DeletionScope scope(host, env, options.deleteFlags);
-    const std::set<QByteArray> mounts = mountPointsOf(system.mounts);
+    RunWalks walks(ctx, options, system, host);
     for (const QString &folder : folderRows) {
         if (host.StopRequested()) break;
         const QByteArray walked = FolderToWalk(folder, system.folderChecks);
         if (walked.isEmpty()) continue; // never walk an empty path, nor through a link
         host.RunStatus(Str(238) + u' ' + folder);
         ctx.PatternReasons = {reasons ? reasons->add(ListReason::folderRow(folder)) : 0u};
-        ctx.MountPoints = mounts;
-        ctx.Root = ctx.Folder = walked;
-        ctx.MountPoints.erase(ctx.Folder);
-        SearchFolderTree(ctx, host);
+        walks.walk(walked);
     }
     return {ctx.ByteCount, ctx.FolderCount};
 }
@@ -174,6 +189,15 @@ void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &sy
         if (stop && stop()) return;
         if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), flags, env);
     }
+}
+
+QString PartlyTrashedText(const std::vector<PartlyTrashed> &partlyTrashed)
+{
+    if (partlyTrashed.empty()) return QString();
+    QString text = Str(917);
+    for (const PartlyTrashed &p : partlyTrashed)
+        text += u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy);
+    return text;
 }
 
 std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending)

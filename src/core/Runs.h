@@ -114,6 +114,10 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
 void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &system,
                         std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop);
 
+// What to tell of folders that went to the trash as a whole copy while part of them stayed:
+// text 917, then each original and (after text 918) its copy, a line each; empty text for none.
+QString PartlyTrashedText(const std::vector<PartlyTrashed> &partlyTrashed);
+
 // The order of rows by a column's texts, as the results list sorts: without regard to case,
 // rows with equal texts in the order they came. After a search the list is in this order by
 // the name column, ascending.

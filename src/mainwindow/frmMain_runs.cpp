@@ -529,11 +529,7 @@ void frmMain::RemoveDuplicates()
 
 void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashed)
 {
-    if (partlyTrashed.empty()) return;
-    QString text = Str(917);
-    for (const PartlyTrashed &p : partlyTrashed)
-        text += u'\n' + QFile::decodeName(p.original) + u'\n' + Str(918) + QFile::decodeName(p.copy);
-    msg(text, int(MsgIcon::Warning), int(MsgButtons::Ok));
+    if (!partlyTrashed.empty()) msg(PartlyTrashedText(partlyTrashed), int(MsgIcon::Warning), int(MsgButtons::Ok));
 }
 
 void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)

@@ -199,4 +199,12 @@ bool SystemMounts::diskSpace(const QString &mountPoint, DiskSpace &out) const
     return true;
 }
 
+QList<QByteArray> DriveTopDirs(const MountService &mounts)
+{
+    QList<QByteArray> tops;
+    for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices()))
+        if (d.type == DRIVE_FIXED || d.type == DRIVE_REMOVABLE) tops << QFile::encodeName(d.mountPoint);
+    return tops;
+}
+
 } // namespace ruzadi

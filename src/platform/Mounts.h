@@ -2,6 +2,7 @@
 // Drives are the mounted local file systems: read from /proc/self/mountinfo, one row per
 // device, classified the way the Windows drive-type query would classify them.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // statvfs of a local mount; false (figures 0) when it fails.
     virtual bool diskSpace(const QString &mountPoint, DiskSpace &out) const = 0;
 };
+
+// The mount points of the fixed and removable drives, where their volumes' trashes live.
+QList<QByteArray> DriveTopDirs(const MountService &mounts);
 
 class SystemMounts : public MountService {
 public:

@@ -72,12 +72,7 @@ int Main(int argc, char **argv)
     services.mounts = &mounts;
     services.shell = &shell;
     services.browsers = &browsers;
-    FreedesktopTrash trash(QFile::encodeName(env.dataHome), [&mounts] {
-        QList<QByteArray> tops;
-        for (const Drive &d : ListDrives(mounts.mounts(), mounts.devices()))
-            if (d.type == DRIVE_FIXED || d.type == DRIVE_REMOVABLE) tops << QFile::encodeName(d.mountPoint);
-        return tops;
-    });
+    FreedesktopTrash trash(QFile::encodeName(env.dataHome), [&mounts] { return DriveTopDirs(mounts); });
     services.trash = &trash;
     services.dataHome = QFile::encodeName(env.dataHome);
     services.wait = [](double s) { WaitSeconds(s); };
