@@ -1,8 +1,11 @@
 #include "cli/CliRun.h"
 
+#include "core/CacheRun.h"
 #include "core/Choices.h"
+#include "core/Questions.h"
 #include "core/Runs.h"
 #include "engine/FileError.h"
+#include "engine/IECache.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
 #include "platform/FileOps.h"
@@ -119,25 +122,39 @@ private:
 
 bool stopped(const CliEnvironment &env) { return env.stop && env.stop->load(); }
 
+// The questions the window would ask, answered by the options: --yes for every deletion,
+// cookies included; --subfolders for the sub-folders of the ticked folders.
+class CliQuestions : public QuestionHost {
+public:
+    explicit CliQuestions(const CommandLineRequest &r) : m_r(r) {}
+    int Ask(const Question &q) override
+    {
+        if (q.textId == SubfolderQuestion().textId) return m_r.subfolders ? IDYES : IDNO;
+        const bool yesNo = q.buttons == MsgButtons::YesNo || q.buttons == MsgButtons::YesNoCancel;
+        if (m_r.yes) return yesNo ? IDYES : IDOK;
+        return q.buttons == MsgButtons::YesNo ? IDNO : IDCANCEL;
+    }
+
+private:
+    const CommandLineRequest &m_r;
+};
+
+class CliCacheHost : public CacheRunHost {
+public:
+    explicit CliCacheHost(const CliEnvironment &env) : m_env(env) {}
+    bool StopRequested() override { return stopped(m_env); }
+    void AddEntry(const BrowserEntry &, size_t) override {}
+
+private:
+    const CliEnvironment &m_env;
+};
+
 int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
 {
     BrowserStores stores(env.home, env.configHome, env.cacheHome);
-    BrowserListing listing = stores.list();
-    std::vector<BrowserEntry> entries;
-    quint64 bytes = 0;
-    bool interrupted = false;
-    for (BrowserEntry e; ;) {
-        if (stopped(env)) {
-            interrupted = true;
-            break;
-        }
-        const ReadStep step = listing.next(e);
-        if (step == ReadStep::End) break;
-        if (step != ReadStep::Entry) continue;
-        bytes += e.size;
-        entries.push_back(std::move(e));
-        e = BrowserEntry();
-    }
+    CliCacheHost cacheHost(env);
+    CacheListing listing = ListBrowserCache(stores, false, cacheHost);
+    std::vector<BrowserEntry> &entries = listing.entries;
     // The window's order after a run: by address.
     std::vector<QString> keys;
     for (const BrowserEntry &e : entries) keys.push_back(e.url);
@@ -155,33 +172,39 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
             const QByteArray row = rowOf(e);
             std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
         }
-    say(env.err, Str(928).arg(entries.size()).arg(bytes));
-    if (!listing.complete() && !interrupted) say(env.err, Str(924));
-    if (interrupted) {
+    say(env.err, Str(928).arg(entries.size()).arg(quint64(listing.bytes)));
+    if (!listing.complete && !listing.stopped) say(env.err, Str(924));
+    if (listing.stopped) {
         say(env.err, Str(930));
         return ExitSomeFailed;
     }
-    if (r.mode == CommandLineRequest::Mode::List) return listing.complete() ? ExitDone : ExitSomeFailed;
-    if (!r.yes) {
+    if (r.mode == CommandLineRequest::Mode::List) return listing.complete ? ExitDone : ExitSomeFailed;
+    CliQuestions questions(r);
+    const int answer = questions.Ask(CacheCookiesQuestion());
+    if (answer == IDCANCEL) {
         say(env.err, Str(927));
         return ExitNotConfirmed;
     }
-    int deleted = 0, failed = 0;
-    for (const BrowserEntry &e : entries) {
-        if (stopped(env)) break;
-        if (stores.remove(e)) {
-            ++deleted;
+    const CacheDeletion deletion =
+        DeleteBrowserEntries(stores, entries, answer == IDYES, [&](int) { return stopped(env); });
+    size_t nextFailure = 0;
+    int tried = 0;
+    for (size_t i = 0; i < entries.size() && tried < deletion.deleted + int(deletion.failed.size()); ++i) {
+        const BrowserEntry &e = entries[i];
+        if (answer != IDYES && IsCookieUrl(e.url)) continue;
+        ++tried;
+        if (nextFailure < deletion.failed.size() && deletion.failed[nextFailure] == i) {
+            ++nextFailure;
+            say(env.err, QStringLiteral("ruzadi: ") + e.url + QStringLiteral(": ") + Str(914));
+        } else {
             const QByteArray row = rowOf(e);
             std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
-        } else {
-            ++failed;
-            say(env.err, QStringLiteral("ruzadi: ") + e.url + QStringLiteral(": ") + Str(914));
         }
     }
-    const int notTried = int(entries.size()) - deleted - failed;
-    say(env.err, Str(929).arg(deleted).arg(failed + notTried));
-    if (stopped(env)) say(env.err, Str(246));
-    return failed + notTried > 0 || !listing.complete() ? ExitSomeFailed : ExitDone;
+    const int remaining = int(entries.size()) - deletion.deleted;
+    say(env.err, Str(929).arg(deletion.deleted).arg(remaining));
+    if (deletion.stopped) say(env.err, Str(246));
+    return remaining > 0 || !listing.complete || deletion.stopped ? ExitSomeFailed : ExitDone;
 }
 
 } // namespace
@@ -347,7 +370,8 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
         return ExitSomeFailed;
     }
     if (r.mode == CommandLineRequest::Mode::List) return ExitDone;
-    if (!r.yes) {
+    CliQuestions questions(r);
+    if (!Confirmed(questions, DeletionQuestion(toTrash))) {
         say(env.err, Str(927));
         return ExitNotConfirmed;
     }
@@ -380,7 +404,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
     }
     // The sub-folders of the ticked folders, when asked for.
     std::vector<PartlyTrashed> partly;
-    if (r.source == CommandLineRequest::Source::Folders && r.subfolders && !report.stopped)
+    if (r.source == CommandLineRequest::Source::Folders && !report.stopped && Confirmed(questions, SubfolderQuestion()))
         for (const QString &row : folderRows) DeleteSubfoldersOf(row, flags, system, partly, [&] { return stopped(env); });
     partly.insert(partly.begin(), report.partlyTrashed.begin(), report.partlyTrashed.end());
     if (!partly.empty()) say(env.err, PartlyTrashedText(partly));

@@ -3,7 +3,9 @@
 // file-type frame and the deletion frame. The window owns the catalogues (in its list
 // controls) and the per-run state; the engine is called with plain values gathered here.
 #include "appearance/frmColors.h"
+#include "core/CacheRun.h"
 #include "core/Choices.h"
+#include "core/Questions.h"
 #include "core/Runs.h"
 #include "engine/FileOperation.h"
 #include "mainwindow/Geometry.h"
@@ -44,7 +46,7 @@ class ProgressStrip;
 struct FoundFile;
 struct BrowserEntry;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public QuestionHost {
     Q_OBJECT
 public:
     frmMain(const AppValues &values, MainServices services, QWidget *parent = nullptr);
@@ -173,6 +175,8 @@ public:
     void ToolbarClick(int button);
     // Shows a file error's message box over the window; its answer (IDRETRY, IDOK, IDCANCEL).
     int AskFileError(int number);
+    // A run's question, as a message box over the window (the escape button while it closes).
+    int Ask(const Question &question) override;
     // Runs (the list, the totals, the search itself).
     void ScanSetting();
     bool ResetFileIcons();
@@ -311,7 +315,6 @@ private:
     // A confirmed drive (1) or folder (2) search: prepare, run, report.
     void runSearch(int button);
     static bool anyChecked(const QListWidget *list);
-    QString confirmationText() const;
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     // What the runs need of the system, and the search rules the controls decide.
     RunSystem runSystem() const;
@@ -347,9 +350,7 @@ private:
     ColorDragState m_drag;
     QPointer<frmColors> m_palette;
     QHash<QString, qint32> m_colorValues;
-    std::vector<BrowserEntry> m_cacheEntries; // what the cache rows stand for
-    bool m_cacheListedAll = false; // the last cache listing read every store to its end
-    bool m_cacheStoreUnread = false; // ... and some store of it could not be read at all
+    CacheListing m_cache; // the last browser-cache listing: what the cache rows stand for
     struct MimeKey {
         QMimeType type; // invalid: the name says nothing
         QString key;    // the type name in small letters

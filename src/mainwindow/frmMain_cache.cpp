@@ -17,51 +17,57 @@
 
 namespace ruzadi {
 
-double frmMain::ScanUrlCache(bool deleteFlag)
-{
-    double total = 0;
-    m_cacheListedAll = false;
-    m_cacheStoreUnread = false;
-    if (!m_services.browsers) return 0;
-    // The pictures of cache rows, one per class.
-    m_results->clearIcons();
-    m_results->addIcon(QStringLiteral("dummy"), QIcon());
-    for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
-    // The stores are read a step at a time; events run and the stop flag is honoured before
-    // every step, so that Stop acts while a large cache is still being read.
-    BrowserListing listing = m_services.browsers->list();
-    BrowserEntry e;
-    bool ended = false;
-    QElapsedTimer shown;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (StopRequested) break;
-        const ReadStep step = listing.next(e);
-        if (step == ReadStep::End) {
-            ended = true;
-            break;
-        }
-        if (step != ReadStep::Entry) continue;
-        if (deleteFlag && !IsCookieUrl(e.url) && m_services.browsers->remove(e)) continue;
-        total += double(e.size);
-        if (!shown.isValid() || shown.elapsed() >= 50) {
-            picProgress->setStatusText(Str(380) + e.url);
-            shown.start();
+namespace {
+
+// Shows a cache listing in the window as it is read: events run before every step of
+// reading, the status line names the entry read (at most every 50 ms), rows go to the list.
+class WindowCacheHost : public CacheRunHost {
+public:
+    WindowCacheHost(ResultsModel &results, ProgressStrip &strip, const BrowserStores &stores, const bool &stop)
+        : m_results(results), m_strip(strip), m_stores(stores), m_stop(stop)
+    {
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    bool StopRequested() override { return m_stop; }
+    void AddEntry(const BrowserEntry &e, size_t index) override
+    {
+        if (!m_shown.isValid() || m_shown.elapsed() >= 50) {
+            m_strip.setStatusText(Str(380) + e.url);
+            m_shown.start();
         }
         ResultRow row;
         row.name = e.url.toUtf8();
         row.size = double(e.size);
         row.icon = qint16(UrlIconClass(e.url)); // the pictures sit at 1..7 after "dummy"
-        row.entry = qint32(m_cacheEntries.size());
-        const BrowserStore &from = m_services.browsers->store(size_t(e.store));
-        row.reason = m_results->reasons().add(ListReason::browser(from.name(), from.profile(), e.cookie));
-        m_cacheEntries.push_back(e);
-        m_results->appendRow(std::move(row));
+        row.entry = qint32(index);
+        const BrowserStore &from = m_stores.store(size_t(e.store));
+        row.reason = m_results.reasons().add(ListReason::browser(from.name(), from.profile(), e.cookie));
+        m_results.appendRow(std::move(row));
     }
+
+private:
+    ResultsModel &m_results;
+    ProgressStrip &m_strip;
+    const BrowserStores &m_stores;
+    const bool &m_stop;
+    QElapsedTimer m_shown;
+};
+
+} // namespace
+
+double frmMain::ScanUrlCache(bool deleteFlag)
+{
+    m_cache = CacheListing();
+    if (!m_services.browsers) return 0;
+    // The pictures of cache rows, one per class.
+    m_results->clearIcons();
+    m_results->addIcon(QStringLiteral("dummy"), QIcon());
+    for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
+    // The stores are read a step at a time, so that Stop acts while a large cache is read.
+    WindowCacheHost host(*m_results, *picProgress, *m_services.browsers, StopRequested);
+    m_cache = ListBrowserCache(*m_services.browsers, deleteFlag, host);
     m_results->flush();
-    m_cacheListedAll = ended && listing.complete(); // neither stopped nor anything unread
-    m_cacheStoreUnread = !listing.complete();
-    return total;
+    return m_cache.bytes;
 }
 
 void frmMain::CacheSearchRun()
@@ -69,9 +75,8 @@ void frmMain::CacheSearchRun()
     if (m_endRequested) return; // the window is closing: no new run
     StopRequested = false;
     const bool deleteNow = !optScanOption[0]->isChecked();
-    if (deleteNow && msg(Str(385), int(MsgIcon::Question), int(MsgButtons::OkCancel)) != IDOK) return;
+    if (deleteNow && !Confirmed(*this, CacheDeleteWhileListingQuestion())) return;
     ScanSetting();
-    m_cacheEntries.clear();
     m_results->setColumnTitles({Str(184)});
     applyColumnWidths();
     const QString size = FormatSize(ScanUrlCache(deleteNow));
@@ -82,7 +87,7 @@ void frmMain::CacheSearchRun()
 
 void frmMain::DeleteCacheEntries()
 {
-    const int answer = msg(Str(244), int(MsgIcon::Question), int(MsgButtons::YesNoCancel));
+    const int answer = Ask(CacheCookiesQuestion());
     if (answer == IDCANCEL) return;
     const bool cookiesToo = answer == IDYES;
     TotalSize = 0;
@@ -92,18 +97,20 @@ void frmMain::DeleteCacheEntries()
     picProgress->ProgressStartAndStop();
     const int n = m_results->size();
     picProgress->ShowBar();
-    int done = 0;
-    for (int r = 0; r < n && !StopRequested; ++r) {
+    // The entries in the list's order (rows may have been sorted or removed since the listing).
+    std::vector<BrowserEntry> entries;
+    entries.reserve(size_t(n));
+    for (int r = 0; r < n; ++r) {
         const ResultRow &row = m_results->row(r);
-        const QString url = QString::fromUtf8(row.name);
-        if (!cookiesToo && IsCookieUrl(url)) continue; // a spared cookie
-        if (m_services.browsers && row.entry >= 0 && size_t(row.entry) < m_cacheEntries.size())
-            m_services.browsers->remove(m_cacheEntries[size_t(row.entry)]);
-        done = qMin(done + 1, n);
-        picProgress->ProgressText = Str(245) + QString::number(n - done) + Str(186);
-        picProgress->ProgressUpdate(double(done) / n);
-        QCoreApplication::processEvents();
+        if (row.entry >= 0 && size_t(row.entry) < m_cache.entries.size()) entries.push_back(m_cache.entries[size_t(row.entry)]);
     }
+    if (m_services.browsers)
+        DeleteBrowserEntries(*m_services.browsers, entries, cookiesToo, [&](int done) {
+            picProgress->ProgressText = Str(245) + QString::number(n - done) + Str(186);
+            picProgress->ProgressUpdate(double(done) / n);
+            QCoreApplication::processEvents();
+            return StopRequested;
+        });
     if (StopRequested) {
         EnableAll();
         picProgress->setStatusText(QStringLiteral("IE Cache ") + Str(246));
@@ -116,17 +123,16 @@ void frmMain::DeleteCacheEntries()
     m_results->clear();
     m_sortingEnabled = false;
     picProgress->ProgressText.clear();
-    m_cacheEntries.clear();
     const QString size = FormatSize(ScanUrlCache(false));
     EnableAll();
     const int m = m_results->size();
-    if (m == 0 && m_cacheListedAll) {
+    if (m == 0 && m_cache.listedAll()) {
         picProgress->setStatusText(Str(247));
         msg(Str(247), int(MsgIcon::Information), int(MsgButtons::Ok));
     } else {
         picProgress->setStatusText(Str(248) + QString::number(m) + Str(249) + u'(' + size + u')');
         // A store that could not be read at all hides what it still holds: say so.
-        const QString unread = m_cacheStoreUnread ? u'\n' + Str(924) : QString();
+        const QString unread = !m_cache.complete ? u'\n' + Str(924) : QString();
         msg(Str(250) + QString::number(m) + Str(249) + unread, int(MsgIcon::Error), int(MsgButtons::Ok));
     }
     picProgress->ProgressStartAndStop();

@@ -79,10 +79,7 @@ void frmMain::buildRuns()
     connect(cmdRecycle[1], &QPushButton::clicked, this, &frmMain::ViewRecycleBinClicked);
 }
 
-QString frmMain::confirmationText() const
-{
-    return Str(230) + u'\n' + Str(361) + Str(optScanOption[0]->isChecked() ? 231 : 384);
-}
+int frmMain::Ask(const Question &question) { return msg(question.text, int(question.icon), int(question.buttons)); }
 
 int frmMain::AskFileError(int number)
 {
@@ -110,7 +107,7 @@ void frmMain::ToolbarClick(int button)
             msg(Str(refusal), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
-        if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
+        if (!Confirmed(*this, SearchQuestion(!optScanOption[0]->isChecked()))) return;
         runSearch(1);
         return;
     }
@@ -119,7 +116,7 @@ void frmMain::ToolbarClick(int button)
             msg(Str(237), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
-        if (msg(confirmationText(), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
+        if (!Confirmed(*this, SearchQuestion(!optScanOption[0]->isChecked()))) return;
         runSearch(2);
         return;
     }
@@ -129,11 +126,10 @@ void frmMain::ToolbarClick(int button)
             DeleteCacheEntries();
             return;
         }
-        if (msg(Str(chkRecycleBin->isChecked() ? 251 : 383), int(MsgIcon::Question), int(MsgButtons::OkCancel)) != IDOK)
-            return;
+        if (!Confirmed(*this, DeletionQuestion(chkRecycleBin->isChecked()))) return;
         DeleteFiles();
         if (StopRequested || SubfolderCount <= 0) return;
-        if (msg(Str(284), int(MsgIcon::Question), int(MsgButtons::YesNo)) != IDYES) return;
+        if (!Confirmed(*this, SubfolderQuestion())) return;
         std::vector<PartlyTrashed> partly;
         for (int i = 0; i < lstFolders->count(); ++i)
             if (lstFolders->item(i)->checkState() == Qt::Checked)

@@ -212,6 +212,36 @@ private slots:
         QVERIFY(!QFile::exists(u.root.filePath("config/Ruzadi/KVConfig.ini")));
     }
 
+    // The window asks before it removes the ticked folders' sub-folders; here --subfolders is
+    // that answer, and --yes alone empties the folders' files but leaves their sub-folders.
+    void subfoldersOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<bool>("subfolders");
+        QTest::newRow("yes-alone-keeps-the-sub-folders") << false;
+        QTest::newRow("subfolders-removes-them") << true;
+    }
+    void subfoldersOnlyWhenAskedFor()
+    {
+        QFETCH(bool, subfolders);
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("junk/top.tmp", "1"));
+        QVERIFY(t.add("junk/sub/inner.log", "22"));
+        QVERIFY(t.add("junk/empty/"));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        QStringList args{"--clean", "--folders", "--yes", "--no-trash", "--config", ini};
+        if (subfolders) args << "--subfolders";
+        const CliResult r = u.run(args);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(Str(929).arg(2).arg(0).toUtf8()), r.err.constData());
+        QVERIFY(!exists(t.filePathBytes("junk/top.tmp")));
+        QVERIFY(!exists(t.filePathBytes("junk/sub/inner.log")));
+        QVERIFY(exists(t.filePathBytes("junk")));
+        QCOMPARE(exists(t.filePathBytes("junk/sub")), !subfolders);
+        QCOMPARE(exists(t.filePathBytes("junk/empty")), !subfolders);
+    }
+
     // Progress (folders, files, bytes) goes to standard error only when it is a terminal.
     void progressOnlyOnATerminal()
     {

@@ -1,0 +1,53 @@
+#pragma once
+// The browser-cache run without widgets: listing the stores of the user's browsers (and,
+// when asked, deleting their cache entries as they are read), and deleting listed entries.
+// The window and the command line both run these; the window lets events run between the
+// steps, the command line stops on SIGINT.
+#include "platform/BrowserStores.h"
+
+#include <functional>
+#include <vector>
+
+namespace ruzadi {
+
+// Who watches a browser-cache listing.
+class CacheRunHost {
+public:
+    virtual ~CacheRunHost() = default;
+    // Called before every step of reading; the window lets its events run here.
+    virtual void ProcessEvents() {}
+    // Asked before every step: true ends the listing there.
+    virtual bool StopRequested() = 0;
+    // An entry that stays listed; `index` is its place in CacheListing::entries.
+    virtual void AddEntry(const BrowserEntry &entry, size_t index) = 0;
+};
+
+struct CacheListing {
+    std::vector<BrowserEntry> entries; // in the order read, store by store
+    double bytes = 0;                  // the sizes of the listed entries
+    bool stopped = false;              // the host stopped the listing before its end
+    bool complete = false;             // no store read missed anything (BrowserListing::complete);
+                                       // stores a stopped listing did not reach do not count
+    // Only a listing that was neither stopped nor missed anything shows what is left.
+    bool listedAll() const { return !stopped && complete; }
+};
+
+// Reads every store a step at a time, asking the host to stop before each step. With
+// `deleteWhileListing`, each cache entry (never a cookie) is removed as it is read and
+// listed only when its removal fails.
+CacheListing ListBrowserCache(BrowserStores &stores, bool deleteWhileListing, CacheRunHost &host);
+
+struct CacheDeletion {
+    int deleted = 0;
+    std::vector<size_t> failed; // indexes into the entries given, in order
+    int spared = 0;             // cookies left alone because they were not asked for
+    bool stopped = false;       // `progress` stopped the deletion before the last entry
+};
+
+// Deletes the entries in order (cookies only with `cookiesToo`). After each entry tried,
+// `progress(done)` (the count tried so far) may stop the deletion by returning true, even
+// after the last entry (the run then counts as stopped, as the window reports it).
+CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<BrowserEntry> &entries, bool cookiesToo,
+                                   const std::function<bool(int done)> &progress);
+
+} // namespace ruzadi
