@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+#include <unordered_set>
 
 namespace ruzadi {
 
@@ -209,6 +211,15 @@ std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending
         return ascending ? c < 0 : c > 0;
     });
     return order;
+}
+
+std::vector<char> DuplicateRows(const std::vector<QByteArray> &paths)
+{
+    std::unordered_set<std::string> seen;
+    std::vector<char> later(paths.size(), 0);
+    for (size_t i = 0; i < paths.size(); ++i)
+        later[i] = !seen.insert(std::string(paths[i].constData(), size_t(paths[i].size()))).second;
+    return later;
 }
 
 int DeletionFailureTextId(int err)

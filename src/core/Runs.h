@@ -123,6 +123,10 @@ QString PartlyTrashedText(const std::vector<PartlyTrashed> &partlyTrashed);
 // the name column, ascending.
 std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending = true);
 
+// Rows whose path an earlier row already has: 1 for each such later row, 0 for the first of
+// each path (the list keeps it).
+std::vector<char> DuplicateRows(const std::vector<QByteArray> &paths);
+
 // The text number that explains a failed deletion's errno: 277 (in use) for EBUSY, ETXTBSY
 // or an unknown reason, otherwise the file-error text of the errno.
 int DeletionFailureTextId(int err);

@@ -5,6 +5,7 @@
 #include "engine/FileError.h"
 #include "engine/FileOperation.h"
 #include "core/Runs.h"
+#include "core/TrashRun.h"
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WindowSearchHost.h"
@@ -388,17 +389,19 @@ qint64 frmMain::QueryRecycleBin()
 
 void frmMain::EmptyRecycleBinClicked()
 {
-    const qint64 n = QueryRecycleBin();
-    if (n <= 0) {
+    QueryRecycleBin();
+    if (!m_services.trash) {
         msg(Str(196), int(MsgIcon::Information), int(MsgButtons::Ok));
         return;
     }
-    if (msg(Str(193), int(MsgIcon::Warning), int(MsgButtons::OkCancel)) != IDOK) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_services.trash) m_services.trash->emptyAll();
-    const qint64 m = QueryRecycleBin();
-    QApplication::restoreOverrideCursor();
-    if (m != 0) msg(QString::number(m) + Str(195), int(MsgIcon::Warning), int(MsgButtons::Ok));
+    const TrashEmptying e = EmptyEveryTrash(*m_services.trash, *this, [](bool busy) {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    });
+    QueryRecycleBin();
+    if (e.before <= 0) msg(Str(196), int(MsgIcon::Information), int(MsgButtons::Ok));
+    else if (!e.emptied) return;
+    else if (e.after != 0) msg(QString::number(e.after) + Str(195), int(MsgIcon::Warning), int(MsgButtons::Ok));
     else msg(Str(194), int(MsgIcon::Information), int(MsgButtons::Ok));
 }
 
@@ -510,14 +513,14 @@ void frmMain::DeleteFiles()
 void frmMain::RemoveDuplicates()
 {
     // The first of several rows with one full path stays; later ones go, their size with them.
-    std::unordered_set<std::string> seen;
-    std::vector<char> drop(size_t(m_results->size()), 0);
+    std::vector<QByteArray> paths;
+    paths.reserve(size_t(m_results->size()));
+    for (int r = 0; r < m_results->size(); ++r) paths.push_back(m_results->row(r).fullPath());
+    const std::vector<char> drop = DuplicateRows(paths);
     bool any = false;
     for (int r = 0; r < m_results->size(); ++r) {
-        const QByteArray p = m_results->row(r).fullPath();
-        if (seen.insert(p.toStdString()).second) continue;
+        if (!drop[size_t(r)]) continue;
         TotalSize = qMax(0.0, TotalSize - m_results->row(r).size);
-        drop[size_t(r)] = 1;
         any = true;
     }
     if (any) m_results->removeMarked(drop);

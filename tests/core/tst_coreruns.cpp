@@ -3,6 +3,7 @@
 // listed files reports row by row.
 #include "core/Choices.h"
 #include "core/Runs.h"
+#include "core/TrashRun.h"
 #include "platform/FileOps.h"
 #include "resources/Strings.h"
 #include "support/TestDir.h"
@@ -248,6 +249,70 @@ private slots:
         QList<int> gotInts;
         for (size_t i : got) gotInts << int(i);
         QCOMPARE(gotInts, order);
+    }
+
+    // A second row with a path already listed goes; the first of each path stays.
+    void duplicateRows()
+    {
+        const std::vector<QByteArray> paths{"/a/x", "/a/y", "/a/x", "/a/X", "/a/x\xff", "/a/x\xff", "/a/y"};
+        const std::vector<char> later = DuplicateRows(paths);
+        QCOMPARE(QList<char>(later.begin(), later.end()), (QList<char>{0, 0, 1, 0, 0, 1, 1}));
+    }
+
+    // Emptying every trash: nothing asked when it is empty, nothing emptied without OK, and
+    // what is left counted again after.
+    void emptyingEveryTrash_data()
+    {
+        QTest::addColumn<qint64>("items");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<qint64>("stuck");   // items the emptying cannot remove
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<qint64>("after");
+        QTest::newRow("empty: not asked") << qint64(0) << int(IDOK) << qint64(0) << false << false << qint64(0);
+        QTest::newRow("cancelled: kept") << qint64(3) << int(IDCANCEL) << qint64(0) << true << false << qint64(3);
+        QTest::newRow("emptied") << qint64(3) << int(IDOK) << qint64(0) << true << true << qint64(0);
+        QTest::newRow("emptied but one resists") << qint64(3) << int(IDOK) << qint64(1) << true << true << qint64(1);
+    }
+    void emptyingEveryTrash()
+    {
+        QFETCH(qint64, items);
+        QFETCH(int, answer);
+        QFETCH(qint64, stuck);
+        QFETCH(bool, asked);
+        QFETCH(bool, emptied);
+        QFETCH(qint64, after);
+        struct CountingTrash : TrashService {
+            qint64 items = 0, stuck = 0;
+            int emptyings = 0;
+            bool moveToTrash(int, const QByteArray &, const QByteArray &, TrashOutcome *) override { return false; }
+            qint64 count() override { return items; }
+            void emptyAll() override
+            {
+                ++emptyings;
+                items = stuck;
+            }
+        } trash;
+        trash.items = items;
+        trash.stuck = stuck;
+        struct Answering : QuestionHost {
+            int answer = IDCANCEL;
+            QList<int> asked;
+            int Ask(const Question &q) override
+            {
+                asked << q.textId;
+                return answer;
+            }
+        } host;
+        host.answer = answer;
+        QList<bool> busy;
+        const TrashEmptying e = EmptyEveryTrash(trash, host, [&](bool b) { busy << b; });
+        QCOMPARE(host.asked, asked ? QList<int>{193} : QList<int>{});
+        QCOMPARE(e.before, items);
+        QCOMPARE(e.emptied, emptied);
+        QCOMPARE(e.after, after);
+        QCOMPARE(trash.emptyings, emptied ? 1 : 0);
+        QCOMPARE(busy, emptied ? (QList<bool>{true, false}) : QList<bool>{});
     }
 };
 
