@@ -106,4 +106,42 @@ Choices LoadChoices(const Config &config, const SpecialFolders &folders, const s
     return c;
 }
 
+void SaveDrives(Config &config, const std::vector<DriveRow> &drives)
+{
+    config.ClearSection(Sections::LocalDriver);
+    for (const DriveRow &d : drives) config.WriteCheckState(Sections::LocalDriver, d.mountPoint, d.checked);
+}
+
+void SaveCheckRows(Config &config, const QString &section, const QString &prefix, const std::vector<CheckRow> &rows,
+                   int fixedRows)
+{
+    config.ClearSection(section);
+    for (size_t j = size_t(qMax(0, fixedRows)); j < rows.size(); ++j)
+        config.WriteString(section, prefix + QString::number(j - size_t(fixedRows)), rows[j].text);
+    for (const CheckRow &r : rows) config.WriteCheckState(section, r.text, r.checked);
+}
+
+void SaveUserFiles(Config &config, const QStringList &userFiles)
+{
+    config.ClearSection(Sections::UserFiles);
+    for (int i = 0; i < userFiles.size(); ++i)
+        config.WriteString(Sections::UserFiles, QStringLiteral("File%1").arg(i), userFiles[i]);
+}
+
+void SaveSettings(Config &config, int scanOption, bool recycleBin, int tempOnly)
+{
+    config.WriteString(Sections::Settings, QStringLiteral("ScanOption"), QString::number(scanOption));
+    config.WriteString(Sections::Settings, QStringLiteral("RecycleBin"), recycleBin ? "1" : "0");
+    config.WriteString(Sections::Settings, QStringLiteral("TempOnly"), QString::number(tempOnly));
+}
+
+void SaveChoices(Config &config, const Choices &c)
+{
+    SaveDrives(config, c.drives);
+    SaveCheckRows(config, Sections::FileType, QStringLiteral("Type"), c.fileTypes, c.builtInTypeCount);
+    SaveUserFiles(config, c.userFiles);
+    SaveCheckRows(config, Sections::Folders, QStringLiteral("Dir"), c.folders, c.defaultFolderCount);
+    SaveSettings(config, c.scanOption, c.recycleBin, c.tempOnly);
+}
+
 } // namespace ruzadi

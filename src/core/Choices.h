@@ -59,4 +59,16 @@ QStringList StartupFixedProtectedNames(const QString &tempDir, const QStringList
 Choices LoadChoices(const Config &config, const SpecialFolders &folders, const std::vector<MountEntry> &mounts,
                     const BlockDevices &devices);
 
+// Writing the choices back, section by section (each section cleared first, so that rows the
+// user removed leave it). The rows the program supplies (the built-in patterns, the default
+// folders: the first `fixedRows`) are saved by their check state alone; the user's rows as
+// prefix0, prefix1, ... and their check states.
+void SaveDrives(Config &config, const std::vector<DriveRow> &drives);
+void SaveCheckRows(Config &config, const QString &section, const QString &prefix, const std::vector<CheckRow> &rows,
+                   int fixedRows);
+void SaveUserFiles(Config &config, const QStringList &userFiles);
+void SaveSettings(Config &config, int scanOption, bool recycleBin, int tempOnly);
+// Everything LoadChoices reads (the colours are the window's own).
+void SaveChoices(Config &config, const Choices &choices);
+
 } // namespace ruzadi

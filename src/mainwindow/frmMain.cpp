@@ -765,48 +765,47 @@ void frmMain::checkTempDocFiles()
     QApplication::restoreOverrideCursor();
 }
 
-void frmMain::SaveDivers(Config &c)
-{
-    c.ClearSection(Sections::LocalDriver);
-    for (int i = 0; i < lstDriver->count(); ++i)
-        c.WriteCheckState(Sections::LocalDriver, DriveOfRow(i), lstDriver->item(i)->checkState() == Qt::Checked);
-}
-
 namespace {
-// A list section: the user rows as prefix0, prefix1, ..., then every row's check state.
-void saveCheckList(Config &c, const QString &section, const QString &prefix, QListWidget *list, int fixedRows)
+// The rows of a list control with their check states.
+std::vector<CheckRow> rowsOf(const QListWidget *list)
 {
-    c.ClearSection(section);
-    for (int j = 0; j + fixedRows < list->count(); ++j)
-        c.WriteString(section, prefix + QString::number(j), list->item(fixedRows + j)->text());
+    std::vector<CheckRow> rows;
     for (int i = 0; i < list->count(); ++i)
-        c.WriteCheckState(section, list->item(i)->text(), list->item(i)->checkState() == Qt::Checked);
+        rows.push_back({list->item(i)->text(), list->item(i)->checkState() == Qt::Checked});
+    return rows;
 }
 } // namespace
 
+void frmMain::SaveDivers(Config &c)
+{
+    std::vector<DriveRow> drives;
+    for (int i = 0; i < lstDriver->count(); ++i) {
+        DriveRow d;
+        d.mountPoint = DriveOfRow(i);
+        d.checked = lstDriver->item(i)->checkState() == Qt::Checked;
+        drives.push_back(d);
+    }
+    SaveDrives(c, drives);
+}
+
 void frmMain::SaveFileTypes(Config &c)
 {
-    saveCheckList(c, Sections::FileType, QStringLiteral("Type"), lstFileTypes, BuiltInTypeCount);
+    SaveCheckRows(c, Sections::FileType, QStringLiteral("Type"), rowsOf(lstFileTypes), BuiltInTypeCount);
 }
 
 void frmMain::SaveUserFiles(Config &c)
 {
-    c.ClearSection(Sections::UserFiles);
-    for (int i = 0; i < cboUserFiles->count(); ++i)
-        c.WriteString(Sections::UserFiles, QStringLiteral("File%1").arg(i), cboUserFiles->itemText(i));
+    QStringList names;
+    for (int i = 0; i < cboUserFiles->count(); ++i) names << cboUserFiles->itemText(i);
+    ruzadi::SaveUserFiles(c, names);
 }
 
 void frmMain::SaveFolders(Config &c)
 {
-    saveCheckList(c, Sections::Folders, QStringLiteral("Dir"), lstFolders, DefaultFolderCount);
+    SaveCheckRows(c, Sections::Folders, QStringLiteral("Dir"), rowsOf(lstFolders), DefaultFolderCount);
 }
 
-void frmMain::SaveSettings(Config &c)
-{
-    c.WriteString(Sections::Settings, QStringLiteral("ScanOption"), QString::number(ScanOption));
-    c.WriteString(Sections::Settings, QStringLiteral("RecycleBin"), chkRecycleBin->isChecked() ? "1" : "0");
-    c.WriteString(Sections::Settings, QStringLiteral("TempOnly"), QString::number(TempOnly));
-}
+void frmMain::SaveSettings(Config &c) { ruzadi::SaveSettings(c, ScanOption, chkRecycleBin->isChecked(), TempOnly); }
 
 void frmMain::SaveAll()
 {

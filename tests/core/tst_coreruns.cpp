@@ -5,7 +5,11 @@
 #include "core/Runs.h"
 #include "core/TrashRun.h"
 #include "platform/FileOps.h"
+#include "settings/Catalogues.h"
+#include "settings/Config.h"
+#include "platform/ProfileFile.h"
 #include "resources/Strings.h"
+#include "support/Fakes.h"
 #include "support/TestDir.h"
 
 #include <QProcess>
@@ -249,6 +253,58 @@ private slots:
         QList<int> gotInts;
         for (size_t i : got) gotInts << int(i);
         QCOMPARE(gotInts, order);
+    }
+
+    // Choices written back read the same: unticked built-ins, user rows added and removed,
+    // protected names, folder rows, drives and the options; the first-start rows are only
+    // offered while there is no file, so a user who removed them does not get them back.
+    void choicesSavedReadBackTheSame()
+    {
+        TestDir d;
+        const QString ini = d.filePath("KVConfig.ini");
+        SpecialFolders f;
+        f.TempDir = d.filePath("tmp") + '/';
+        f.RecentDir = d.filePath("recent");
+        ProfileFile first(ini);
+        Choices c = LoadChoices(Config(first), f, {}, FakeBlockDevices());
+        QVERIFY(c.fileTypes.size() > size_t(c.builtInTypeCount));
+        c.fileTypes[0].checked = false;
+        c.fileTypes.erase(c.fileTypes.begin() + c.builtInTypeCount); // a first-start row removed
+        c.fileTypes.push_back({QStringLiteral("*.季"), false});
+        c.userFiles = QStringList{"keep.doc", "保留.xls"};
+        c.folders.push_back({d.filePath("mine"), false});
+        c.folders[0].checked = false;
+        c.scanOption = 1;
+        c.recycleBin = true;
+        c.tempOnly = 1;
+        DriveRow drive;
+        drive.mountPoint = QStringLiteral("/media/usb");
+        drive.checked = true;
+        c.drives.push_back(drive);
+        {
+            Config w(first);
+            SaveChoices(w, c);
+            QVERIFY(first.save());
+        }
+        ProfileFile again(ini);
+        const Config r(again);
+        const Choices back = LoadChoices(r, f, {}, FakeBlockDevices());
+        QCOMPARE(back.builtInTypeCount, c.builtInTypeCount);
+        QCOMPARE(back.fileTypes.size(), c.fileTypes.size());
+        for (size_t i = 0; i < c.fileTypes.size(); ++i) {
+            QCOMPARE(back.fileTypes[i].text, c.fileTypes[i].text);
+            QCOMPARE(back.fileTypes[i].checked, c.fileTypes[i].checked);
+        }
+        QCOMPARE(back.userFiles, c.userFiles);
+        QCOMPARE(back.folders.size(), c.folders.size());
+        for (size_t i = 0; i < c.folders.size(); ++i) {
+            QCOMPARE(back.folders[i].text, c.folders[i].text);
+            QCOMPARE(back.folders[i].checked, c.folders[i].checked);
+        }
+        QCOMPARE(back.scanOption, 1);
+        QVERIFY(back.recycleBin);
+        QCOMPARE(back.tempOnly, 1);
+        QCOMPARE(Config::DriveStateValue(r.ReadCheckState(Sections::LocalDriver, "/media/usb")), std::optional<bool>(true));
     }
 
     // A second row with a path already listed goes; the first of each path stays.
