@@ -16,6 +16,7 @@
 #include "startup/frmLogo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTranslator>
@@ -39,7 +40,7 @@ void installChineseTranslations(QApplication &app)
 }
 } // namespace
 
-int Main(int argc, char **argv)
+int Main(int argc, char **argv, const StartOptions &options)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruzadi"));
@@ -58,7 +59,10 @@ int Main(int argc, char **argv)
 
     frmLogo splash(values.AppVersion);
     splash.show();
-    WaitSeconds(1.0);
+    // The window is built while the splash shows; the splash then stays for what is left of
+    // its time.
+    QElapsedTimer splashShown;
+    splashShown.start();
 
     QtMessageService messages;
     QtFolderDialogService folderDialog;
@@ -79,6 +83,7 @@ int Main(int argc, char **argv)
 
     frmMain window(values, services);
     window.setWindowState(Qt::WindowNoState);
+    WaitSeconds(qMax(0.0, options.splashSeconds - double(splashShown.elapsed()) / 1000));
     if (!window.Load(&splash)) return 0;
     // A signal or the session manager ends the program as the close box does.
     QObject::connect(&endSignals, &EndSignals::endRequested, &window, [&window] { window.RequestEnd(); });
@@ -87,6 +92,7 @@ int Main(int argc, char **argv)
     // Whatever else ends the event loop: the settings are written if they were not yet.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.close(); });
     endSignals.listen();
+    if (options.shown) options.shown(window);
     return app.exec();
 }
 

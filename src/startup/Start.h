@@ -1,6 +1,18 @@
 #pragma once
+#include <functional>
+
+class QWidget;
+
 namespace ruzadi {
-// The program's entry: computes the process-wide values, shows the splash for at least a
-// second, loads the main window and runs the event loop. Returns the exit code.
-int Main(int argc, char **argv);
+
+// What a caller may change of a start (the start-up benchmark measures through it).
+struct StartOptions {
+    double splashSeconds = 1.0;                // the splash stays at least this long
+    std::function<void(QWidget &window)> shown; // called once the main window is shown
+};
+
+// The program's entry: computes the process-wide values, shows the splash for at least
+// `splashSeconds`, loads the main window and runs the event loop. Returns the exit code.
+int Main(int argc, char **argv, const StartOptions &options = StartOptions());
+
 } // namespace ruzadi
