@@ -231,7 +231,7 @@ constexpr Entry kTable[] = {
           "  --json           每列輸出一個 JSON 物件（路徑中不是 UTF-8 的位元組以 \\udcXX 表示）\n"
           "  --config 檔案    讀取另一個 KVConfig.ini\n"
           "  --trash          刪除到垃圾桶；--no-trash 永久刪除（預設依設定檔）\n"
-          "  --yes            確認刪除；沒有這個選項時只列出、不刪除\n"
+          "  --yes            確認刪除（--browser-cache 時連同 Cookie）；沒有這個選項時只列出、不刪除\n"
           "  --subfolders     --folders 時一併刪除資料夾中的子資料夾\n"
           "  -h, --help       顯示這段說明後結束\n"
           "  --version        顯示版本後結束\n"
