@@ -5,40 +5,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ruzadi {
 
 namespace {
-
-// Reads the regular file `name` in `dirfd` whole into `buf` (grown as needed, never cleared:
-// only the first `len` bytes are the file's).
-bool readWhole(int dirfd, const QByteArray &name, std::unique_ptr<char[]> &buf, size_t &cap, size_t &len)
-{
-    len = 0;
-    const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const size_t want = size_t(st.st_size);
-    if (want > cap) {
-        cap = want + want / 2;
-        buf.reset(new char[cap]); // not zeroed: the read fills what is used
-    }
-    while (len < want) {
-        const ssize_t r = ::read(fd, buf.get() + len, want - len);
-        if (r <= 0) break;
-        len += size_t(r);
-    }
-    ::close(fd);
-    return true;
-}
 
 // The target of a top-level link ("/lib" -> "/usr/lib"), cached; empty when not a link.
 // Lines of a list mostly share their first component: the last answer is kept at hand.
@@ -103,21 +79,63 @@ quint64 hashOf(const char *p, size_t n)
 
 } // namespace
 
-void PackageFiles::Table::build(std::vector<quint64> &hashes)
+namespace {
+quint64 *zeroedCells(size_t n)
 {
-    size_t cap = 16;
-    while (cap < hashes.size() * 2) cap *= 2;
-    cells.assign(cap, 0);
+    void *p = ::mmap(nullptr, n * sizeof(quint64), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                     -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<quint64 *>(p);
+}
+} // namespace
+
+PackageFiles::Table::Table(Table &&o) noexcept : cells(o.cells), capacity(o.capacity), count(o.count)
+{
+    o.cells = nullptr;
+    o.capacity = o.count = 0;
+}
+
+PackageFiles::Table &PackageFiles::Table::operator=(Table &&o) noexcept
+{
+    if (this != &o) {
+        if (cells) ::munmap(cells, capacity * sizeof(quint64));
+        cells = o.cells;
+        capacity = o.capacity;
+        count = o.count;
+        o.cells = nullptr;
+        o.capacity = o.count = 0;
+    }
+    return *this;
+}
+
+PackageFiles::Table::~Table()
+{
+    if (cells) ::munmap(cells, capacity * sizeof(quint64));
+}
+
+void PackageFiles::Table::resize(size_t newCapacity)
+{
+    quint64 *fresh = zeroedCells(newCapacity);
+    if (!fresh) throw std::bad_alloc();
+    quint64 *old = cells;
+    const size_t oldCapacity = capacity;
+    cells = fresh;
+    capacity = newCapacity;
     count = 0;
-    const size_t mask = cap - 1;
-    for (quint64 h : hashes) {
-        if (h == 0) h = 1;
-        size_t i = size_t(h) & mask;
-        while (cells[i] != 0 && cells[i] != h) i = (i + 1) & mask;
-        if (cells[i] == 0) {
-            cells[i] = h;
-            ++count;
-        }
+    for (size_t i = 0; i < oldCapacity; ++i)
+        if (old[i]) insert(old[i]);
+    if (old) ::munmap(old, oldCapacity * sizeof(quint64));
+}
+
+void PackageFiles::Table::insert(quint64 h)
+{
+    if ((count + 1) * 4 > capacity * 3) resize(capacity ? capacity * 2 : size_t(1) << 18);
+    if (h == 0) h = 1;
+    const size_t mask = capacity - 1;
+    size_t i = size_t(h) & mask;
+    while (cells[i] != 0 && cells[i] != h) i = (i + 1) & mask;
+    if (cells[i] == 0) {
+        cells[i] = h;
+        ++count;
     }
 }
 
@@ -125,7 +143,7 @@ bool PackageFiles::Table::has(quint64 h) const
 {
     if (count == 0) return false;
     if (h == 0) h = 1;
-    const size_t mask = cells.size() - 1;
+    const size_t mask = capacity - 1;
     for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
         if (cells[i] == h) return true;
         if (cells[i] == 0) return false;
@@ -143,36 +161,54 @@ PackageFiles::Table PackageFiles::read(const QByteArray &infoDir)
     const int dfd = ::open(infoDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return table;
     TopLevelLinks links;
-    std::unique_ptr<char[]> buf;
-    size_t cap = 0, len = 0;
-    std::vector<quint64> hashes;
-    hashes.reserve(200000);
     std::string alt;
-    for (const QByteArray &n : NamesIn(dfd)) {
-        if (!n.endsWith(".list") || !readWhole(dfd, n, buf, cap, len)) continue;
-        const char *data = buf.get();
-        size_t start = 0;
-        while (start < len) {
-            const void *nl = std::memchr(data + start, '\n', len - start);
-            const size_t end = nl ? size_t(static_cast<const char *>(nl) - data) : len;
-            std::string_view line(data + start, end - start);
-            start = end + 1;
-            while (line.size() > 1 && line.back() == '/') line.remove_suffix(1);
-            if (line.empty() || line[0] != '/') continue;
-            hashes.push_back(hashOf(line.data(), line.size()));
-            // The same path through a top-level link.
-            const size_t slash = line.find('/', 1);
-            const std::string_view first = line.substr(1, slash == std::string_view::npos ? line.npos : slash - 1);
-            const std::string &target = links.targetOf(first);
-            if (!target.empty()) {
-                alt = target;
-                if (slash != std::string_view::npos) alt.append(line.substr(slash));
-                hashes.push_back(hashOf(alt.data(), alt.size()));
-            }
+    // Each list is read in pieces into one buffer; a line cut at a piece's end moves to the
+    // front and is finished by the next piece (a path is far shorter than the buffer).
+    constexpr size_t kBuffer = 256 * 1024;
+    const std::unique_ptr<char[]> buf(new char[kBuffer]);
+    auto takeLine = [&](std::string_view line) {
+        while (line.size() > 1 && line.back() == '/') line.remove_suffix(1);
+        if (line.empty() || line[0] != '/') return;
+        table.insert(hashOf(line.data(), line.size()));
+        // The same path through a top-level link.
+        const size_t slash = line.find('/', 1);
+        const std::string_view first = line.substr(1, slash == std::string_view::npos ? line.npos : slash - 1);
+        const std::string &target = links.targetOf(first);
+        if (!target.empty()) {
+            alt = target;
+            if (slash != std::string_view::npos) alt.append(line.substr(slash));
+            table.insert(hashOf(alt.data(), alt.size()));
         }
+    };
+    for (const QByteArray &n : NamesIn(dfd)) {
+        if (!n.endsWith(".list")) continue;
+        const int fd = ::openat(dfd, n.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        size_t kept = 0; // the start of a cut line, at the front
+        while (true) {
+            const ssize_t r = ::read(fd, buf.get() + kept, kBuffer - kept);
+            if (r <= 0) break;
+            const char *data = buf.get();
+            const size_t len = kept + size_t(r);
+            size_t start = 0;
+            while (const void *nl = std::memchr(data + start, '\n', len - start)) {
+                const size_t end = size_t(static_cast<const char *>(nl) - data);
+                takeLine(std::string_view(data + start, end - start));
+                start = end + 1;
+            }
+            kept = len - start;
+            if (kept == kBuffer) kept = 0; // a line longer than the buffer is no path: dropped
+            std::memmove(buf.get(), data + start, kept);
+        }
+        if (kept) takeLine(std::string_view(buf.get(), kept)); // a last line without its line break
+        ::close(fd);
     }
     ::close(dfd);
-    table.build(hashes);
     return table;
 }
 

@@ -35,12 +35,20 @@ public:
     size_t size() const;
 
 private:
-    // An open-addressing table of hashes (0 marks a free slot; a hash of 0 is kept as 1).
+    // An open-addressing table of hashes (0 marks a free cell; a hash of 0 is kept as 1). Its
+    // memory comes from the system zeroed and mapped in at once, not a page fault at a time.
     struct Table {
-        std::vector<quint64> cells; // a power of two in size, at most half full
+        Table() = default;
+        Table(Table &&o) noexcept;
+        Table &operator=(Table &&o) noexcept;
+        ~Table();
+        quint64 *cells = nullptr; // a power of two of them, at most three quarters full
+        size_t capacity = 0;
         size_t count = 0;
-        void build(std::vector<quint64> &hashes);
+        void insert(quint64 h);
         bool has(quint64 h) const;
+    private:
+        void resize(size_t capacity);
     };
     static Table read(const QByteArray &infoDir);
     void settle() const;
