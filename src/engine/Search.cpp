@@ -339,17 +339,21 @@ public:
     bool abandoned() const { return m_abandonedSeen; }
 
 private:
-    static constexpr size_t kBatch = 16;
-    static constexpr size_t kAhead = 128;
+    // Published 32 folders at a time, so that the matching, which is quicker, wakes once per
+    // batch rather than once per folder; at most about 128 folders (open descriptors) wait.
+    static constexpr size_t kBatchFolders = 32;
+    static constexpr size_t kAhead = 384; // steps: a folder is about three (listed, entered, left)
     bool push(Step &&s)
     {
+        m_localFolders += s.kind == Step::Folder;
         m_local.push_back(std::move(s));
-        if (m_local.size() >= kBatch) publish();
+        if (m_localFolders >= kBatchFolders) publish();
         return !m_abandonedSeen;
     }
     void publish()
     {
         if (m_local.empty()) return;
+        m_localFolders = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait(lock, [&] { return m_shared.size() < kAhead || m_abandoned; });
         m_abandonedSeen = m_abandoned;
@@ -365,6 +369,7 @@ private:
     std::vector<Step> m_shared; // published, not yet taken
     bool m_done = false, m_abandoned = false;
     std::vector<Step> m_local;   // the reader's own, not yet published
+    size_t m_localFolders = 0;   // listed folders among them
     bool m_abandonedSeen = false; // the reader's copy of m_abandoned
 };
 
