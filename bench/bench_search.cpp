@@ -294,13 +294,15 @@ int main(int argc, char **argv)
         QStringList patterns;
         for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
         floor.time(root);
-        for (int events = 0; events < 2; ++events) {
+        for (int variant = 0; variant < 3; ++variant) {
+            const bool events = variant == 1;
             std::vector<double> ratio;
             for (int r = 0; r < rounds; ++r) {
                 const double b = floor.time(root);
                 SearchContext ctx;
                 ctx.Patterns = patterns;
                 ctx.Folder = root;
+                ctx.ReadAhead = variant != 2;
                 NullHost host;
                 host.events = events;
                 QElapsedTimer t;
@@ -308,7 +310,10 @@ int main(int argc, char **argv)
                 SearchFolderTree(ctx, host);
                 ratio.push_back(t.nsecsElapsed() / 1e9 / b);
             }
-            ratioLine(events ? "engine alone with event processing / limitwalk" : "engine alone / limitwalk", ratio);
+            ratioLine(variant == 0   ? "engine alone / limitwalk"
+                      : variant == 1 ? "engine alone with event processing / limitwalk"
+                                     : "engine alone, one thread reading and matching in turn / limitwalk",
+                      ratio);
         }
         return 0;
     }
