@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -373,15 +374,21 @@ private:
     bool m_abandonedSeen = false; // the reader's copy of m_abandoned
 };
 
-// Reads ahead on a second thread while this one matches, in the same order.
-void walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const QByteArray &start)
+// Reads ahead on a second thread while this one matches, in the same order. False, before
+// anything is read, when no thread can be started.
+bool walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const QByteArray &start)
 {
     ReadAheadQueue queue;
     TreeReader reader(ctx, c.user);
-    std::thread thread([&] {
-        reader.read(start, queue);
-        queue.finish();
-    });
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            reader.read(start, queue);
+            queue.finish();
+        });
+    } catch (const std::system_error &) {
+        return false;
+    }
     MatchingSink match(ctx, host, c);
     std::vector<ReadAheadQueue::Step> batch;
     bool over = false;
@@ -413,6 +420,7 @@ void walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const Q
     }
     thread.join();
     for (int fd : leftOpen) ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -448,9 +456,8 @@ void SearchFolderTree(SearchContext &ctx, SearchHost &host)
     for (const QString &n : ctx.FixedProtectedNames) c.fixedNames.push_back(FoldText(n));
     for (const QString &n : ctx.UserProtectedNames) c.userNames.push_back(FoldText(n));
     const QByteArray start = ctx.Folder;
-    if (ctx.ReadAhead) {
-        walkReadingAhead(ctx, host, c, start);
-    } else {
+    // Without a second thread to be had, the walk reads and matches in turn.
+    if (!ctx.ReadAhead || !walkReadingAhead(ctx, host, c, start)) {
         TreeReader reader(ctx, c.user);
         MatchingSink match(ctx, host, c);
         reader.read(start, match);
