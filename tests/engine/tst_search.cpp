@@ -198,6 +198,10 @@ private slots:
                 QVERIFY(d.add(dir + QByteArray::number(k) + (next() % 2 ? ".tmp" : ".BAK"), "x"));
         }
         QVERIFY(d.add("top.tmp", "x"));
+        // Deeper than the walk keeps descriptors open for (below it folders are opened by path).
+        QByteArray deep = "deep/";
+        for (int i = 0; i < 300; ++i) deep += "n/";
+        QVERIFY(d.add(deep + "bottom.tmp", "x"));
         auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
         const qsizetype fdsBefore = openDescriptors();
         auto run = [&](bool ahead, int stopAfterEvents, SearchContext &c) {
@@ -215,9 +219,10 @@ private slots:
         QVERIFY(inTurn.rows.size() > 300);
         QCOMPARE(ahead.rows, inTurn.rows);
         QCOMPARE(ahead.statuses, inTurn.statuses);
-        QCOMPARE(ahead.statuses.size(), 401);
+        QCOMPARE(ahead.statuses.size(), 1 + 400 + 301);
+        QVERIFY(ahead.rows.contains(deep + "bottom.tmp"));
         QCOMPARE(two.FolderCount, one.FolderCount);
-        QCOMPARE(two.FolderCount, 400);
+        QCOMPARE(two.FolderCount, 400 + 301);
         QCOMPARE(two.ByteCount, one.ByteCount);
         QCOMPARE(openDescriptors(), fdsBefore);
 
