@@ -123,7 +123,10 @@ class FloorWalker {
 public:
     explicit FloorWalker(const QByteArray &given)
     {
-        QByteArray source = given.isEmpty() ? QByteArray(RUZADI_LIMITWALK_SOURCE) : given;
+        // By default the copy beside the repository: ../shared/bench/limitwalk.c from its root
+        // (this file is bench/bench_search.cpp in it).
+        const QByteArray here = QFileInfo(QStringLiteral(__FILE__)).absolutePath().toLocal8Bit();
+        const QByteArray source = given.isEmpty() ? here + "/../../shared/bench/limitwalk.c" : given;
         if (!source.endsWith(".c")) {
             m_program = QString::fromLocal8Bit(source);
             return;
