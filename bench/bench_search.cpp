@@ -1,17 +1,25 @@
-// Search speed against a bare walk of the same tree, list insertion speed and memory per row.
+// Search speed against the floor of this machine, list insertion speed and memory per row.
 //   bench_search gen DIR            make the deterministic tree (about 200,000 files in 20,000 folders)
-//   bench_search run DIR [ROUNDS]   time the search against the bare walk, warm cache
+//   bench_search run DIR [ROUNDS]   the window's search (results list filled) against the floor walker
+//   bench_search engine DIR [ROUNDS] the search engine alone against the floor walker
 //   bench_search rows [N]           time adding N rows to the results list, memory per row
-//   bench_search limit DIR LIMITWALK [ROUNDS]
+//   bench_search limit DIR [LIMITWALK] [ROUNDS]
 //                                   the search with the 25 built-in rows, and with the ten rows a
 //                                   first start adds ticked too (reasons recorded), each against
 //                                   the floor walker run as a process in the same round
-// Figures are printed as ratios against the baseline measured in the same run.
+//   bench_search window DRIVE [LIMITWALK] [ROUNDS]
+//                                   the real window's drive search of the mounted DRIVE, from the
+//                                   confirmation's OK to the end message, against the floor walker
+// The floor walker is ../shared/bench/limitwalk.c beside the repository, built here with
+// gcc -O2 -pthread (LIMITWALK names a built walker or another source instead). Every search
+// figure is a ratio against it in the same round, printed with the load average of the moment.
 #include "engine/Search.h"
 #include "platform/PackageFiles.h"
 #include "mainwindow/ResultsModel.h"
 #include "mainwindow/WindowSearchHost.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/Mounts.h"
 #include "settings/Catalogues.h"
 
 #include <QApplication>
@@ -19,7 +27,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,24 +82,6 @@ int generate(const QByteArray &root)
     return 0;
 }
 
-// The baseline: one directory read per folder, nothing else.
-long bareWalk(const QByteArray &dir)
-{
-    DIR *d = ::opendir(dir.constData());
-    if (!d) return 0;
-    long n = 0;
-    std::vector<QByteArray> subs;
-    while (struct dirent *de = ::readdir(d)) {
-        const char *s = de->d_name;
-        if (s[0] == '.' && (s[1] == 0 || (s[1] == '.' && s[2] == 0))) continue;
-        ++n;
-        if (de->d_type == DT_DIR) subs.emplace_back(dir + "/" + s);
-    }
-    ::closedir(d);
-    for (const QByteArray &s : subs) n += bareWalk(s);
-    return n;
-}
-
 // The engine alone: no window, no events.
 struct NullHost : SearchHost {
     long found = 0;
@@ -109,6 +102,78 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The load average of the last 1, 5 and 15 minutes, as /proc/loadavg gives it.
+QByteArray loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() >= 3 ? parts[0] + ' ' + parts[1] + ' ' + parts[2] : QByteArray("unknown");
+}
+
+void ratioLine(const char *what, const std::vector<double> &v)
+{
+    std::printf("%s: median %.2f (min %.2f, max %.2f), load average %s\n", what, median(v),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), loadAverage().constData());
+}
+
+// The floor: limitwalk, run as a process on the tree. Built from its source when given a
+// ".c" file (or nothing: the copy beside the repository).
+class FloorWalker {
+public:
+    explicit FloorWalker(const QByteArray &given)
+    {
+        // By default the copy beside the repository: ../shared/bench/limitwalk.c from its root
+        // (this file is bench/bench_search.cpp in it).
+        const QByteArray here = QFileInfo(QStringLiteral(__FILE__)).absolutePath().toLocal8Bit();
+        const QByteArray source = given.isEmpty() ? here + "/../../shared/bench/limitwalk.c" : given;
+        if (!source.endsWith(".c")) {
+            m_program = QString::fromLocal8Bit(source);
+            return;
+        }
+        if (!m_dir.isValid()) return;
+        const QString out = m_dir.filePath(QStringLiteral("limitwalk"));
+        QProcess gcc;
+        gcc.setProcessChannelMode(QProcess::ForwardedChannels);
+        gcc.start(QStringLiteral("gcc"), {QStringLiteral("-O2"), QStringLiteral("-pthread"), QStringLiteral("-o"), out,
+                                          QString::fromLocal8Bit(source)});
+        if (gcc.waitForFinished(-1) && gcc.exitStatus() == QProcess::NormalExit && gcc.exitCode() == 0
+            && QFileInfo(out).isExecutable())
+            m_program = out;
+        else
+            std::fprintf(stderr, "cannot build the floor walker from %s\n", source.constData());
+    }
+    bool ok() const { return !m_program.isEmpty(); }
+    QString program() const { return m_program; }
+    // One walk of `root`; the seconds it took, or -1 when it failed.
+    double time(const QByteArray &root, const QStringList &extra = {}) const
+    {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(m_program, extra + QStringList{QString::fromLocal8Bit(root)});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
+        return t.nsecsElapsed() / 1e9;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_program;
+};
+
+// Answers every message box with OK, and notes when the confirmation was answered and when
+// the end message came.
+struct AnsweringMessages : MessageService {
+    QElapsedTimer clock;
+    std::vector<qint64> shownAt; // nanoseconds on `clock`, one per box
+    int show(QWidget *, const QString &, MsgIcon, MsgButtons, const QString &) override
+    {
+        shownAt.push_back(clock.nsecsElapsed());
+        return IDOK;
+    }
+};
+
 long rssKiB()
 {
     QFile f("/proc/self/statm");
@@ -124,7 +189,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR | packages DIR [ROUNDS] | rows [N] | limit DIR LIMITWALK [ROUNDS] | delete DIR [N] [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR [ROUNDS] | packages DIR [ROUNDS] | rows [N] | limit DIR [LIMITWALK] [ROUNDS] | window DRIVE [LIMITWALK] [ROUNDS] | delete DIR [N] [ROUNDS]\n");
         return 2;
     }
     const QByteArray cmd = argv[1];
@@ -132,22 +197,76 @@ int main(int argc, char **argv)
 
     AppValues values;
     values.ConfigFile = "/nonexistent/KVConfig.ini";
+    if (cmd == "window" && argc >= 3) {
+        // The real window as a user drives it: the drive ticked alone, the 25 built-in types,
+        // the search button, OK to the confirmation; timed from that OK to the end message.
+        const QByteArray drive = argv[2];
+        const bool walkerGiven = argc >= 4 && QByteArray(argv[3]).toInt() == 0;
+        const FloorWalker floor(walkerGiven ? QByteArray(argv[3]) : QByteArray());
+        if (!floor.ok()) return 1;
+        const int rounds = argc >= 4 + int(walkerGiven) ? std::atoi(argv[3 + int(walkerGiven)]) : 9;
+        AnsweringMessages messages;
+        messages.clock.start();
+        SystemMounts mounts;
+        MainServices services;
+        services.messages = &messages;
+        services.mounts = &mounts;
+        services.wait = [](double) {};
+        frmMain w(values, services);
+        if (!w.Load()) return 1;
+        w.show();
+        int ticked = 0;
+        for (int i = 0; i < w.lstDriver->count(); ++i) {
+            const bool mine = QFile::encodeName(w.DriveOfRow(i)) == drive;
+            ticked += mine;
+            w.lstDriver->item(i)->setCheckState(mine ? Qt::Checked : Qt::Unchecked);
+        }
+        if (ticked != 1) {
+            std::fprintf(stderr, "%s is not among the window's drives\n", drive.constData());
+            return 1;
+        }
+        for (int i = 0; i < w.lstFileTypes->count(); ++i)
+            w.lstFileTypes->item(i)->setCheckState(i < w.BuiltInTypeCount ? Qt::Checked : Qt::Unchecked);
+        auto search = [&] {
+            messages.shownAt.clear();
+            w.ToolbarButton[1]->trigger();
+            // The confirmation, then the end message.
+            return messages.shownAt.size() == 2 ? (messages.shownAt[1] - messages.shownAt[0]) / 1e9 : -1.0;
+        };
+        floor.time(drive);
+        search();
+        std::vector<double> base, ours, ratio;
+        for (int r = 0; r < rounds; ++r) {
+            base.push_back(floor.time(drive));
+            ours.push_back(search());
+            if (ours.back() < 0) {
+                std::fprintf(stderr, "the search did not end with its message\n");
+                return 1;
+            }
+            ratio.push_back(ours.back() / base.back());
+        }
+        std::printf("rows listed: %d; %d rounds\n", w.results()->size(), rounds);
+        std::printf("limitwalk (process): median %.3f s; window search, OK to end message: median %.3f s\n", median(base),
+                    median(ours));
+        ratioLine("window search / limitwalk", ratio);
+        return 0;
+    }
     MainServices services;
     frmMain w(values, services);
 
     if (cmd == "run" && argc >= 3) {
         const QByteArray root = argv[2];
-        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 5;
+        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 9;
+        const FloorWalker floor({});
+        if (!floor.ok()) return 1;
         QStringList patterns;
         for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
         std::vector<double> base, search, ratio;
-        bareWalk(root); // warm the cache
-        long entries = 0, found = 0;
+        floor.time(root); // warm the cache
+        long found = 0;
         for (int r = 0; r < rounds; ++r) {
+            base.push_back(floor.time(root));
             QElapsedTimer t;
-            t.start();
-            entries = bareWalk(root);
-            base.push_back(t.nsecsElapsed() / 1e9);
             w.ScanSetting();
             SearchContext ctx;
             ctx.Patterns = patterns;
@@ -156,7 +275,7 @@ int main(int argc, char **argv)
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
             WindowSearchHost host(w, env);
-            t.restart();
+            t.start();
             SearchFolderTree(ctx, host);
             host.finish();
             w.EnableAll(); // sorts the list once, as at the end of a run
@@ -164,35 +283,40 @@ int main(int argc, char **argv)
             found = w.results()->size();
             ratio.push_back(search.back() / base.back());
         }
-        std::printf("tree: %ld entries, %ld rows listed, %d rounds\n", entries, found, rounds);
-        std::printf("bare walk (baseline): median %.3f s\n", median(base));
-        std::printf("search, 25 patterns, list mode, results list: median %.3f s\n", median(search));
-        std::printf("ratio search/baseline: median %.2f (min %.2f, max %.2f)\n", median(ratio),
-                    *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
+        std::printf("tree: %ld rows listed, %d rounds\n", found, rounds);
+        std::printf("limitwalk (process): median %.3f s; search, 25 patterns, list mode, results list: median %.3f s\n",
+                    median(base), median(search));
+        ratioLine("ratio search/limitwalk", ratio);
         return 0;
     }
     if (cmd == "engine" && argc >= 3) {
+        const QByteArray root = argv[2];
+        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 9;
+        const FloorWalker floor({});
+        if (!floor.ok()) return 1;
         QStringList patterns;
         for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
-        bareWalk(argv[2]);
-        for (int events = 0; events < 2; ++events) {
+        floor.time(root);
+        for (int variant = 0; variant < 3; ++variant) {
+            const bool events = variant == 1;
             std::vector<double> ratio;
-            for (int r = 0; r < 5; ++r) {
-                QElapsedTimer t;
-                t.start();
-                bareWalk(argv[2]);
-                const double b = t.nsecsElapsed() / 1e9;
+            for (int r = 0; r < rounds; ++r) {
+                const double b = floor.time(root);
                 SearchContext ctx;
                 ctx.Patterns = patterns;
-                ctx.Folder = argv[2];
+                ctx.Folder = root;
+                ctx.ReadAhead = variant != 2;
                 NullHost host;
                 host.events = events;
-                t.restart();
+                QElapsedTimer t;
+                t.start();
                 SearchFolderTree(ctx, host);
                 ratio.push_back(t.nsecsElapsed() / 1e9 / b);
             }
-            std::printf("engine alone%s: ratio to the bare walk, median %.2f\n", events ? " with event processing" : "",
-                        median(ratio));
+            ratioLine(variant == 0   ? "engine alone / limitwalk"
+                      : variant == 1 ? "engine alone with event processing / limitwalk"
+                                     : "engine alone, one thread reading and matching in turn / limitwalk",
+                      ratio);
         }
         return 0;
     }
@@ -236,19 +360,15 @@ int main(int argc, char **argv)
                     *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
         return 0;
     }
-    if (cmd == "limit" && argc >= 4) {
+    if (cmd == "limit" && argc >= 3) {
         // The window's whole search (list mode, results list, reasons) against the floor.
         const QByteArray root = argv[2];
-        const QString limitwalk = QString::fromLocal8Bit(argv[3]);
-        const int rounds = argc >= 5 ? std::atoi(argv[4]) : 9;
-        auto floorWalk = [&] {
-            QElapsedTimer t;
-            t.start();
-            QProcess p;
-            p.start(limitwalk, {QString::fromLocal8Bit(root)});
-            p.waitForFinished(-1);
-            return t.nsecsElapsed() / 1e9;
-        };
+        // limit DIR [LIMITWALK] [ROUNDS]: a number in third place is the rounds.
+        const bool walkerGiven = argc >= 4 && QByteArray(argv[3]).toInt() == 0;
+        const FloorWalker floor(walkerGiven ? QByteArray(argv[3]) : QByteArray());
+        if (!floor.ok()) return 1;
+        const int rounds = argc >= 4 + int(walkerGiven) ? std::atoi(argv[3 + int(walkerGiven)]) : 9;
+        auto floorWalk = [&] { return floor.time(root); };
         long found = 0;
         auto search = [&](bool linuxRows) {
             w.ScanSetting();
@@ -288,10 +408,7 @@ int main(int argc, char **argv)
             rLinux.push_back(linux_.back() / base.back());
             rCost.push_back(linux_.back() / plain.back());
         }
-        auto line = [](const char *what, const std::vector<double> &v) {
-            std::printf("%s: median %.2f (min %.2f, max %.2f)\n", what, median(v), *std::min_element(v.begin(), v.end()),
-                        *std::max_element(v.begin(), v.end()));
-        };
+        const auto line = ratioLine;
         std::printf("rows listed: %ld with the 25 built-in rows, %ld with the ten more; %d rounds\n", foundPlain, found,
                     rounds);
         std::printf("limitwalk (process): median %.3f s; search 25 rows %.3f s; 35 rows %.3f s\n", median(base),
@@ -319,8 +436,8 @@ int main(int argc, char **argv)
         const double secs = t.nsecsElapsed() / 1e9;
         const long after = rssKiB();
         std::printf("added %d rows in %.3f s (%.0f rows/s)\n", n, secs, n / secs);
-        std::printf("memory: %.0f bytes per row (resident growth); sizeof(ResultRow) = %zu bytes\n",
-                    (after - before) * 1024.0 / n, sizeof(ResultRow));
+        std::printf("memory: %.0f bytes per row (resident growth); sizeof(ResultRow) = %zu bytes; load average %s\n",
+                    (after - before) * 1024.0 / n, sizeof(ResultRow), loadAverage().constData());
         return 0;
     }
     if (cmd == "delete" && argc >= 3) {

@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <ctime>
+
 namespace ruzadi {
 
 namespace {
@@ -102,7 +104,12 @@ public:
     }
     QByteArray rowText(size_t i) const
     {
-        return FormatRow(sizes[i], mtimes[i], files[i].path, m_json, reasons.text(reasonOf[i]));
+        // Each reason's text is made once, not once per row.
+        const quint32 why = reasonOf[i];
+        if (why >= m_reasonUtf8.size()) m_reasonUtf8.resize(size_t(why) + 1);
+        if (m_reasonUtf8[why].isNull()) m_reasonUtf8[why] = reasons.text(why).toUtf8();
+        if (m_reasonUtf8[why].isNull()) m_reasonUtf8[why] = QByteArray(""); // empty, but known
+        return FormatRowUtf8(sizes[i], mtimes[i], files[i].path, m_json, m_reasonUtf8[why]);
     }
 
     ListReasons reasons; // why rows are listed: one entry per pattern or folder row
@@ -117,6 +124,7 @@ public:
 private:
     const CliEnvironment &m_env;
     bool m_json;
+    mutable std::vector<QByteArray> m_reasonUtf8; // by reason index, made when first printed
     QElapsedTimer m_sinceProgress;
 };
 
@@ -265,23 +273,82 @@ QByteArray JsonBytes(const QByteArray &bytes)
     return out;
 }
 
+QByteArray IsoLocalTime(qint64 secs)
+{
+    // The C library's local time (the zone file is read once: see main()); no date object per
+    // row. The text is the one QDateTime's ISO form gives for the same moment with its offset.
+    ::tzset(); // cheap when TZ has not changed: the library keeps what it read
+    const time_t t = time_t(secs);
+    struct tm tm;
+    if (qint64(t) != secs || !::localtime_r(&t, &tm)) return QByteArray();
+    const long year = long(tm.tm_year) + 1900;
+    if (year < 0 || year > 9999) return QByteArray(); // outside what ISO 8601's basic form holds
+    char buf[40];
+    auto two = [](char *p, int v) {
+        p[0] = char('0' + v / 10);
+        p[1] = char('0' + v % 10);
+    };
+    buf[0] = char('0' + year / 1000);
+    buf[1] = char('0' + year / 100 % 10);
+    buf[2] = char('0' + year / 10 % 10);
+    buf[3] = char('0' + year % 10);
+    buf[4] = '-';
+    two(buf + 5, tm.tm_mon + 1);
+    buf[7] = '-';
+    two(buf + 8, tm.tm_mday);
+    buf[10] = 'T';
+    two(buf + 11, tm.tm_hour);
+    buf[13] = ':';
+    two(buf + 14, tm.tm_min);
+    buf[16] = ':';
+    two(buf + 17, tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    int n = 19;
+    const long offset = tm.tm_gmtoff;
+    if (offset == 0) {
+        buf[n++] = 'Z';
+    } else {
+        // Hours and minutes; the seconds of an old zone's offset are dropped, as Qt drops them.
+        const long a = offset < 0 ? -offset : offset;
+        buf[n++] = offset < 0 ? '-' : '+';
+        two(buf + n, int(a / 3600 % 100));
+        buf[n + 2] = ':';
+        two(buf + n + 3, int(a / 60 % 60));
+        n += 5;
+    }
+    return QByteArray(buf, n);
+}
+
 QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QString &reason,
                      const QByteArray &extraJson)
 {
-    QByteArray mtime("-");
-    if (mtimeSecs >= 0) {
-        // Local time with its offset from UTC, so that the moment is exact.
-        QDateTime t = QDateTime::fromSecsSinceEpoch(mtimeSecs);
-        t = t.toOffsetFromUtc(t.offsetFromUtc());
-        mtime = t.toString(Qt::ISODate).toLatin1();
+    return FormatRowUtf8(size, mtimeSecs, path, json, reason.toUtf8(), extraJson);
+}
+
+QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &reason,
+                         const QByteArray &extraJson)
+{
+    // Local time with its offset from UTC, so that the moment is exact.
+    const QByteArray mtime = mtimeSecs >= 0 ? IsoLocalTime(mtimeSecs) : QByteArray("-");
+    if (!json) {
+        // A tab or line break in the reason (a folder row's text) would split the row: blanks.
+        QByteArray row;
+        row.reserve(path.size() + reason.size() + mtime.size() + 24);
+        row += QByteArray::number(size);
+        row += '\t';
+        row += mtime;
+        row += '\t';
+        const qsizetype at = row.size();
+        row += reason;
+        for (qsizetype i = at; i < row.size(); ++i)
+            if (row[i] == '\t' || row[i] == '\n' || row[i] == '\r') row[i] = ' ';
+        row += '\t';
+        row += path;
+        row += '\n';
+        return row;
     }
-    // A tab or line break in the reason (a folder row's text) would split the row: blanks.
-    QByteArray why = reason.toUtf8();
-    why.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-    if (!json) return QByteArray::number(size) + '\t' + mtime + '\t' + why + '\t' + path + '\n';
     QByteArray row = "{\"size\":" + QByteArray::number(size) + ",\"mtime\":";
     row += mtimeSecs >= 0 ? '"' + mtime + '"' : QByteArray("null");
-    row += ",\"path\":" + JsonBytes(path) + ",\"reason\":" + JsonBytes(reason.toUtf8()) + extraJson + "}\n";
+    row += ",\"path\":" + JsonBytes(path) + ",\"reason\":" + JsonBytes(reason) + extraJson + "}\n";
     return row;
 }
 

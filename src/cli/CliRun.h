@@ -41,6 +41,13 @@ int RunWithoutWindow(const CommandLineRequest &request, const CliEnvironment &en
 // {"size":N,"mtime":"...","path":"...","reason":"..."}, with `extraJson` fields after.
 QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QString &reason,
                      const QByteArray &extraJson = QByteArray());
+// The same with the reason already in UTF-8 (a run's rows share a few reasons).
+QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &reason,
+                         const QByteArray &extraJson = QByteArray());
+// A moment as local time in ISO 8601 with its offset: "2026-12-15T23:25:47+01:00", "Z" for an
+// offset of nought (the offset's seconds, which only old zones have, are dropped); empty for a
+// year outside 0..9999.
+QByteArray IsoLocalTime(qint64 secs);
 // A JSON string of exact bytes: valid UTF-8 as characters (escaped as JSON requires), every
 // byte that is not part of valid UTF-8 as \udcXX (XX its value), as Python's surrogateescape
 // reads and writes file names.

@@ -76,13 +76,14 @@ int CheckDriveSearch(int driveCount, const QStringList &tickedDrives, int ticked
 int CheckFolderSearch(const QStringList &tickedRows) { return tickedRows.isEmpty() ? 237 : 0; }
 
 namespace {
-// What every walk of one run shares: the open files and package files read once, the run's
-// deletion rules on the host, the mount points that no walk enters.
+// What every walk of one run shares: the open files and package files read once (the package
+// files on a thread of their own while the first walk starts), the run's deletion rules on the
+// host, the mount points that no walk enters.
 class RunWalks {
 public:
     RunWalks(SearchContext &ctx, const SearchOptions &options, const RunSystem &system, RunHost &host)
         : m_ctx(ctx), m_host(host), m_inUse(ctx.DeleteNow ? FilesInUse::gather() : FilesInUse()),
-          m_packages(PackageFiles::load(system.packageDatabase)), m_env{system.trash, &m_inUse, &m_packages},
+          m_packages(PackageFiles::loadInBackground(system.packageDatabase)), m_env{system.trash, &m_inUse, &m_packages},
           m_scope(host, m_env, options.deleteFlags), m_mounts(mountPointsOf(system.mounts))
     {
         ctx.Packages = &m_packages;

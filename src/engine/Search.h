@@ -55,6 +55,9 @@ struct SearchContext {
     QByteArray HomeTrash;          // $XDG_DATA_HOME/Trash: never entered
     const PackageFiles *Packages = nullptr; // files the package manager owns: never taken
     std::set<QByteArray> MountPoints; // folders where another file system starts: never entered
+    // Folders are read on a second thread, ahead of the matching (same rows, same order);
+    // false: one thread reads and matches in turn.
+    bool ReadAhead = true;
 };
 
 // Walks ctx.Folder and every folder below it on the same file system: depth first, a
@@ -68,11 +71,17 @@ struct SearchContext {
 //   DeleteInTemp.
 // Links, sockets, FIFOs and devices are never taken; links are never followed; mount points
 // and trash folders (.Trash and .Trash-UID at the top of a volume, and HomeTrash) are never
-// entered. Files the package manager owns (ctx.Packages) are never taken. In a shared, sticky
+// entered. Files the package manager owns (ctx.Packages) are never taken; while that set is
+// still being read (PackageFiles::loadInBackground), a listing walk goes on and holds its finds
+// back, handing them on in their order once it is read (at the latest when the walk ends), and a
+// deleting walk waits for it at its first find. In a shared, sticky
 // folder (/tmp, /var/tmp) only the files and sub-folders of the running user are taken and
 // entered; the others are passed over without a word. A folder that cannot be listed is
 // passed over.
 // Stops at the next test of host.StopRequested() (before each sub-folder and each file).
+// With ctx.ReadAhead the folders are opened and listed on a thread of its own, at most a few
+// score folders ahead; every call to `host` is made on the calling thread, in the same order
+// as without it.
 void SearchFolderTree(SearchContext &ctx, SearchHost &host);
 
 // Whether a folder name marks a trash folder (".Trash", ".Trash-1000") when it stands at the

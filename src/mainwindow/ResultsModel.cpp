@@ -81,6 +81,17 @@ QString ResultsModel::toolTip(int i) const
     return why.isEmpty() ? QString() : text(i, ColName) + u'\n' + why;
 }
 
+int ResultsModel::iconOf(int i) const
+{
+    if (i < 0 || i >= size()) return -1;
+    const ResultRow &r = m_rows[size_t(i)];
+    if (r.icon != kIconByContent || !m_resolveIcon) return r.icon;
+    // Resolved once: the row keeps its picture's index from now on (the store is the model's
+    // own cache, so a shown row counts as unchanged).
+    const_cast<ResultRow &>(r).icon = qint16(m_resolveIcon(r));
+    return r.icon;
+}
+
 int ResultsModel::iconIndex(const QString &key) const
 {
     for (size_t i = 0; i < m_icons.size(); ++i)
@@ -111,14 +122,14 @@ int ResultsModel::columnCount(const QModelIndex &parent) const
 QVariant ResultsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= size()) return {};
-    const ResultRow &r = m_rows[size_t(index.row())];
     if (role == Qt::DisplayRole) return text(index.row(), index.column());
     if (role == Qt::ToolTipRole) { // none: the list's own tool-tip shows
         const QString tip = toolTip(index.row());
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     if (role == Qt::DecorationRole && index.column() == 0) {
-        if (r.icon >= 0 && r.icon < int(m_icons.size())) return m_icons[size_t(r.icon)].second;
+        const int icon = iconOf(index.row());
+        if (icon >= 0 && icon < int(m_icons.size())) return m_icons[size_t(icon)].second;
         return {};
     }
     if (role == Qt::TextAlignmentRole && index.column() == ColSize && m_titles.size() > 1)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ruzadi {
@@ -17,7 +18,7 @@ struct ResultRow {
     double size = 0;    // bytes
     qint64 mtimeSecs = 0; // modification time (column 3 is made from it when shown)
     quint8 sizeWidth = 15; // column 2 is padded to this many characters
-    qint16 icon = 0;    // index into the model's icon store
+    qint16 icon = 0;    // index into the model's icon store, or kIconByContent
     qint32 entry = -1;  // a browser-cache row: its entry in the window's list of entries
     quint32 reason = 0; // why it is listed: an index into the model's reasons()
     quint64 device = 0, inode = 0; // the file that was listed
@@ -28,6 +29,16 @@ class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ResultsModel(QObject *parent = nullptr);
+
+    // A row whose picture depends on its file's content (its name says nothing): the content
+    // is looked at when the row is first shown, through the icon resolver, not when it is
+    // listed, so that a search reads no file for rows nobody looks at.
+    static constexpr qint16 kIconByContent = -2;
+    // Gives a kIconByContent row its index in the icon store (adding a picture when needed).
+    using IconResolver = std::function<int(const ResultRow &row)>;
+    void setIconResolver(IconResolver resolver) { m_resolveIcon = std::move(resolver); }
+    // The row's index in the icon store, resolved now if it waited for its content.
+    int iconOf(int row) const;
 
     enum Columns { ColName = 0, ColFolder = 1, ColSize = 2, ColDate = 3 };
 
@@ -82,6 +93,7 @@ private:
     ListReasons m_reasons;
     int m_published = 0; // rows the views know of
     std::vector<std::pair<QString, QIcon>> m_icons;
+    IconResolver m_resolveIcon;
 };
 
 } // namespace ruzadi

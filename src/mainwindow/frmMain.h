@@ -316,6 +316,11 @@ private:
     void runSearch(int button);
     static bool anyChecked(const QListWidget *list);
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
+    // The picture of a file row: its index in the results list's icon store (added when new).
+    int iconIndexFor(const QByteArray &path, const QByteArray &name, quint64 size);
+    struct MimeKey;
+    // What the name alone says of a file's type (an invalid type: nothing), cached.
+    const MimeKey &mimeKeyByName(const QByteArray &name);
     // What the runs need of the system, and the search rules the controls decide.
     RunSystem runSystem() const;
     SearchOptions searchOptions() const;
@@ -356,7 +361,7 @@ private:
         QString key;    // the type name in small letters
         bool program = false, shortcut = false;
     };
-    QHash<QString, MimeKey> m_mimeByName; // by name ending, for the list's pictures
+    QHash<QByteArray, MimeKey> m_mimeByName; // by name ending, for the list's pictures
     QHash<QString, MimeKey> m_mimeByType; // by type, for names that say nothing
 };
 

@@ -78,6 +78,8 @@ void frmMain::buildRuns()
     connect(cmdRecycle[0], &QPushButton::clicked, this, &frmMain::EmptyRecycleBinClicked);
     connect(cmdEditDir[0], &QPushButton::clicked, this, &frmMain::CacheSearchRun);
     connect(cmdRecycle[1], &QPushButton::clicked, this, &frmMain::ViewRecycleBinClicked);
+    // A found file whose name says nothing gets its picture from its content when it is shown.
+    m_results->setIconResolver([this](const ResultRow &r) { return iconIndexFor(r.folder + r.name, r.name, quint64(r.size)); });
 }
 
 int frmMain::Ask(const Question &question) { return msg(question.text, int(question.icon), int(question.buttons)); }
@@ -283,31 +285,35 @@ void frmMain::StartScanFolder()
     SubfolderCount = long(totals.subfolders);
 }
 
+const frmMain::MimeKey &frmMain::mimeKeyByName(const QByteArray &name)
+{
+    // By the name (a glob lookup, no file access), cached by its last two extensions, taken
+    // as bytes ("." is the same byte in every encoding): "x.tar.gz" for "a.b.tar.gz", "x.bak"
+    // for ".bak", the whole name when it has no dot.
+    const qsizetype last = name.lastIndexOf('.');
+    const qsizetype before = last > 0 ? name.lastIndexOf('.', last - 1) : -1;
+    const QByteArray probe = last < 0 ? name : "x." + name.mid(before >= 0 ? before + 1 : last + 1);
+    auto cached = m_mimeByName.constFind(probe);
+    if (cached != m_mimeByName.constEnd()) return *cached;
+    const QList<QMimeType> byName = mimeDb().mimeTypesForFileName(QFile::decodeName(probe));
+    MimeKey k;
+    if (!byName.isEmpty()) {
+        k.type = byName.first();
+        k.program = k.type.inherits(QStringLiteral("application/x-executable"))
+                    || k.type.inherits(QStringLiteral("application/x-sharedlib"));
+        k.shortcut = k.type.inherits(QStringLiteral("application/x-desktop"));
+        k.key = FileTypeName(k.type).toLower();
+    }
+    return *m_mimeByName.insert(probe, k);
+}
+
 QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon)
 {
     const QString p = QFile::decodeName(path);
-    // By the name (a glob lookup, no file access), cached by its last two extensions; by the
-    // content only when the name says nothing.
-    const QString n = QFile::decodeName(name);
-    const QStringList parts = n.split(u'.');
-    const QString probe = parts.size() == 1 ? n
-                          : parts.size() == 2 ? QStringLiteral("x.") + parts.last()
-                                              : QStringLiteral("x.") + parts[parts.size() - 2] + u'.' + parts.last();
-    auto cached = m_mimeByName.constFind(probe);
-    if (cached == m_mimeByName.constEnd()) {
-        const QList<QMimeType> byName = mimeDb().mimeTypesForFileName(probe);
-        MimeKey k;
-        if (!byName.isEmpty()) {
-            k.type = byName.first();
-            k.program = k.type.inherits(QStringLiteral("application/x-executable"))
-                        || k.type.inherits(QStringLiteral("application/x-sharedlib"));
-            k.shortcut = k.type.inherits(QStringLiteral("application/x-desktop"));
-            k.key = FileTypeName(k.type).toLower();
-        }
-        cached = m_mimeByName.insert(probe, k);
-    }
+    // By the name; by the content only when the name says nothing.
+    const MimeKey &cached = mimeKeyByName(name);
     if (!icon) {
-        const MimeKey *k = &*cached;
+        const MimeKey *k = &cached;
         if (!k->type.isValid()) {
             // The name says nothing: the content decides (its facts cached by type).
             const QMimeType byContent = contentType(p, size);
@@ -327,7 +333,7 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
         if (k->shortcut) return QString::fromUtf8(name);
         return k->key;
     }
-    QMimeType m = cached->type.isValid() ? cached->type : contentType(p, size);
+    QMimeType m = cached.type.isValid() ? cached.type : contentType(p, size);
     if (m.inherits(QStringLiteral("application/x-executable")) || m.inherits(QStringLiteral("application/x-sharedlib"))) {
         if (icon) *icon = QIcon::fromTheme(QStringLiteral("application-x-executable"), themeIcon(m));
         return QStringLiteral("DOSExeIcon"); // no Windows version: one picture for all programs
@@ -352,9 +358,20 @@ QString frmMain::iconKeyFor(const QByteArray &path, const QByteArray &name, quin
     return FileTypeName(m).toLower();
 }
 
+int frmMain::iconIndexFor(const QByteArray &path, const QByteArray &name, quint64 size)
+{
+    const QString key = iconKeyFor(path, name, size, nullptr);
+    int idx = m_results->iconIndex(key);
+    if (idx < 0) {
+        QIcon icon;
+        iconKeyFor(path, name, size, &icon);
+        idx = m_results->addIcon(key, icon);
+    }
+    return idx;
+}
+
 void frmMain::AddFoundFile(const FoundFile &f)
 {
-    const QByteArray path = f.folder + f.name;
     ResultRow row;
     row.folder = f.folder;
     row.name = f.name;
@@ -363,14 +380,18 @@ void frmMain::AddFoundFile(const FoundFile &f)
     row.device = f.id.first;
     row.inode = f.id.second;
     row.reason = f.reason;
-    QIcon icon;
-    const QString key = iconKeyFor(path, f.name, f.size, nullptr);
-    int idx = m_results->iconIndex(key);
-    if (idx < 0) {
-        iconKeyFor(path, f.name, f.size, &icon);
-        idx = m_results->addIcon(key, icon);
+    // A file whose name says nothing is not opened now: its content is looked at when its row
+    // is shown (an empty one has no content to look at and is settled at once).
+    const MimeKey &k = mimeKeyByName(f.name);
+    if (!k.type.isValid() && f.size > 0) {
+        row.icon = ResultsModel::kIconByContent;
+    } else {
+        // A type whose picture is in the store already is settled by its key alone.
+        int idx = -1;
+        if (k.type.isValid() && !k.shortcut) idx = m_results->iconIndex(k.program ? QStringLiteral("DOSExeIcon") : k.key);
+        if (idx < 0) idx = iconIndexFor(f.folder + f.name, f.name, f.size);
+        row.icon = qint16(idx);
     }
-    row.icon = qint16(idx);
     m_results->appendRow(std::move(row));
 }
 

@@ -1,6 +1,7 @@
 // The command line as a real process on fixture trees: the rows it prints, JSON with exact
 // bytes, exit statuses, the configuration file left untouched, a stop by SIGINT, and the same
 // rows in the same order as the window for the same KVConfig.ini.
+#include "cli/CliRun.h"
 #include "engine/ListReason.h"
 #include "platform/Mounts.h"
 #include "support/BrowserFixtures.h"
@@ -17,6 +18,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +133,49 @@ QByteArray fingerprint(const QString &path)
 class TestCli : public QObject {
     Q_OBJECT
 private slots:
+    // A row's time: local time with the zone's offset at that moment (summer time, half
+    // hours, an old zone's offset with seconds), "Z" for UTC, nothing past the year 9999;
+    // "-" when unknown. The zone is the C library's, as the program reads it.
+    void rowTimesAreLocalWithTheirOffset_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<qint64>("secs");
+        QTest::addColumn<QByteArray>("mtime");
+        QTest::newRow("epoch-utc") << QByteArray("UTC") << qint64(0) << QByteArray("1970-01-01T00:00:00Z");
+        QTest::newRow("winter") << QByteArray("Europe/Berlin") << qint64(1700000000) << QByteArray("2023-11-14T23:13:20+01:00");
+        QTest::newRow("last-second-before-summer") << QByteArray("Europe/Berlin") << qint64(1679792399)
+                                                   << QByteArray("2023-03-26T01:59:59+01:00");
+        QTest::newRow("first-second-of-summer") << QByteArray("Europe/Berlin") << qint64(1679792400)
+                                                << QByteArray("2023-03-26T03:00:00+02:00");
+        QTest::newRow("summer-2100") << QByteArray("Europe/Berlin") << qint64(4118000000) << QByteArray("2100-06-30T02:53:20+02:00");
+        QTest::newRow("minus-half-hour") << QByteArray("America/St_Johns") << qint64(1700000000)
+                                         << QByteArray("2023-11-14T18:43:20-03:30");
+        QTest::newRow("plus-half-hour") << QByteArray("Asia/Kolkata") << qint64(1700000000) << QByteArray("2023-11-15T03:43:20+05:30");
+        QTest::newRow("offset-with-seconds") << QByteArray("Africa/Monrovia") << qint64(0) << QByteArray("1969-12-31T23:15:30-00:44");
+        QTest::newRow("last-second-of-9999") << QByteArray("America/New_York") << qint64(253402300799)
+                                             << QByteArray("9999-12-31T18:59:59-05:00");
+        QTest::newRow("year-10000") << QByteArray("UTC") << qint64(253402300800) << QByteArray("");
+    }
+    void rowTimesAreLocalWithTheirOffset()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, secs);
+        QFETCH(QByteArray, mtime);
+        if (!QFile::exists("/usr/share/zoneinfo/" + QString::fromLatin1(zone))) QSKIP("no such zone here");
+        const QByteArray before = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        const QByteArray text = FormatRow(12, secs, "/d/a\tb.tmp", false, QStringLiteral("why\tso"));
+        const QByteArray json = FormatRow(12, secs, "/d/a.tmp", true, QStringLiteral("why"));
+        const QByteArray unknown = FormatRow(12, -1, "/d/a.tmp", false, QStringLiteral("why"));
+        if (hadTz) qputenv("TZ", before);
+        else qunsetenv("TZ");
+        ::tzset();
+        QCOMPARE(text, "12\t" + mtime + "\twhy so\t/d/a\tb.tmp\n");
+        QCOMPARE(json, "{\"size\":12,\"mtime\":\"" + mtime + "\",\"path\":\"/d/a.tmp\",\"reason\":\"why\"}\n");
+        QCOMPARE(unknown, QByteArray("12\t-\twhy\t/d/a.tmp\n"));
+    }
+
     // Rows in walk order as plain text and as JSON, the JSON path carrying every byte.
     void listsTheTickedFoldersRowByRow()
     {

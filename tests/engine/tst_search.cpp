@@ -109,6 +109,22 @@ private slots:
             << L{"[b]x.tmp", "[b]/y.tmp"} << QStringList{"*.TMP"} << QStringList{} << false << L{"[b]/y.tmp", "[b]x.tmp"};
         QTest::newRow("name-not-utf8-kept-as-bytes")
             << L{"bad\xFF\xFE.tmp"} << QStringList{"*.TMP"} << QStringList{} << false << L{"bad\xFF\xFE.tmp"};
+        // Names are tried only against the patterns their last character allows: a folded
+        // ending beyond ASCII, endings that allow anything ("?",
+        // "*", ".*" also taking names without a dot), and more patterns than the quick test
+        // keeps (every name then goes through every pattern).
+        QTest::newRow("ending-beyond-ascii-in-any-case")
+            << L{"a.\xC3\x89", "b.\xC3\xA9", "c.e"} << QStringList{QStringLiteral("*.\u00E9")} << QStringList{}
+            << false << L{"a.\xC3\x89", "b.\xC3\xA9"};
+        QTest::newRow("endings-that-allow-anything")
+            << L{"CHKLIST", "chklist.ms", "note.t1", "note.t", "keep.txt"}
+            << QStringList{"CHKLIST.*", "*.t?", "keep*"} << QStringList{} << false
+            << L{"CHKLIST", "chklist.ms", "keep.txt", "note.t1"};
+        QStringList many;
+        for (int i = 0; i < 70; ++i) many << QStringLiteral("*.x%1").arg(i);
+        QTest::newRow("more-than-64-patterns")
+            << L{"a.x0", "b.x63", "c.x64", "d.X69", "e.x70"} << many << QStringList{} << false
+            << L{"a.x0", "b.x63", "c.x64", "d.X69"};
         // Only a volume's top holds a trash: these are a user's ordinary folders.
         QTest::newRow("trash-names-below-a-volume-top-are-ordinary-folders")
             << L{".Trash-1000/files/x.tmp", ".Trash/1000/files/y.tmp", "z.tmp"} << QStringList{"*.TMP"}
@@ -161,6 +177,63 @@ private slots:
         QCOMPARE(c.FolderCount, 2);
         QCOMPARE(h.events, 3); // once per folder
         QVERIFY(h.statuses.contains(Str(380) + d.path() + "/sub/"));
+    }
+
+    // Reading folders ahead on a second thread changes nothing the host sees: the same rows in
+    // the same order, the same folders on the status line, the same count of folders, on a tree
+    // deep and wide enough to keep the reader well ahead; a stop keeps the rows found so far,
+    // and no folder descriptor is left open either way.
+    void readingAheadKeepsTheOrder()
+    {
+        TestDir d;
+        quint32 seed = 7;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        QList<QByteArray> folders{""};
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray parent = folders[int(next() % folders.size())];
+            const QByteArray dir = parent + "d" + QByteArray::number(i) + "/";
+            QVERIFY(d.add(dir));
+            folders << dir;
+            for (int k = 0; k < int(next() % 4); ++k)
+                QVERIFY(d.add(dir + QByteArray::number(k) + (next() % 2 ? ".tmp" : ".BAK"), "x"));
+        }
+        QVERIFY(d.add("top.tmp", "x"));
+        // Deeper than the walk keeps descriptors open for (below it folders are opened by path).
+        QByteArray deep = "deep/";
+        for (int i = 0; i < 300; ++i) deep += "n/";
+        QVERIFY(d.add(deep + "bottom.tmp", "x"));
+        auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
+        const qsizetype fdsBefore = openDescriptors();
+        auto run = [&](bool ahead, int stopAfterEvents, SearchContext &c) {
+            c = contextFor(d, {"*.TMP", "*.BAK"});
+            c.ReadAhead = ahead;
+            RecordingHost h;
+            h.base = d.pathBytes() + "/";
+            h.stopAfterEvents = stopAfterEvents;
+            SearchFolderTree(c, h);
+            return h;
+        };
+        SearchContext one, two;
+        const RecordingHost inTurn = run(false, -1, one);
+        const RecordingHost ahead = run(true, -1, two);
+        QVERIFY(inTurn.rows.size() > 300);
+        QCOMPARE(ahead.rows, inTurn.rows);
+        QCOMPARE(ahead.statuses, inTurn.statuses);
+        QCOMPARE(ahead.statuses.size(), 1 + 400 + 301);
+        QVERIFY(ahead.rows.contains(deep + "bottom.tmp"));
+        QCOMPARE(two.FolderCount, one.FolderCount);
+        QCOMPARE(two.FolderCount, 400 + 301);
+        QCOMPARE(two.ByteCount, one.ByteCount);
+        QCOMPARE(openDescriptors(), fdsBefore);
+
+        // Stopped in the middle: the same rows as a walk in turn stopped at the same folder.
+        const RecordingHost inTurnStopped = run(false, 150, one);
+        const RecordingHost aheadStopped = run(true, 150, two);
+        QVERIFY(aheadStopped.rows.size() < inTurn.rows.size());
+        QCOMPARE(aheadStopped.rows, inTurnStopped.rows);
+        QCOMPARE(aheadStopped.statuses, inTurnStopped.statuses);
+        QCOMPARE(two.FolderCount, one.FolderCount);
+        QCOMPARE(openDescriptors(), fdsBefore);
     }
 
     void linksAreNeverFollowedAndOddFilesNeverTaken()
@@ -359,6 +432,72 @@ private slots:
         RecordingHost h2;
         SearchFolderTree(c, h2);
         QCOMPARE(h2.rows.size(), 4);
+    }
+
+    // The package database is read on a thread of its own while a listing walk goes on: the
+    // finds are held until it is read and then handed on in the walk's order, package files
+    // still spared; a walk stopped meanwhile keeps what it found. A FIFO among the lists keeps
+    // the reading from ending until the host opens it for writing (at a chosen folder's events).
+    void findsWaitForAPackageDatabaseStillBeingRead()
+    {
+        TestDir d, db;
+        for (const char *f : {"b.tmp", "a.tmp", "sub/c.tmp", "sub/pkg.tmp", "sub/deeper/d.tmp", "z/e.tmp"})
+            QVERIFY(d.add(f, "data"));
+        const QByteArray b = d.pathBytes();
+        QVERIFY(db.add("pkg.list", "/.\n" + b + "/sub\n" + b + "/sub/pkg.tmp\n"));
+        const QByteArray fifo = db.filePathBytes("slow.list");
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+
+        // The order of a walk that needs no database, less the package file.
+        RecordingHost ref;
+        ref.base = b + "/";
+        SearchContext rc = contextFor(d, {"*.TMP"});
+        SearchFolderTree(rc, ref);
+        QList<QByteArray> expected = ref.rows;
+        QVERIFY(expected.removeAll("sub/pkg.tmp") == 1);
+        QCOMPARE(expected.size(), 5);
+
+        struct ReleasingHost : RecordingHost {
+            QByteArray fifo;
+            int releaseAt = 0;          // the events (folders) after which the reading may end
+            int statusAtFirstRow = -1;  // folders begun when the first row arrived
+            void AddFoundFile(const FoundFile &f) override
+            {
+                if (statusAtFirstRow < 0) statusAtFirstRow = int(statuses.size());
+                RecordingHost::AddFoundFile(f);
+            }
+            void ProcessEvents() override
+            {
+                RecordingHost::ProcessEvents();
+                if (events == releaseAt) {
+                    const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+                    if (fd >= 0) ::close(fd);
+                }
+            }
+        };
+        for (const bool stopEarly : {false, true}) {
+            const PackageFiles packages = PackageFiles::loadInBackground(db.pathBytes());
+            QVERIFY(!packages.ready());
+            SearchContext c = contextFor(d, {"*.TMP"});
+            c.Packages = &packages;
+            ReleasingHost h;
+            h.base = b + "/";
+            h.fifo = fifo;
+            h.releaseAt = stopEarly ? 3 : 4; // the third folder, or the last of the four
+            if (stopEarly) h.stopAfterEvents = 2; // stopped at the third folder's first file
+            SearchFolderTree(c, h);
+            QVERIFY(packages.ready());
+            // Nothing reached the host before the database could be read.
+            QCOMPARE(h.statusAtFirstRow, h.releaseAt);
+            if (stopEarly) {
+                // What the first two folders found, held and still handed on after the stop.
+                QVERIFY(h.rows.size() >= 2 && h.rows.size() < expected.size());
+                QCOMPARE(h.rows, expected.mid(0, h.rows.size()));
+            } else {
+                QCOMPARE(h.rows, expected);
+                QCOMPARE(c.ByteCount, 5 * 4.0);
+            }
+        }
     }
 
     void realPackageDatabase()

@@ -703,6 +703,29 @@ private slots:
         QVERIFY(w.results()->iconIndex("one.desktop") >= 0);
         QCOMPARE(w.results()->iconCount(), 1 + 1 + 1 + 2); // "dummy", text, programs, two shortcuts
         w.EnableAll();
+
+        // A name that says nothing: the content decides, looked at when the row is first
+        // shown, not when it is listed; an empty file is settled at once (nothing to read).
+        QFile program(QStringLiteral("/bin/true"));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        const QByteArray elf = program.readAll();
+        QVERIFY(h.dir.add("tmp/tool", elf) && h.dir.add("tmp/tool2", elf) && h.dir.add("tmp/blank"));
+        w.ScanSetting();
+        w.ResetFileIcons();
+        w.AddFoundFile(FoundFile{folder, "tool", quint64(elf.size()), 0, {1, 1}});
+        w.AddFoundFile(FoundFile{folder, "tool2", quint64(elf.size()), 0, {1, 2}});
+        w.AddFoundFile(FoundFile{folder, "blank", 0, 0, {1, 3}});
+        w.results()->flush();
+        QCOMPARE(w.results()->row(0).icon, ResultsModel::kIconByContent);
+        QVERIFY(w.results()->row(2).icon >= 0);
+        QCOMPARE(w.results()->iconIndex("DOSExeIcon"), -1); // nothing was read yet
+        const QModelIndex first = w.results()->index(0, ResultsModel::ColName);
+        w.results()->data(first, Qt::DecorationRole); // as a view asks when it draws the row
+        QVERIFY(w.results()->iconIndex("DOSExeIcon") >= 0); // shown: read, and a program
+        QCOMPARE(w.results()->row(0).icon, w.results()->iconIndex("DOSExeIcon"));
+        QCOMPARE(w.results()->row(1).icon, ResultsModel::kIconByContent); // not shown yet
+        QCOMPARE(w.results()->iconOf(1), w.results()->iconIndex("DOSExeIcon"));
+        w.EnableAll();
     }
 
     // Every row says what listed it: the pattern, built in or the user's (a file two patterns
