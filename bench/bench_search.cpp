@@ -18,6 +18,7 @@
 #include "engine/FileOperation.h"
 #include "core/Runs.h"
 #include "platform/Trash.h"
+#include "platform/FileOps.h"
 #include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
@@ -285,6 +286,33 @@ int deleteBench(frmMain &w, int argc, char **argv)
             return secs;
         };
     };
+    // DeleteListedFiles' own steps, with the gathered open files taken as complete: where the
+    // gathering sees every process, the folders' watch stands for the kernel's lease per file.
+    const auto watched = [&](int flags) {
+        return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
+            QElapsedTimer t;
+            t.start();
+            OpenWatch openWatch;
+            QByteArray last;
+            for (const FoundFile &f : rows) {
+                if (f.folder == last) continue;
+                last = f.folder;
+                openWatch.watchFolder(f.folder.chopped(1));
+            }
+            FilesInUse inUse = FilesInUse::gather();
+            inUse.assumeComplete();
+            const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+            const FileOpEnv fenv{system.trash, &inUse, &packages, nullptr, &openWatch};
+            const TrashBatch batch(system.trash);
+            FileDeleter deleter(flags, fenv);
+            int deleted = 0;
+            for (const FoundFile &f : rows)
+                deleted += deleter.remove(f.folder + f.name, &f.id) == FileDeleter::Result::Deleted;
+            const double secs = t.nsecsElapsed() / 1e9;
+            if (deleted != int(rows.size())) std::fprintf(stderr, "FileDeleter: %d of %zu deleted\n", deleted, rows.size());
+            return secs;
+        };
+    };
     const auto process = [&](const QString &program, const QStringList &args, bool fromList) {
         return [&, program, args, fromList](const QByteArray &root, const std::vector<FoundFile> &, const QString &list) {
             QStringList a = args;
@@ -296,14 +324,24 @@ int deleteBench(frmMain &w, int argc, char **argv)
     if (forGood) {
         contenders.push_back({"window, for good", false, window(kDeleteForGood)});
         contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
+        contenders.push_back({"the same, watch instead of lease", false, watched(kDeleteForGood)});
         contenders.push_back({"find -delete", false, process("find", {"{}", "-type", "f", "-delete"}, false)});
         contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
     }
     if (toTrash) {
         contenders.push_back({"window, to the trash", true, window(kDeleteToTrash)});
         contenders.push_back({"DeleteListedFiles, to the trash", true, core(kDeleteToTrash)});
+        contenders.push_back({"the same to the trash, watch instead of lease", true, watched(kDeleteToTrash)});
         contenders.push_back({"trash-put (xargs -0)", true, process("xargs", {"-0", "trash-put"}, true)});
         if (withGio) contenders.push_back({"gio trash (xargs -0)", true, process("xargs", {"-0", "gio", "trash"}, true)});
+    }
+    // What letting events run costs the window per row, alone: as many calls as rows.
+    double eventsSecs = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
+        eventsSecs = t.nsecsElapsed() / 1e9;
     }
     std::vector<std::vector<double>> secs(contenders.size());
     std::vector<double> probe;
@@ -357,11 +395,16 @@ int deleteBench(frmMain &w, int argc, char **argv)
               tp = find("trash-put (xargs -0)"), gio = find("gio trash (xargs -0)");
     ratios("window for good / find -delete", win, fd, false);
     ratios("DeleteListedFiles for good / find -delete", cor, fd, false);
+    ratios("  the same, watch instead of lease / find -delete", find("the same, watch instead of lease"), fd, false);
     ratios("window for good / rm -rf", win, rm, false);
     ratios("DeleteListedFiles for good / rm -rf", cor, rm, false);
     ratios("trash-put / window to the trash (times faster)", wt, tp, true);
     ratios("trash-put / DeleteListedFiles to the trash (times faster)", ct, tp, true);
+    ratios("  the same, watch instead of lease (times faster)", find("the same to the trash, watch instead of lease"), tp, true);
     ratios("gio trash / window to the trash (times faster)", wt, gio, true);
+    ratios("gio trash / DeleteListedFiles to the trash (times faster)", ct, gio, true);
+    std::printf("  events run %d times alone (the window does so at every row): %.3f s, %.2f us each\n", n, eventsSecs,
+                eventsSecs / n * 1e6);
     if (!probe.empty() && fd >= 0) {
         Series s{"kernel lease probe (open, lease, unlease, close) / find -delete", {}};
         for (size_t i = 0; i < probe.size(); ++i) s.v.push_back(probe[i] / secs[size_t(fd)][i]);
