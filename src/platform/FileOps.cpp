@@ -132,7 +132,10 @@ OpenWatch::~OpenWatch()
 
 void OpenWatch::watchFolder(const QByteArray &folder)
 {
-    if (m_fd < 0) return;
+    // Each watch holds its folder in the kernel's memory and counts against the user's limit,
+    // which other programs need too: past a bound, folders are left to the lease.
+    constexpr size_t kMostWatches = 16384;
+    if (m_fd < 0 || m_early.size() >= kMostWatches) return;
     const int wd = ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_ONLYDIR | IN_DONT_FOLLOW);
     if (wd >= 0) m_early.insert(wd);
 }
@@ -206,7 +209,8 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         return false;
     }
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1); // "a//b": a trailing "/" would follow a link
     QByteArray name = path.mid(slash + 1);
     if (name == "." || name == "..") {
         close();
