@@ -29,9 +29,10 @@ struct FileOpEnv {
     const FilesInUse *inUse = nullptr;  // files that must not be deleted
     const PackageFiles *packages = nullptr; // the package manager's files and folders
     std::vector<PartlyTrashed> *partlyTrashed = nullptr; // collects such folders when given
-    // The opens in the deletion's folders since before `inUse` was gathered. With it, a
-    // regular file of a watched folder is known to be free without opening it; without it
-    // (or where it cannot tell), each file is asked of the kernel with a write lease.
+    // The opens in the deletion's folders since before `inUse` was gathered. With it, and with
+    // `inUse` complete (every process read), a regular file of a watched folder is known to be
+    // free without opening it; otherwise, or where the watch cannot tell, each regular file is
+    // asked of the kernel with a write lease, held until the file is gone.
     OpenWatch *openWatch = nullptr;
 };
 

@@ -214,8 +214,11 @@ private slots:
         d.add("f/free2.tmp", "free");
         OpenWatch watch;
         if (watchedEarly) watch.watchFolder(d.filePathBytes("f"));
-        FilesInUse inUse = FilesInUse::gather();
-        if (completeSet) inUse.assumeComplete();
+        FilesInUse inUse; // made by hand: incomplete, as an ordinary user's gathering
+        if (completeSet) {
+            inUse = FilesInUse::gather();
+            inUse.assumeComplete();
+        }
         FileOpEnv env;
         env.inUse = &inUse;
         env.openWatch = &watch;
