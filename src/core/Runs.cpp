@@ -222,9 +222,11 @@ void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &sy
     const FilesInUse inUse = FilesInUse::gather();
     const PackageFiles packages = PackageFiles::load(system.packageDatabase);
     const FileOpEnv env{system.trash, &inUse, &packages, &partlyTrashed};
+    const TrashBatch trashBatch(system.trash);
+    FileDeleter deleter(flags, env); // the folder row stays open for all its sub-folders
     for (const DirEntry &e : entries) {
         if (stop && stop()) return;
-        if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), flags, env);
+        if (e.kind == EntryKind::Directory) deleter.remove(base + e.name);
     }
 }
 
