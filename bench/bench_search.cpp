@@ -24,6 +24,10 @@
 
 #include <QApplication>
 #include "engine/FileOperation.h"
+#include "core/Runs.h"
+#include "platform/Trash.h"
+#include "platform/FileOps.h"
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +38,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -180,6 +186,299 @@ long rssKiB()
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+} // namespace
+
+// ---- delete: deleting listed files against find -delete, rm -rf and trash-put ----
+namespace {
+
+// N empty files, 100 to a folder, under `root`, as the rows a search would list.
+std::vector<FoundFile> makeDeletionSet(const QByteArray &root, int n, QByteArray *nulList = nullptr)
+{
+    std::vector<FoundFile> files;
+    files.reserve(size_t(n));
+    ::mkdir(root.constData(), 0755);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray folder = root + "/d" + QByteArray::number(i / 100) + '/';
+        if (i % 100 == 0) ::mkdir(folder.constData(), 0755);
+        const QByteArray name = "junk" + QByteArray::number(i) + ".tmp";
+        const QByteArray path = folder + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0) continue;
+        files.push_back(FoundFile{folder, name, 0, st.st_mtim.tv_sec, {quint64(st.st_dev), quint64(st.st_ino)}, 0});
+        if (nulList) *nulList += path + '\0';
+    }
+    return files;
+}
+
+void removeAll(const QByteArray &path) { QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QFile::decodeName(path)}); }
+
+// Files left below `root` (what a deletion did not delete).
+long filesLeft(const QByteArray &root)
+{
+    DIR *d = ::opendir(root.constData());
+    if (!d) return 0;
+    long n = 0;
+    while (struct dirent *de = ::readdir(d)) {
+        const char *s = de->d_name;
+        if (s[0] == '.' && (s[1] == 0 || (s[1] == '.' && s[2] == 0))) continue;
+        if (de->d_type == DT_DIR) n += filesLeft(root + '/' + s);
+        else ++n;
+    }
+    ::closedir(d);
+    return n;
+}
+
+// Runs a program to its end, its standard input read from `input` when given; seconds.
+double timedRun(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                const QString &input = QString())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    if (!input.isEmpty()) p.setStandardInputFile(input);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForFinished(-1);
+    const double secs = t.nsecsElapsed() / 1e9;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        std::fprintf(stderr, "%s exited with %d\n", qPrintable(program), p.exitCode());
+    return secs;
+}
+
+// What the kernel's lease probe costs per file: open, take and drop a write lease, close.
+double leaseProbeSeconds(const std::vector<FoundFile> &files)
+{
+    QElapsedTimer t;
+    t.start();
+    int held = 0;
+    for (const FoundFile &f : files) {
+        const QByteArray path = f.folder + f.name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        else ++held;
+        ::close(fd);
+    }
+    const double secs = t.nsecsElapsed() / 1e9;
+    if (held) std::fprintf(stderr, "lease probe: %d files refused a lease\n", held);
+    return secs;
+}
+
+struct Series {
+    const char *what;
+    std::vector<double> v;
+    void line(const char *unit = "") const
+    {
+        if (v.empty()) return;
+        std::printf("  %-58s median %7.3f%s (min %.3f, max %.3f)\n", what, median(v), unit,
+                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    }
+};
+
+// bench_search delete DIR [N] [ROUNDS] [forgood|trash|all] [gio]
+// Each round makes a fresh identical set per contender (untimed, then sync), and the
+// contenders take turns in a rotating order. Ours: the window's DeleteFiles (rows listed in
+// its list, progress strip, events at every row, the list updated after) and DeleteListedFiles
+// (what the command line calls), both with the real package database and open-file gathering.
+// Theirs: find -delete and rm -rf for good; trash-put (and gio trash) to the trash, fed by
+// xargs, with HOME and XDG_DATA_HOME inside DIR so that the real trash is not touched.
+int deleteBench(frmMain &w, int argc, char **argv)
+{
+    const QByteArray dir = QFileInfo(QFile::decodeName(argv[2])).absoluteFilePath().toLocal8Bit();
+    const int n = argc >= 4 ? std::atoi(argv[3]) : 20000;
+    const int rounds = argc >= 5 ? std::atoi(argv[4]) : 3;
+    const QByteArray which = argc >= 6 ? QByteArray(argv[5]) : QByteArray("all");
+    const bool withGio = argc >= 7 && QByteArray(argv[6]) == "gio";
+    const bool forGood = which == "forgood" || which == "all";
+    const bool toTrash = which == "trash" || which == "all";
+    QByteArray loadAtStart;
+    {
+        QFile la(QStringLiteral("/proc/loadavg"));
+        if (la.open(QIODevice::ReadOnly)) loadAtStart = la.readAll();
+    }
+    ::mkdir(dir.constData(), 0755);
+    const QByteArray home = dir + "/home", data = dir + "/data";
+    ::mkdir(home.constData(), 0700);
+    ::mkdir(data.constData(), 0700);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), QFile::decodeName(home));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QFile::decodeName(data));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    FreedesktopTrash trash(data, [] { return QList<QByteArray>(); });
+    w.services().trash = &trash;
+    w.services().dataHome = data;
+    RunSystem system;
+    system.trash = &trash;
+    system.packageDatabase = w.services().packageDatabase;
+    system.dataHome = data;
+
+    // One contender: makes nothing, deletes `root`'s set, returns seconds.
+    struct Contender {
+        const char *name;
+        bool trash;
+        std::function<double(const QByteArray &root, const std::vector<FoundFile> &rows, const QString &list)> run;
+    };
+    const auto window = [&](int flags) {
+        return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
+            w.ScanSetting();
+            for (const FoundFile &f : rows) w.AddFoundFile(f);
+            w.results()->flush();
+            w.DeleteFlags = flags;
+            QElapsedTimer t;
+            t.start();
+            w.DeleteFiles();
+            const double secs = t.nsecsElapsed() / 1e9;
+            if (w.results()->size() != 0) std::fprintf(stderr, "window: %d rows stayed\n", w.results()->size());
+            return secs;
+        };
+    };
+    const auto core = [&](int flags) {
+        return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
+            std::vector<ListedFile> files;
+            files.reserve(rows.size());
+            for (const FoundFile &f : rows) files.push_back({f.folder + f.name, f.id});
+            QElapsedTimer t;
+            t.start();
+            const DeletionReport r = DeleteListedFiles(files, flags, system, [](int, int) { return false; });
+            const double secs = t.nsecsElapsed() / 1e9;
+            if (r.deleted != int(files.size())) std::fprintf(stderr, "DeleteListedFiles: %d of %zu deleted\n", r.deleted, files.size());
+            return secs;
+        };
+    };
+    // DeleteListedFiles' own steps, with the gathered open files taken as complete: where the
+    // gathering sees every process, the folders' watch stands for the kernel's lease per file.
+    const auto watched = [&](int flags) {
+        return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
+            QElapsedTimer t;
+            t.start();
+            OpenWatch openWatch;
+            QByteArray last;
+            for (const FoundFile &f : rows) {
+                if (f.folder == last) continue;
+                last = f.folder;
+                openWatch.watchFolder(f.folder.chopped(1));
+            }
+            FilesInUse inUse = FilesInUse::gather();
+            inUse.assumeComplete();
+            const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+            const FileOpEnv fenv{system.trash, &inUse, &packages, nullptr, &openWatch};
+            const TrashBatch batch(system.trash);
+            FileDeleter deleter(flags, fenv);
+            int deleted = 0;
+            for (const FoundFile &f : rows)
+                deleted += deleter.remove(f.folder + f.name, &f.id) == FileDeleter::Result::Deleted;
+            const double secs = t.nsecsElapsed() / 1e9;
+            if (deleted != int(rows.size())) std::fprintf(stderr, "FileDeleter: %d of %zu deleted\n", deleted, rows.size());
+            return secs;
+        };
+    };
+    const auto process = [&](const QString &program, const QStringList &args, bool fromList) {
+        return [&, program, args, fromList](const QByteArray &root, const std::vector<FoundFile> &, const QString &list) {
+            QStringList a = args;
+            for (QString &s : a) s.replace(QStringLiteral("{}"), QFile::decodeName(root));
+            return timedRun(program, a, env, fromList ? list : QString());
+        };
+    };
+    std::vector<Contender> contenders;
+    if (forGood) {
+        contenders.push_back({"window, for good", false, window(kDeleteForGood)});
+        contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
+        contenders.push_back({"the same, watch instead of lease", false, watched(kDeleteForGood)});
+        contenders.push_back({"find -delete", false, process("find", {"{}", "-type", "f", "-delete"}, false)});
+        contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
+    }
+    if (toTrash) {
+        contenders.push_back({"window, to the trash", true, window(kDeleteToTrash)});
+        contenders.push_back({"DeleteListedFiles, to the trash", true, core(kDeleteToTrash)});
+        contenders.push_back({"the same to the trash, watch instead of lease", true, watched(kDeleteToTrash)});
+        contenders.push_back({"trash-put (xargs -0)", true, process("xargs", {"-0", "trash-put"}, true)});
+        if (withGio) contenders.push_back({"gio trash (xargs -0)", true, process("xargs", {"-0", "gio", "trash"}, true)});
+    }
+    // What letting events run costs the window per row, alone: as many calls as rows.
+    double eventsSecs = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
+        eventsSecs = t.nsecsElapsed() / 1e9;
+    }
+    std::vector<std::vector<double>> secs(contenders.size());
+    std::vector<double> probe;
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t k = 0; k < contenders.size(); ++k) {
+            const size_t c = (k + size_t(r)) % contenders.size(); // a rotating order
+            const QByteArray root = dir + "/set" + QByteArray::number(c);
+            const QString list = QFile::decodeName(dir + "/list" + QByteArray::number(c));
+            removeAll(root);
+            removeAll(data + "/Trash");
+            QByteArray nul;
+            const std::vector<FoundFile> rows = makeDeletionSet(root, n, &nul);
+            QFile lf(list);
+            if (lf.open(QIODevice::WriteOnly)) lf.write(nul);
+            lf.close();
+            ::sync();
+            secs[c].push_back(contenders[c].run(root, rows, list));
+            const long left = filesLeft(root);
+            if (left) std::fprintf(stderr, "%s: %ld files left\n", contenders[c].name, left);
+            removeAll(root);
+        }
+        if (forGood) {
+            const QByteArray root = dir + "/probe";
+            const std::vector<FoundFile> rows = makeDeletionSet(root, n);
+            ::sync();
+            probe.push_back(leaseProbeSeconds(rows));
+            removeAll(root);
+        }
+        std::fprintf(stderr, "round %d of %d done\n", r + 1, rounds);
+    }
+    removeAll(data + "/Trash");
+    const auto find = [&](const char *name) {
+        for (size_t c = 0; c < contenders.size(); ++c)
+            if (std::strcmp(contenders[c].name, name) == 0) return int(c);
+        return -1;
+    };
+    std::printf("deleting %d listed empty files (100 to a folder), %d rounds; load average at the start: %s", n,
+                rounds, loadAtStart.constData());
+    std::printf("seconds:\n");
+    for (size_t c = 0; c < contenders.size(); ++c) Series{contenders[c].name, secs[c]}.line(" s");
+    const auto ratios = [&](const char *what, int a, int b, bool inverse) {
+        if (a < 0 || b < 0) return;
+        Series s{what, {}};
+        for (size_t i = 0; i < secs[size_t(a)].size(); ++i)
+            s.v.push_back(inverse ? secs[size_t(b)][i] / secs[size_t(a)][i] : secs[size_t(a)][i] / secs[size_t(b)][i]);
+        s.line();
+    };
+    std::printf("ratios (per round, same round):\n");
+    const int win = find("window, for good"), cor = find("DeleteListedFiles, for good"), fd = find("find -delete"),
+              rm = find("rm -rf"), wt = find("window, to the trash"), ct = find("DeleteListedFiles, to the trash"),
+              tp = find("trash-put (xargs -0)"), gio = find("gio trash (xargs -0)");
+    ratios("window for good / find -delete", win, fd, false);
+    ratios("DeleteListedFiles for good / find -delete", cor, fd, false);
+    ratios("  the same, watch instead of lease / find -delete", find("the same, watch instead of lease"), fd, false);
+    ratios("window for good / rm -rf", win, rm, false);
+    ratios("DeleteListedFiles for good / rm -rf", cor, rm, false);
+    ratios("trash-put / window to the trash (times faster)", wt, tp, true);
+    ratios("trash-put / DeleteListedFiles to the trash (times faster)", ct, tp, true);
+    ratios("  the same, watch instead of lease (times faster)", find("the same to the trash, watch instead of lease"), tp, true);
+    ratios("gio trash / window to the trash (times faster)", wt, gio, true);
+    ratios("gio trash / DeleteListedFiles to the trash (times faster)", ct, gio, true);
+    std::printf("  events run %d times alone (the window does so at every row): %.3f s, %.2f us each\n", n, eventsSecs,
+                eventsSecs / n * 1e6);
+    if (!probe.empty() && fd >= 0) {
+        Series s{"kernel lease probe (open, lease, unlease, close) / find -delete", {}};
+        for (size_t i = 0; i < probe.size(); ++i) s.v.push_back(probe[i] / secs[size_t(fd)][i]);
+        s.line();
+        std::printf("  kernel lease probe per file: %.2f us\n", median(probe) / n * 1e6);
+    }
+    QFile la(QStringLiteral("/proc/loadavg"));
+    if (la.open(QIODevice::ReadOnly)) std::printf("load average at the end: %s", la.readAll().constData());
+    return 0;
 }
 
 } // namespace
@@ -440,54 +739,7 @@ int main(int argc, char **argv)
                     (after - before) * 1024.0 / n, sizeof(ResultRow), loadAverage().constData());
         return 0;
     }
-    if (cmd == "delete" && argc >= 3) {
-        // Deleting listed files through the window (identity and in-use checks, package files,
-        // the progress strip) against `find -delete` on an identical set, made anew each round.
-        const QByteArray dir = argv[2];
-        const int n = argc >= 4 ? std::atoi(argv[3]) : 20000;
-        const int rounds = argc >= 5 ? std::atoi(argv[4]) : 5;
-        const auto makeSet = [&](const QByteArray &root) {
-            std::vector<FoundFile> files;
-            for (int i = 0; i < n; ++i) {
-                const QByteArray folder = root + "/d" + QByteArray::number(i / 100) + '/';
-                if (i % 100 == 0) QDir().mkpath(QFile::decodeName(folder));
-                const QByteArray name = "junk" + QByteArray::number(i) + ".tmp";
-                const QByteArray path = folder + name;
-                const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd >= 0) ::close(fd);
-                struct stat st;
-                ::lstat(path.constData(), &st);
-                files.push_back(FoundFile{folder, name, 0, st.st_mtim.tv_sec, {quint64(st.st_dev), quint64(st.st_ino)}, 0});
-            }
-            return files;
-        };
-        std::vector<double> ratio;
-        double lastOurs = 0, lastFind = 0;
-        for (int r = 0; r < rounds; ++r) {
-            const QByteArray ours = dir + "/ours", theirs = dir + "/find";
-            const std::vector<FoundFile> files = makeSet(ours);
-            makeSet(theirs);
-            w.ScanSetting();
-            for (const FoundFile &f : files) w.AddFoundFile(f);
-            w.results()->flush();
-            w.DeleteFlags = kDeleteForGood;
-            QElapsedTimer t;
-            t.start();
-            w.DeleteFiles();
-            lastOurs = t.nsecsElapsed() / 1e9;
-            t.restart();
-            QProcess::execute(QStringLiteral("find"), {QFile::decodeName(theirs), QStringLiteral("-type"), QStringLiteral("f"),
-                                                       QStringLiteral("-delete")});
-            lastFind = t.nsecsElapsed() / 1e9;
-            ratio.push_back(lastOurs / lastFind);
-            QDir(QFile::decodeName(ours)).removeRecursively();
-            QDir(QFile::decodeName(theirs)).removeRecursively();
-        }
-        std::printf("deleting %d listed files for good: last round %.3f s, find -delete %.3f s\n", n, lastOurs, lastFind);
-        std::printf("ratio window deletion / find -delete: median %.2f (min %.2f, max %.2f)\n", median(ratio),
-                    *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
-        return 0;
-    }
+    if (cmd == "delete" && argc >= 3) return deleteBench(w, argc, argv);
     std::fprintf(stderr, "unknown command\n");
     return 2;
 }

@@ -5,10 +5,12 @@
 #include "startup/GeneralUse.h"
 #include "platform/PackageFiles.h"
 #include "platform/SpecialPaths.h"
+#include "platform/Trash.h"
 #include "resources/Strings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -157,17 +159,52 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
 {
     DeletionReport report;
     report.failure.assign(files.size(), 0);
+    report.gone.assign(files.size(), 0);
+    // The rows' folders are watched before the open files are gathered: what is opened in
+    // them from then on is seen without opening each file.
+    OpenWatch watch;
+    {
+        QSet<QByteArray> watched;
+        QByteArray last;
+        for (const ListedFile &f : files) {
+            const qsizetype slash = f.path.lastIndexOf('/');
+            if (slash < 0 || slash + 1 == f.path.size()) continue;
+            const QByteArray folder = slash == 0 ? QByteArrayLiteral("/") : f.path.left(slash);
+            if (folder == last) continue;
+            last = folder;
+            if (!watched.contains(folder)) {
+                watched.insert(folder);
+                watch.watchFolder(folder);
+            }
+        }
+    }
     const FilesInUse inUse = FilesInUse::gather();
     const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-    const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed};
+    const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed, &watch};
+    const TrashBatch trashBatch(system.trash);
+    FileDeleter deleter(flags, env);
     for (size_t r = 0; r < files.size(); ++r) {
         const ListedFile &f = files[r];
-        if (GetPathKind(f.path) > 0) {
+        if (f.path.isEmpty() || f.path.endsWith('/')) {
+            report.gone[r] = 1; // names no file
+        } else {
             const bool known = f.id.first != 0 || f.id.second != 0;
-            if (ShellFileOperation(FO_DELETE, f.path, QByteArray(), flags, env, known ? &f.id : nullptr))
+            switch (deleter.remove(f.path, known ? &f.id : nullptr)) {
+            case FileDeleter::Result::Deleted:
                 ++report.deleted;
-            else
-                report.failure[r] = errno ? errno : EIO;
+                report.gone[r] = 1;
+                break;
+            case FileDeleter::Result::Missing:
+                report.gone[r] = 1;
+                break;
+            case FileDeleter::Result::Refused: {
+                const int err = errno ? errno : EIO;
+                // A folder on the way that is gone is a missing file too.
+                if (GetPathKind(f.path) > 0) report.failure[r] = err;
+                else report.gone[r] = 1;
+                break;
+            }
+            }
         }
         if (progress && progress(report.deleted, int(r))) {
             report.stopped = true;
@@ -188,9 +225,11 @@ void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &sy
     const FilesInUse inUse = FilesInUse::gather();
     const PackageFiles packages = PackageFiles::load(system.packageDatabase);
     const FileOpEnv env{system.trash, &inUse, &packages, &partlyTrashed};
+    const TrashBatch trashBatch(system.trash);
+    FileDeleter deleter(flags, env); // the folder row stays open for all its sub-folders
     for (const DirEntry &e : entries) {
         if (stop && stop()) return;
-        if (e.kind == EntryKind::Directory) ShellFileOperation(FO_DELETE, base + e.name, QByteArray(), flags, env);
+        if (e.kind == EntryKind::Directory) deleter.remove(base + e.name);
     }
 }
 

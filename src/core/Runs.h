@@ -98,13 +98,17 @@ struct ListedFile {
 struct DeletionReport {
     int deleted = 0;
     std::vector<int> failure;                // per row: errno of its failure, 0 when deleted or not tried
+    std::vector<char> gone;                  // per row: 1 when deleted, or when its file was missing at its turn
     std::vector<PartlyTrashed> partlyTrashed; // folders copied whole into the trash that stayed in part
     bool stopped = false;
 };
 
 // Deletes the listed files in order with the flags; after each row `progress(done, row)` is
 // called and may stop the deletion by returning true. Rows whose file is missing are passed
-// over. Open files are gathered and the package database read once, not per row.
+// over. Open files are gathered, the package database read and the trash folders checked
+// once, not per row; the folders of the rows are watched for opens from before the gathering
+// on, so that a file opened during the deletion stays too. Rows of one folder that come one
+// after another are deleted relative to that folder, held open.
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,
                                  const std::function<bool(int done, int row)> &progress);
 

@@ -13,38 +13,83 @@ namespace ruzadi {
 bool ShellFileOperation(int function, const QByteArray &source, const QByteArray &target, int flags,
                         const FileOpEnv &env, const FileId *expected)
 {
+    (void)target;
+    if (source.isEmpty() || function != FO_DELETE) { // the program only ever deletes
+        errno = EINVAL;
+        return false;
+    }
+    FileDeleter deleter(flags, env);
+    return deleter.remove(source, expected) == FileDeleter::Result::Deleted;
+}
+
+FileDeleter::FileDeleter(int flags, const FileOpEnv &env) : m_flags(flags), m_env(env) {}
+
+FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *expected)
+{
     const auto refuse = [](int err) {
         errno = err;
-        return false;
+        return Result::Refused;
     };
     if (source.isEmpty()) return refuse(EINVAL);
-    if (function != FO_DELETE) return refuse(EINVAL); // the program only ever deletes
-    (void)target;
-    ParentHandle parent;
-    if (!parent.open(source)) return false;
+    if (!m_folder.moveTo(source)) {
+        m_watch = -1;
+        return Result::Refused;
+    }
+    const int dir = m_folder.fd();
+    const QByteArray &name = m_folder.name();
+    if (m_folder.reopened()) m_watch = m_env.openWatch ? m_env.openWatch->watchedSinceStart(dir) : -1;
     struct stat st;
-    if (::fstatat(parent.fd, parent.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Result::Missing;
     if (expected && (quint64(st.st_dev) != expected->first || quint64(st.st_ino) != expected->second))
         return refuse(ENOENT); // the listed file is gone; something else stands there now
     QByteArray full = source;
     while (full.size() > 1 && full.endsWith('/')) full.chop(1);
-    if (env.packages && env.packages->contains(full)) return refuse(EPERM);
-    struct stat folder;
-    if (::fstat(parent.fd, &folder) != 0) return false;
-    if ((folder.st_mode & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
-    if (env.inUse && TreeHasBusyEntry(parent.fd, parent.name, *env.inUse)) return refuse(EBUSY);
-    if (flags & FOF_ALLOWUNDO) {
-        if (!env.trash) return refuse(EINVAL);
+    if (m_env.packages && m_env.packages->contains(full)) return refuse(EPERM);
+    if ((m_folder.folderMode() & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
+
+    // In use: held open or mapped when the deletion began, a socket, or (for a regular file)
+    // opened since, as the watch of its folder saw or the kernel's lease answers. The lease,
+    // when taken, is held until the file is gone.
+    int lease = -1;
+    if (m_env.inUse) {
+        if (S_ISDIR(st.st_mode)) {
+            if (TreeHasBusyEntry(dir, name, *m_env.inUse)) return refuse(EBUSY);
+        } else {
+            if (m_env.inUse->contains(quint64(st.st_dev), quint64(st.st_ino)) || S_ISSOCK(st.st_mode))
+                return refuse(EBUSY);
+            if (S_ISREG(st.st_mode)) {
+                const int seen = m_watch >= 0 && m_env.inUse->complete() ? m_env.openWatch->openedSince(m_watch, name) : -1;
+                if (seen == 1) return refuse(EBUSY);
+                if (seen < 0) {
+                    bool held = false;
+                    lease = LeaseForDeletion(dir, name, &held);
+                    if (held) return refuse(EBUSY);
+                }
+            }
+        }
+    }
+    const auto giveUpLease = [&lease] {
+        if (lease < 0) return;
+        const int err = errno;
+        ::close(lease);
+        errno = err;
+        lease = -1;
+    };
+    if (m_flags & FOF_ALLOWUNDO) {
+        giveUpLease(); // a move across drives opens the file itself: our own lease would stop it
+        if (!m_env.trash) return refuse(EINVAL);
         TrashOutcome outcome;
-        if (env.trash->moveToTrash(parent.fd, parent.name, full, &outcome)) return true;
-        if (outcome.partly && env.partlyTrashed) {
+        if (m_env.trash->moveToTrash(dir, name, full, &outcome)) return Result::Deleted;
+        if (outcome.partly && m_env.partlyTrashed) {
             const int err = errno;
-            env.partlyTrashed->push_back({full, outcome.copyPath});
+            m_env.partlyTrashed->push_back({full, outcome.copyPath});
             errno = err;
         }
-        return false;
+        return Result::Refused;
     }
-    return RemoveTreeAt(parent.fd, parent.name);
+    const bool ok = S_ISDIR(st.st_mode) ? RemoveTreeAt(dir, name) : ::unlinkat(dir, name.constData(), 0) == 0;
+    giveUpLease();
+    return ok ? Result::Deleted : Result::Refused;
 }
 
 } // namespace ruzadi

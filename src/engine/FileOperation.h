@@ -7,6 +7,7 @@
 
 namespace ruzadi {
 
+class OpenWatch;
 class PackageFiles;
 class TrashService;
 
@@ -28,6 +29,11 @@ struct FileOpEnv {
     const FilesInUse *inUse = nullptr;  // files that must not be deleted
     const PackageFiles *packages = nullptr; // the package manager's files and folders
     std::vector<PartlyTrashed> *partlyTrashed = nullptr; // collects such folders when given
+    // The opens in the deletion's folders since before `inUse` was gathered. With it, and with
+    // `inUse` complete (every process read), a regular file of a watched folder is known to be
+    // free without opening it; otherwise, or where the watch cannot tell, each regular file is
+    // asked of the kernel with a write lease, held until the file is gone.
+    OpenWatch *openWatch = nullptr;
 };
 
 // Deletes the file or folder `source` (an absolute path): into the trash when `flags` holds
@@ -42,5 +48,29 @@ struct FileOpEnv {
 // file is gone or replaced, otherwise the failing call's own value.
 bool ShellFileOperation(int function, const QByteArray &source, const QByteArray &target, int flags,
                         const FileOpEnv &env, const FileId *expected = nullptr);
+
+// Deletes one path after another under ShellFileOperation's rules (which calls it for a single
+// path). The folder of the last path stays open for the next one: paths of one folder that
+// come one after another cost no walk from "/", and each path is looked up relative to it.
+// Before each use the folder's path is checked to still name that folder; otherwise it is
+// opened anew, without following any link.
+class FileDeleter {
+public:
+    FileDeleter(int flags, const FileOpEnv &env);
+
+    enum class Result {
+        Deleted,
+        Missing, // nothing is there by that name in its folder (errno of the look-up kept)
+        Refused, // not deleted: errno says why, as ShellFileOperation's
+    };
+    // Deletes the absolute `path` (the file or folder that is `expected`, when given).
+    Result remove(const QByteArray &path, const FileId *expected = nullptr);
+
+private:
+    FolderCursor m_folder;
+    int m_watch = -1; // the open watch of the folder held, -1: the kernel is asked per file
+    int m_flags;
+    FileOpEnv m_env;
+};
 
 } // namespace ruzadi

@@ -472,9 +472,14 @@ void frmMain::DeleteFiles()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Rows whose file is gone (or is no longer the file that was listed) leave the list.
+    // Rows whose file is gone (or is no longer the file that was listed) leave the list: the
+    // deletion says so of the rows it deleted or found missing; the others are looked at.
     std::vector<char> gone(size_t(m_results->size()), 0);
     for (int r = 0; r < m_results->size(); ++r) {
+        if (size_t(r) < report.gone.size() && report.gone[size_t(r)]) {
+            gone[size_t(r)] = 1;
+            continue;
+        }
         const ResultRow &row = m_results->row(r);
         DirEntry e;
         const bool there = StatPath(row.fullPath(), e);

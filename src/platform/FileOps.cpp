@@ -6,10 +6,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
@@ -21,13 +25,17 @@ FilesInUse FilesInUse::gather()
     FilesInUse result;
     DIR *proc = ::opendir("/proc");
     if (!proc) return result;
+    result.m_complete = true;
     while (struct dirent *de = ::readdir(proc)) {
         const char *n = de->d_name;
         if (n[0] < '0' || n[0] > '9') continue;
         // Our own process counts too: what it holds open (its lock file) is in use.
         const QByteArray fdDir = QByteArray("/proc/") + n + "/fd";
         DIR *fds = ::opendir(fdDir.constData());
-        if (!fds) continue;
+        if (!fds) {
+            if (errno != ENOENT) result.m_complete = false; // not ours to read (ENOENT: it ended)
+            continue;
+        }
         const int dfd = ::dirfd(fds);
         while (struct dirent *f = ::readdir(fds)) {
             if (f->d_name[0] == '.') continue;
@@ -51,6 +59,8 @@ FilesInUse FilesInUse::gather()
                 result.add(dev, quint64(ino));
             }
             ::fclose(maps);
+        } else if (errno != ENOENT) {
+            result.m_complete = false;
         }
     }
     ::closedir(proc);
@@ -111,6 +121,170 @@ bool ParentHandle::open(const QByteArray &pathIn)
     }
     fd = cur;
     return true;
+}
+
+OpenWatch::OpenWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+OpenWatch::~OpenWatch()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void OpenWatch::watchFolder(const QByteArray &folder)
+{
+    // Each watch holds its folder in the kernel's memory and counts against the user's limit,
+    // which other programs need too: past a bound, folders are left to the lease.
+    constexpr size_t kMostWatches = 16384;
+    if (m_fd < 0 || m_early.size() >= kMostWatches) return;
+    const int wd = ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_ONLYDIR | IN_DONT_FOLLOW);
+    if (wd >= 0) m_early.insert(wd);
+}
+
+int OpenWatch::watchedSinceStart(int dirfd)
+{
+    if (m_fd < 0 || m_early.empty()) return -1;
+    // The very folder held, named by its descriptor. A folder not watched yet gets a watch
+    // now, which tells nothing about the opens before it: such a folder answers -1.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(dirfd);
+    const int wd = ::inotify_add_watch(m_fd, self.constData(), IN_OPEN | IN_ONLYDIR | IN_MASK_ADD);
+    if (wd < 0) return -1;
+    drain(); // a watch that ended (its folder removed) is forgotten here
+    return m_early.count(wd) ? wd : -1;
+}
+
+int OpenWatch::openedSince(int wd, const QByteArray &name)
+{
+    drain();
+    if (m_overflow || m_early.count(wd) == 0) return -1;
+    return m_opened.count({wd, name}) != 0 ? 1 : 0;
+}
+
+void OpenWatch::drain()
+{
+    alignas(struct inotify_event) char buf[16384];
+    while (true) {
+        const ssize_t n = ::read(m_fd, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN) m_overflow = true; // the watch cannot be trusted any more
+            return;
+        }
+        for (ssize_t off = 0; off < n;) {
+            const auto *ev = reinterpret_cast<const struct inotify_event *>(buf + off);
+            if (ev->mask & IN_Q_OVERFLOW) m_overflow = true;
+            if (ev->mask & IN_IGNORED) m_early.erase(ev->wd); // no more events come from it
+            if ((ev->mask & IN_OPEN) && ev->len > 0) m_opened.insert({ev->wd, QByteArray(ev->name)});
+            off += ssize_t(sizeof(struct inotify_event) + ev->len);
+        }
+    }
+}
+
+FolderCursor::~FolderCursor() { close(); }
+
+void FolderCursor::close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_folder.clear();
+}
+
+bool FolderCursor::moveTo(const QByteArray &pathIn)
+{
+    m_reopened = false;
+    // The common case first: a plain name in the folder held, with nothing to copy or split.
+    const qsizetype held = m_folder.size();
+    if (m_fd >= 0 && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
+        && pathIn.indexOf('/', held + 1) < 0) {
+        const char *rest = pathIn.constData() + held + 1;
+        if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && stillHeld()) {
+            m_name = pathIn.mid(held + 1);
+            return true;
+        }
+    }
+    QByteArray path = pathIn;
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    if (!path.startsWith('/') || path == "/") {
+        close();
+        errno = EINVAL;
+        return false;
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1); // "a//b": a trailing "/" would follow a link
+    QByteArray name = path.mid(slash + 1);
+    if (name == "." || name == "..") {
+        close();
+        errno = EINVAL;
+        return false;
+    }
+    if (m_fd >= 0 && folder == m_folder && stillHeld()) {
+        m_name = std::move(name);
+        return true;
+    }
+    close();
+    for (const QByteArray &part : folder.split('/'))
+        if (part == "..") { // never walk up through a name
+            errno = EINVAL;
+            return false;
+        }
+    // One call that refuses a link in any component; where the kernel lacks it, component by
+    // component.
+    struct open_how how {};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    int fd = int(::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how));
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM || errno == E2BIG)) {
+        ParentHandle parent;
+        if (!parent.open(path)) return false;
+        fd = parent.fd;
+        parent.fd = -1;
+    } else if (fd < 0) {
+        if (errno == ELOOP) errno = ENOENT; // a link where a folder was: the path is gone
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    m_fd = fd;
+    m_folder = folder;
+    m_name = std::move(name);
+    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
+    m_mode = quint32(st.st_mode);
+    m_uid = quint32(st.st_uid);
+    m_reopened = true;
+    return true;
+}
+
+bool FolderCursor::stillHeld()
+{
+    // The folder's path is looked up again: when a link anywhere on it now leads elsewhere, or
+    // the folder was moved or replaced, another folder (or nothing) is found there.
+    struct stat st;
+    if (::fstatat(AT_FDCWD, m_folder.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+        || quint64(st.st_dev) != m_id.first || quint64(st.st_ino) != m_id.second)
+        return false;
+    m_mode = quint32(st.st_mode);
+    m_uid = quint32(st.st_uid);
+    return true;
+}
+
+int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse)
+{
+    *inUse = false;
+    // O_NONBLOCK: a file under another's lease answers at once instead of waiting for it.
+    const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *inUse = errno == EWOULDBLOCK;
+        return -1;
+    }
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return fd;
+    *inUse = errno == EAGAIN || errno == EBUSY; // others: the kernel cannot say here
+    ::close(fd);
+    return -1;
 }
 
 namespace {

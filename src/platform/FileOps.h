@@ -21,10 +21,89 @@ public:
     bool contains(quint64 dev, quint64 ino) const { return m_ids.count({dev, ino}) != 0; }
     void add(quint64 dev, quint64 ino) { m_ids.insert({dev, ino}); }
     size_t size() const { return m_ids.size(); }
+    // Whether every process's descriptors could be read when gathered (false for an ordinary
+    // user when other users' processes run). An empty set made by hand counts as incomplete.
+    bool complete() const { return m_complete; }
+    // Takes the set as complete: for a caller that knows the processes it could not read
+    // hold nothing it will delete (a test, a benchmark).
+    void assumeComplete() { m_complete = true; }
 
 private:
     std::set<FileId> m_ids;
+    bool m_complete = false;
 };
+
+// Opens of files in chosen folders, as the kernel reports them (inotify), for the time of a
+// deletion: with the folders watched before the open files are gathered, a file of a watched
+// folder that was opened after the gathering is known by its name without opening it.
+// Watches live as long as this object. Where a folder could not be watched in time (the
+// user's watch limit, a folder made later), the caller asks the kernel per file instead.
+class OpenWatch {
+public:
+    OpenWatch();
+    ~OpenWatch();
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+
+    // Watches the folder at the absolute `folder` (a link as its last component is not
+    // followed). To be called for every folder of a deletion before FilesInUse::gather().
+    void watchFolder(const QByteArray &folder);
+    // The watch of the open folder `dirfd` when it has been watched since watchFolder (by
+    // whatever path), otherwise -1.
+    int watchedSinceStart(int dirfd);
+    // Whether `name` in the folder of watch `wd` was opened since the watch began: 1 yes, 0 no,
+    // -1 when the watch cannot tell (events were lost, or the watch ended with its folder).
+    // Reads what the kernel has queued first.
+    int openedSince(int wd, const QByteArray &name);
+
+private:
+    void drain();
+    int m_fd = -1;
+    std::set<int> m_early;                      // watches made by watchFolder
+    std::set<std::pair<int, QByteArray>> m_opened; // (watch, name) seen opened
+    bool m_overflow = false;
+};
+
+// The folder that holds each of a series of absolute paths, opened without following a link
+// in any component and kept open while consecutive paths share it. At each move the folder's
+// path is looked up again: when it no longer names the folder held (moved away, replaced, a
+// link put in its place), the folder is opened anew from "/" and the new one is checked.
+class FolderCursor {
+public:
+    FolderCursor() = default;
+    ~FolderCursor();
+    FolderCursor(const FolderCursor &) = delete;
+    FolderCursor &operator=(const FolderCursor &) = delete;
+
+    // Moves to the folder of `path`; its last component is name(). False (errno set) as
+    // ParentHandle::open: a component missing, a link or not a folder (ENOENT), "..", or no
+    // last component (EINVAL).
+    bool moveTo(const QByteArray &path);
+    int fd() const { return m_fd; }
+    const QByteArray &name() const { return m_name; }
+    // The folder as looked up at the last move: its (device, inode), mode and owner.
+    FileId folderId() const { return m_id; }
+    quint32 folderMode() const { return m_mode; }
+    quint32 folderOwner() const { return m_uid; }
+    // Whether the last move opened the folder anew (rather than keeping the one held).
+    bool reopened() const { return m_reopened; }
+
+private:
+    void close();
+    bool stillHeld(); // whether the folder's path still names the folder held (mode and owner renewed)
+    int m_fd = -1;
+    QByteArray m_folder, m_name;
+    FileId m_id{0, 0};
+    quint32 m_mode = 0, m_uid = 0;
+    bool m_reopened = false;
+};
+
+// A write lease taken on the regular file `name` in `dirfd` for the time of its deletion: it
+// is granted only when no other descriptor or mapping of the file exists, and while it is
+// held another process's open waits for it to be given up. Returns the descriptor holding
+// the lease (closing it gives the lease up), or -1: then `inUse` says whether the file is
+// held elsewhere (false also where the kernel cannot say, as for HeldOpenElsewhere).
+int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse);
 
 // An open handle on the folder that holds a path's last component, reached without following
 // any link. Closes itself.

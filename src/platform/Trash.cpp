@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -156,10 +158,65 @@ struct FreedesktopTrash::Opened {
     }
 };
 
+// What a batch of moves keeps: the trashes opened and checked, and what moveToTrash asks of
+// the system before it picks one.
+struct FreedesktopTrash::Batch {
+    bool homeMade = false;   // $XDG_DATA_HOME made (or found) once
+    bool homeKnown = false;  // its device, asked once
+    dev_t homeDev = 0;
+    bool topsKnown = false;
+    std::vector<std::pair<QByteArray, dev_t>> tops; // the drives' top folders that exist, with their devices
+    std::unique_ptr<Opened> home;
+    std::map<QByteArray, std::unique_ptr<Opened>> volumes;
+};
+
 FreedesktopTrash::FreedesktopTrash(const QByteArray &dataHome, std::function<QList<QByteArray>()> topdirs)
     : m_dataHome(dataHome), m_topdirs(std::move(topdirs))
 {
     while (m_dataHome.size() > 1 && m_dataHome.endsWith('/')) m_dataHome.chop(1);
+}
+
+FreedesktopTrash::~FreedesktopTrash() = default;
+
+void FreedesktopTrash::beginBatch() { m_batch = std::make_unique<Batch>(); }
+
+void FreedesktopTrash::endBatch() { m_batch.reset(); }
+
+FreedesktopTrash::Opened *FreedesktopTrash::homeForMove(Opened &own)
+{
+    if (!m_batch) return openHome(own, true) ? &own : nullptr;
+    if (!m_batch->home) {
+        auto t = std::make_unique<Opened>();
+        if (!openHome(*t, true)) return nullptr; // asked again at the next move
+        m_batch->home = std::move(t);
+    }
+    return m_batch->home.get();
+}
+
+FreedesktopTrash::Opened *FreedesktopTrash::volumeForMove(const QByteArray &topdir, Opened &own)
+{
+    if (!m_batch) return openVolume(topdir, own, true) ? &own : nullptr;
+    auto it = m_batch->volumes.find(topdir);
+    if (it == m_batch->volumes.end()) {
+        auto t = std::make_unique<Opened>();
+        if (!openVolume(topdir, *t, true)) return nullptr;
+        it = m_batch->volumes.emplace(topdir, std::move(t)).first;
+    }
+    return it->second.get();
+}
+
+const QByteArray &FreedesktopTrash::deletionDate()
+{
+    const time_t now = ::time(nullptr);
+    if (now != m_dateSecond) {
+        struct tm local;
+        char text[32];
+        ::localtime_r(&now, &local);
+        const size_t n = ::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+        m_dateText = QByteArray(text, int(n));
+        m_dateSecond = now;
+    }
+    return m_dateText;
 }
 
 QByteArray FreedesktopTrash::EncodePath(const QByteArray &path) { return PercentEncodePath(path); }
@@ -253,38 +310,51 @@ bool FreedesktopTrash::moveToTrash(int dirfd, const QByteArray &name, const QByt
     if (outcome) *outcome = TrashOutcome{};
     struct stat st;
     if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    makePath(m_dataHome);
-    struct stat home;
-    const bool homeKnown = ::stat(m_dataHome.constData(), &home) == 0;
-    if (homeKnown && home.st_dev == st.st_dev) {
-        Opened t;
-        return openHome(t, true) && moveInto(t, dirfd, name, fullPath, false, outcome);
+    // Where the home trash lives and which drives there are: once per batch, else per move.
+    Batch local;
+    Batch &b = m_batch ? *m_batch : local;
+    if (!b.homeMade) {
+        makePath(m_dataHome);
+        b.homeMade = true;
+        struct stat home;
+        b.homeKnown = ::stat(m_dataHome.constData(), &home) == 0;
+        b.homeDev = home.st_dev;
+    }
+    if (b.homeKnown && b.homeDev == st.st_dev) {
+        Opened own;
+        Opened *t = homeForMove(own);
+        return t && moveInto(*t, dirfd, name, st, fullPath, false, outcome);
     }
 
     // Another volume: its own trash at its top folder, when it can host one.
+    if (!b.topsKnown) {
+        b.topsKnown = true;
+        for (const QByteArray &td : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
+            struct stat ts;
+            if (::stat(td.constData(), &ts) == 0) b.tops.push_back({td, ts.st_dev});
+        }
+    }
     QByteArray topdir;
-    for (const QByteArray &td : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
-        struct stat ts;
-        if (::stat(td.constData(), &ts) != 0 || ts.st_dev != st.st_dev) continue;
+    for (const auto &[td, dev] : b.tops) {
+        if (dev != st.st_dev) continue;
         if (fullPath.startsWith(td.endsWith('/') ? td : td + '/') && td.size() > topdir.size()) topdir = td;
     }
     if (!topdir.isEmpty() && !volumeCannotHost(topdir)) {
-        Opened t;
-        if (openVolume(topdir, t, true)) {
+        Opened own;
+        if (Opened *t = volumeForMove(topdir, own)) {
             const QByteArray top = topdir.endsWith('/') ? topdir : topdir + '/';
-            if (moveInto(t, dirfd, name, fullPath.mid(top.size()), false, outcome)) return true;
+            if (moveInto(*t, dirfd, name, st, fullPath.mid(top.size()), false, outcome)) return true;
         }
     }
     // Copy into the home trash, then delete the original.
-    Opened t;
-    return openHome(t, true) && moveInto(t, dirfd, name, fullPath, true, outcome);
+    Opened own;
+    Opened *t = homeForMove(own);
+    return t && moveInto(*t, dirfd, name, st, fullPath, true, outcome);
 }
 
-bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, const QByteArray &pathForInfo,
-                                bool copyAcross, TrashOutcome *outcome)
+bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, const struct stat &st,
+                                const QByteArray &pathForInfo, bool copyAcross, TrashOutcome *outcome)
 {
-    struct stat st;
-    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     // A copy is made only of what can then be deleted whole: otherwise every try would leave
     // one more copy while the original stays.
     if (copyAcross && !TreeRemovableAt(dirfd, name)) return false;
@@ -301,12 +371,10 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
         if (infoFd < 0 && errno != EEXIST) return false;
     }
     if (infoFd < 0) return false;
-    const QByteArray info = "[Trash Info]\nPath=" + EncodePath(pathForInfo) + "\nDeletionDate="
-                            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
-                            + "\n";
+    const QByteArray info = "[Trash Info]\nPath=" + EncodePath(pathForInfo) + "\nDeletionDate=" + deletionDate() + "\n";
     const bool written = writeAll(infoFd, info);
     struct stat infoSt;
-    const bool infoStat = ::fstat(infoFd, &infoSt) == 0;
+    const bool infoStat = S_ISDIR(st.st_mode) && ::fstat(infoFd, &infoSt) == 0; // for directorysizes
     const bool closed = ::close(infoFd) == 0;
     const auto dropInfo = [&] {
         SavedErrno keep;

@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QList>
 #include <functional>
+#include <memory>
+
+struct stat;
 
 namespace ruzadi {
 
@@ -32,6 +35,30 @@ public:
     virtual qint64 count() = 0;
     // Empties every trash.
     virtual void emptyAll() = 0;
+
+    // Between beginBatch() and endBatch(), what the moves learn of the trash folders (found,
+    // opened and checked) is kept for the moves that follow, as for the rows of one deletion.
+    // Not nested. A trash that keeps nothing ignores them.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+};
+
+// A batch of moves for the life of this object (nothing when `trash` is null).
+class TrashBatch {
+public:
+    explicit TrashBatch(TrashService *trash) : m_trash(trash)
+    {
+        if (m_trash) m_trash->beginBatch();
+    }
+    ~TrashBatch()
+    {
+        if (m_trash) m_trash->endBatch();
+    }
+    TrashBatch(const TrashBatch &) = delete;
+    TrashBatch &operator=(const TrashBatch &) = delete;
+
+private:
+    TrashService *m_trash;
 };
 
 class FreedesktopTrash : public TrashService {
@@ -39,11 +66,16 @@ public:
     // `dataHome`: $XDG_DATA_HOME. `topdirs`: the mount points of the listed drives, asked
     // each time (volume trashes live there).
     FreedesktopTrash(const QByteArray &dataHome, std::function<QList<QByteArray>()> topdirs);
+    ~FreedesktopTrash() override;
 
     bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &fullPath,
                      TrashOutcome *outcome = nullptr) override;
     qint64 count() override;
     void emptyAll() override;
+    // In a batch, the home trash and each volume's trash are opened and checked at their first
+    // use and held open; $XDG_DATA_HOME's device and the drives' top folders are asked once.
+    void beginBatch() override;
+    void endBatch() override;
 
     QByteArray homeTrash() const { return m_dataHome + "/Trash"; }
 
@@ -59,15 +91,25 @@ public:
 
 private:
     struct Opened;
+    struct Batch;
     bool openHome(Opened &t, bool create) const;
     bool openVolume(const QByteArray &topdir, Opened &t, bool create) const;
     // Every trash usable now, opened.
     void forEachTrash(const std::function<void(Opened &)> &fn) const;
-    bool moveInto(Opened &t, int dirfd, const QByteArray &name, const QByteArray &pathForInfo, bool copyAcross,
-                  TrashOutcome *outcome);
+    bool moveInto(Opened &t, int dirfd, const QByteArray &name, const struct stat &st, const QByteArray &pathForInfo,
+                  bool copyAcross, TrashOutcome *outcome);
+    // The home trash, opened (and made) for a move: the batch's when one runs, else `own`.
+    Opened *homeForMove(Opened &own);
+    // The volume trash at `topdir` for a move, likewise.
+    Opened *volumeForMove(const QByteArray &topdir, Opened &own);
+    // The text of DeletionDate= for now, made anew only when the second changes.
+    const QByteArray &deletionDate();
 
     QByteArray m_dataHome;
     std::function<QList<QByteArray>()> m_topdirs;
+    std::unique_ptr<Batch> m_batch;
+    qint64 m_dateSecond = -1;
+    QByteArray m_dateText;
 };
 
 } // namespace ruzadi

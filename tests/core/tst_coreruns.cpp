@@ -12,6 +12,7 @@
 #include "support/Fakes.h"
 #include "support/TestDir.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -206,6 +207,7 @@ private slots:
         QCOMPARE(r.deleted, 2);
         QVERIFY(!r.stopped);
         QCOMPARE(r.failure, (std::vector<int>{0, 0, ENOENT, EBUSY, 0}));
+        QCOMPARE(r.gone, (std::vector<char>{1, 1, 0, 0, 1}));
         QCOMPARE(calls, (QList<int>{10, 11, 12, 13, 24}));
         QVERIFY(exists(d.filePathBytes("replaced.tmp")) && exists(d.filePathBytes("busy.tmp")));
         QCOMPARE(DeletionFailureTextId(r.failure[3]), 277);
@@ -219,6 +221,34 @@ private slots:
         QVERIFY(s.stopped);
         QCOMPARE(s.deleted, 1);
         QVERIFY(exists(d.filePathBytes("e.tmp")));
+    }
+
+    // A file opened while the deletion runs (after the open files were gathered) stays, with
+    // EBUSY. The rows alternate between two folders, so that the folder held open changes at
+    // every row; a folder that vanished before its turn makes its rows missing, not failed.
+    void fileOpenedDuringTheDeletionStays()
+    {
+        TestDir d;
+        for (const char *f : {"x/1.tmp", "y/2.tmp", "x/3.tmp", "y/late.tmp", "x/5.tmp", "z/6.tmp"}) d.add(f, "data");
+        std::vector<ListedFile> files;
+        for (const char *f : {"x/1.tmp", "y/2.tmp", "x/3.tmp", "y/late.tmp", "x/5.tmp", "z/6.tmp"})
+            files.push_back({d.filePathBytes(f), idOf(d.filePathBytes(f))});
+        QProcess holder;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            if (row == 0) {
+                holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", d.filePath("y/late.tmp")});
+                holder.waitForStarted();
+                holder.waitForReadyRead();
+                QDir(d.filePath("z")).removeRecursively();
+            }
+            return false;
+        });
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(r.failure, (std::vector<int>{0, 0, 0, EBUSY, 0, 0}));
+        QCOMPARE(r.gone, (std::vector<char>{1, 1, 1, 0, 1, 1}));
+        QCOMPARE(r.deleted, 4);
+        QVERIFY(exists(d.filePathBytes("y/late.tmp")));
     }
 
     void subfoldersOfAFolderRow()

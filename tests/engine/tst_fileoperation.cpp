@@ -138,6 +138,102 @@ private slots:
         QVERIFY(exists(d.filePathBytes("work-old/x.tmp")));
     }
 
+    // Paths of one folder are deleted relative to the folder held open from the first of them.
+    // When the folder, or a folder above it, is moved away and something else put at its path
+    // between two rows, the next row is looked up anew: nothing in the moved folder is deleted
+    // through the old handle, and a link put in the path leads nowhere.
+    void heldFolderReplacedBetweenRows_data()
+    {
+        QTest::addColumn<QByteArray>("moved");       // what is moved away after the first row
+        QTest::addColumn<QByteArray>("replacement"); // what is put at its place
+        QTest::addColumn<bool>("checked");           // rows carry the listed identity
+        QTest::addColumn<bool>("newFileDeleted");    // the file now at the path goes
+        for (const char *moved : {"top/work", "top"}) {
+            const QByteArray m(moved);
+            QTest::newRow(m + ", link, checked") << m << QByteArray("link") << true << false;
+            QTest::newRow(m + ", link, unchecked") << m << QByteArray("link") << false << false;
+            QTest::newRow(m + ", new folder, checked") << m << QByteArray("folder") << true << false;
+            QTest::newRow(m + ", new folder, unchecked") << m << QByteArray("folder") << false << true;
+        }
+    }
+    void heldFolderReplacedBetweenRows()
+    {
+        QFETCH(QByteArray, moved);
+        QFETCH(QByteArray, replacement);
+        QFETCH(bool, checked);
+        QFETCH(bool, newFileDeleted);
+        TestDir d;
+        d.add("top/work/a.tmp", "first");
+        d.add("top/work/b.tmp", "listed");
+        d.add("precious/top/work/b.tmp", "must survive"); // what a link at either level leads to
+        const FileId a = idOf(d.filePathBytes("top/work/a.tmp")), b = idOf(d.filePathBytes("top/work/b.tmp"));
+        FileDeleter deleter(kDeleteForGood, FileOpEnv{});
+        QCOMPARE(deleter.remove(d.filePathBytes("top/work/a.tmp"), checked ? &a : nullptr), FileDeleter::Result::Deleted);
+
+        QVERIFY(::rename(d.filePathBytes(moved).constData(), d.filePathBytes("moved-away").constData()) == 0);
+        const QByteArray inMoved = d.filePathBytes(moved == "top" ? "moved-away/work/b.tmp" : "moved-away/b.tmp");
+        if (replacement == "link") {
+            QVERIFY(d.symlink(d.filePathBytes("precious/" + moved), moved));
+        } else {
+            QVERIFY(d.add("top/work/b.tmp", "someone else's"));
+        }
+        const FileDeleter::Result r = deleter.remove(d.filePathBytes("top/work/b.tmp"), checked ? &b : nullptr);
+        const int err = errno;
+        QCOMPARE(r == FileDeleter::Result::Deleted, newFileDeleted);
+        QCOMPARE(readAll(inMoved), QByteArray("listed")); // never through the old handle
+        QCOMPARE(readAll(d.filePathBytes("precious/top/work/b.tmp")), QByteArray("must survive"));
+        if (replacement == "folder") QCOMPARE(exists(d.filePathBytes("top/work/b.tmp")), !newFileDeleted);
+        if (replacement == "link" || checked) QCOMPARE(err, ENOENT);
+
+        // Back to a folder met before, then to another: each is looked up again.
+        d.add("other/c.tmp");
+        d.add("elsewhere/d.tmp");
+        QCOMPARE(deleter.remove(d.filePathBytes("other/c.tmp")), FileDeleter::Result::Deleted);
+        QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Deleted);
+        QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Missing);
+    }
+
+    // A file opened after the open files were gathered stays: in a folder watched from before
+    // the gathering the watch saw the open; in a folder that was not, the kernel's lease
+    // answers. Free files beside them go.
+    void fileOpenedAfterTheGatheringStays_data()
+    {
+        QTest::addColumn<bool>("watchedEarly");
+        QTest::addColumn<bool>("completeSet"); // the gathering saw every process
+        QTest::newRow("watched, every process seen") << true << true;
+        QTest::newRow("watched, some processes unreadable") << true << false;
+        QTest::newRow("not watched in time") << false << true;
+    }
+    void fileOpenedAfterTheGatheringStays()
+    {
+        QFETCH(bool, watchedEarly);
+        QFETCH(bool, completeSet);
+        TestDir d;
+        d.add("f/late.tmp", "opened later");
+        d.add("f/free.tmp", "free");
+        d.add("f/free2.tmp", "free");
+        OpenWatch watch;
+        if (watchedEarly) watch.watchFolder(d.filePathBytes("f"));
+        FilesInUse inUse; // made by hand: incomplete, as an ordinary user's gathering
+        if (completeSet) {
+            inUse = FilesInUse::gather();
+            inUse.assumeComplete();
+        }
+        FileOpEnv env;
+        env.inUse = &inUse;
+        env.openWatch = &watch;
+        FileDeleter deleter(kDeleteForGood, env);
+        QCOMPARE(deleter.remove(d.filePathBytes("f/free.tmp")), FileDeleter::Result::Deleted);
+        Holder h;
+        QVERIFY(h.start(d.filePathBytes("f/late.tmp")));
+        const FileDeleter::Result r = deleter.remove(d.filePathBytes("f/late.tmp"));
+        const int err = errno;
+        QCOMPARE(r, FileDeleter::Result::Refused);
+        QCOMPARE(err, EBUSY);
+        QVERIFY(exists(d.filePathBytes("f/late.tmp")));
+        QCOMPARE(deleter.remove(d.filePathBytes("f/free2.tmp")), FileDeleter::Result::Deleted);
+    }
+
     void fileInUseStays()
     {
         TestDir d;

@@ -180,6 +180,42 @@ private slots:
         QVERIFY(readAll(t + "/info/" + stored + ".trashinfo").contains("\nPath=" + d.filePathBytes(name) + "\n"));
     }
 
+    // In a batch the home trash is found and checked once and then held open: later moves go
+    // into the folders checked then, even when a link to another folder has meanwhile been put
+    // at the trash's path; names still never collide. Outside a batch each move checks again
+    // and refuses the link.
+    void batchKeepsTheTrashItChecked()
+    {
+        TestDir home, d, elsewhere;
+        d.add("a.tmp", "1");
+        d.add("sub/a.tmp", "2");
+        d.add("b.tmp", "3");
+        d.add("c.tmp", "4");
+        const QByteArray e = elsewhere.pathBytes();
+        QVERIFY(makeDirs(e + "/files") && makeDirs(e + "/info"));
+        const auto elsewhereBefore = Snapshot(e);
+        FreedesktopTrash trash(home.pathBytes(), {});
+        const QByteArray t = home.pathBytes() + "/Trash", old = home.pathBytes() + "/Trash-old";
+        {
+            const TrashBatch batch(&trash);
+            QVERIFY(trashIt(trash, d.filePathBytes("a.tmp")));
+            QVERIFY(trashIt(trash, d.filePathBytes("sub/a.tmp")));
+            QVERIFY(::rename(t.constData(), old.constData()) == 0);
+            QVERIFY(::symlink(e.constData(), t.constData()) == 0);
+            QVERIFY(trashIt(trash, d.filePathBytes("b.tmp")));
+        }
+        QCOMPARE(Snapshot(e), elsewhereBefore);
+        QCOMPARE(readAll(old + "/files/a.tmp"), QByteArray("1"));
+        QCOMPARE(readAll(old + "/files/a.tmp.2"), QByteArray("2"));
+        QVERIFY(readAll(old + "/info/a.tmp.2.trashinfo").contains("\nPath=" + d.filePathBytes("sub/a.tmp") + "\n"));
+        QCOMPARE(readAll(old + "/files/b.tmp"), QByteArray("3"));
+        QVERIFY(exists(old + "/info/b.tmp.trashinfo"));
+
+        QVERIFY(!trashIt(trash, d.filePathBytes("c.tmp")));
+        QVERIFY(exists(d.filePathBytes("c.tmp")));
+        QCOMPARE(Snapshot(e), elsewhereBefore);
+    }
+
     // Paths go into Path= as percent-encoded bytes; the real tools show them and put them back.
     void realToolsReadOurNames_data()
     {
