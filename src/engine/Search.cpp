@@ -324,11 +324,19 @@ public:
     // Matching side: the next batch (empty when the reading is over).
     void take(std::vector<Step> &out)
     {
-        out.clear();
         std::unique_lock<std::mutex> lock(m_mutex);
+        // What was matched goes back to the reader to be freed there: memory is given back
+        // in the thread that took it, so the two threads never wait on each other's heap.
+        if (m_spent.empty()) m_spent.swap(out);
+        else {
+            for (Step &x : out) m_spent.push_back(std::move(x));
+            out.clear();
+        }
+        ++m_takerWaiting;
         m_cv.wait(lock, [&] { return !m_shared.empty() || m_done; });
+        --m_takerWaiting;
         out.swap(m_shared);
-        m_cv.notify_all(); // room for the reader
+        if (m_readerWaiting) m_cv.notify_all(); // room for the reader
     }
     // Matching side: the walk is over; the reader gives up at its next step.
     void abandon()
@@ -355,21 +363,28 @@ private:
     {
         if (m_local.empty()) return;
         m_localFolders = 0;
+        std::vector<Step> spent; // freed here, after the lock is given up
         std::unique_lock<std::mutex> lock(m_mutex);
+        spent.swap(m_spent);
+        ++m_readerWaiting;
         m_cv.wait(lock, [&] { return m_shared.size() < kAhead || m_abandoned; });
+        --m_readerWaiting;
         m_abandonedSeen = m_abandoned;
         if (m_shared.empty()) m_shared.swap(m_local);
         else {
             for (Step &x : m_local) m_shared.push_back(std::move(x));
             m_local.clear();
         }
-        m_cv.notify_all();
+        if (m_takerWaiting) m_cv.notify_all();
+        lock.unlock();
     }
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<Step> m_shared; // published, not yet taken
     bool m_done = false, m_abandoned = false;
+    int m_takerWaiting = 0, m_readerWaiting = 0; // who sleeps on m_cv: only they are woken
     std::vector<Step> m_local;   // the reader's own, not yet published
+    std::vector<Step> m_spent;   // matched, to be freed by the reader
     size_t m_localFolders = 0;   // listed folders among them
     bool m_abandonedSeen = false; // the reader's copy of m_abandoned
 };
