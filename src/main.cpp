@@ -1,11 +1,42 @@
 #include "cli/CliMain.h"
 #include "cli/CommandLine.h"
-#include "startup/Start.h"
+#include "resources/Strings.h"
 
 #include <QStringList>
 
 #include <cstdio>
+#include <dlfcn.h>
+#include <string>
 #include <unistd.h>
+
+namespace {
+
+// The window lives in ruzadi-window.so: beside the program (a build folder, a copied program),
+// else where an installed copy keeps it. Returns its exit code, or 1 when it cannot be loaded.
+int runWindow(int argc, char **argv)
+{
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string();
+    dir = dir.substr(0, dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+    std::string why;
+    for (const std::string &module : {dir + "/ruzadi-window.so", dir + "/" RUZADI_MODULE_FROM_PROGRAM "/ruzadi-window.so"}) {
+        if (::access(module.c_str(), R_OK) != 0) continue;
+        void *handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            why = ::dlerror();
+            continue;
+        }
+        using Entry = int (*)(int, char **);
+        if (auto entry = reinterpret_cast<Entry>(::dlsym(handle, "ruzadi_window_main"))) return entry(argc, argv);
+        why = module + ": no entry";
+    }
+    if (why.empty()) why = dir + "/ruzadi-window.so";
+    std::fprintf(stderr, "ruzadi: %s%s\n", ruzadi::Str(931).toUtf8().constData(), why.c_str());
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,5 +54,5 @@ int main(int argc, char **argv)
         std::fputs(answer.text.toLocal8Bit().constData(), answer.toStdErr ? stderr : stdout);
         return answer.exitCode;
     }
-    return ruzadi::Main(argc, argv);
+    return runWindow(argc, argv);
 }

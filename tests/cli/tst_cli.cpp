@@ -288,6 +288,34 @@ private slots:
         QCOMPARE(exists(t.filePathBytes("junk/empty")), !subfolders);
     }
 
+    // The command line needs nothing but the program; the window is a module beside it (or
+    // installed), and without it the program says so instead of failing silently.
+    void theCommandLineRunsWithoutTheWindowModule()
+    {
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("alone/"));
+        QVERIFY(t.add("junk/a.tmp", "1"));
+        const QString program = t.filePath("alone/ruzadi");
+        QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        QProcess p;
+        p.setProcessEnvironment(u.env());
+        p.start(program, {"--list", "--folders", "--config", ini});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(p.readAllStandardOutput().contains(t.filePathBytes("junk/a.tmp")));
+        QProcessEnvironment env = u.env();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(Str(931)));
+    }
+
     // Progress (folders, files, bytes) goes to standard error only when it is a terminal.
     void progressOnlyOnATerminal()
     {

@@ -11,6 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/ruzadi
+  lib/ruzadi/ruzadi-window.so
   share/ruzadi/help.html
   share/applications/org.ruzadi.Ruzadi.desktop
   share/metainfo/org.ruzadi.Ruzadi.metainfo.xml
@@ -58,6 +59,15 @@ fi
 # 3. The installed program answers without a window.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/ruzadi" --version | grep -q '^Ruzadi ' \
   || fail "the installed program does not tell its version"
+
+# The installed program finds its window module: the window runs until it is stopped.
+mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
+status=0
+timeout 5 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen HOME="$work/home" \
+  XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime" "$root/bin/ruzadi" \
+  >"$work/window.out" 2>&1 || status=$?
+[ "$status" = 124 ] || fail "the installed window did not run (status $status): $(cat "$work/window.out")"
 
 # 4. The Debian package.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null) || fail "cpack failed"

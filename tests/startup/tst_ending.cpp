@@ -56,6 +56,7 @@ private slots:
         const QString program = d.filePath("prog/ruzadi");
         QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::copy(QStringLiteral(RUZADI_WINDOW_MODULE), d.filePath("prog/ruzadi-window.so")));
         // Settings the window changes as it reads them: 0.6 is read as 1, "false" as False.
         const QString ini = d.filePath("prog/KVConfig.ini");
         {
