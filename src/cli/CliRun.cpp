@@ -12,7 +12,6 @@
 #include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
 #include "platform/SpecialPaths.h"
-#include "startup/GeneralUse.h"
 #include "platform/Trash.h"
 #include "resources/Strings.h"
 #include "settings/Config.h"
@@ -464,7 +463,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             ++failed;
             say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(host.files[i].path) + QStringLiteral(": ")
                              + Str(DeletionFailureTextId(report.failure[i])));
-        } else if (GetPathKind(host.files[i].path) <= 0) {
+        } else if (i < report.gone.size() && report.gone[i]) {
             const QByteArray row = host.rowText(i);
             std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
         }
