@@ -351,33 +351,6 @@ int deleteBench(frmMain &w, int argc, char **argv)
             return secs;
         };
     };
-    // DeleteListedFiles' own steps, with the gathered open files taken as complete: where the
-    // gathering sees every process, the folders' watch stands for the kernel's lease per file.
-    const auto watched = [&](int flags) {
-        return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
-            QElapsedTimer t;
-            t.start();
-            OpenWatch openWatch;
-            QByteArray last;
-            for (const FoundFile &f : rows) {
-                if (f.folder == last) continue;
-                last = f.folder;
-                openWatch.watchFolder(f.folder.chopped(1));
-            }
-            FilesInUse inUse = FilesInUse::gather();
-            inUse.assumeComplete();
-            const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-            const FileOpEnv fenv{system.trash, &inUse, &packages, nullptr, &openWatch};
-            const TrashBatch batch(system.trash);
-            FileDeleter deleter(flags, fenv);
-            int deleted = 0;
-            for (const FoundFile &f : rows)
-                deleted += deleter.remove(f.folder + f.name, &f.id) == FileDeleter::Result::Deleted;
-            const double secs = t.nsecsElapsed() / 1e9;
-            if (deleted != int(rows.size())) std::fprintf(stderr, "FileDeleter: %d of %zu deleted\n", deleted, rows.size());
-            return secs;
-        };
-    };
     const auto process = [&](const QString &program, const QStringList &args, bool fromList) {
         return [&, program, args, fromList](const QByteArray &root, const std::vector<FoundFile> &, const QString &list) {
             QStringList a = args;
@@ -389,14 +362,12 @@ int deleteBench(frmMain &w, int argc, char **argv)
     if (forGood) {
         contenders.push_back({"window, for good", false, window(kDeleteForGood)});
         contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
-        contenders.push_back({"the same, watch instead of lease", false, watched(kDeleteForGood)});
         contenders.push_back({"find -delete", false, process("find", {"{}", "-type", "f", "-delete"}, false)});
         contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
     }
     if (toTrash) {
         contenders.push_back({"window, to the trash", true, window(kDeleteToTrash)});
         contenders.push_back({"DeleteListedFiles, to the trash", true, core(kDeleteToTrash)});
-        contenders.push_back({"the same to the trash, watch instead of lease", true, watched(kDeleteToTrash)});
         contenders.push_back({"trash-put (xargs -0)", true, process("xargs", {"-0", "trash-put"}, true)});
         if (withGio) contenders.push_back({"gio trash (xargs -0)", true, process("xargs", {"-0", "gio", "trash"}, true)});
     }

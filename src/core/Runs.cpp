@@ -160,33 +160,15 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     DeletionReport report;
     report.failure.assign(files.size(), 0);
     report.gone.assign(files.size(), 0);
-    // The rows' folders are watched before the open files are gathered: what is opened in
-    // them from then on is seen without opening each file.
-    OpenWatch watch;
-    {
-        QSet<QByteArray> watched;
-        QByteArray last;
-        for (const ListedFile &f : files) {
-            const qsizetype slash = f.path.lastIndexOf('/');
-            if (slash < 0 || slash + 1 == f.path.size()) continue;
-            const QByteArray folder = slash == 0 ? QByteArrayLiteral("/") : f.path.left(slash);
-            if (folder == last) continue;
-            last = folder;
-            if (!watched.contains(folder)) {
-                watched.insert(folder);
-                watch.watchFolder(folder);
-            }
-        }
-    }
     const FilesInUse inUse = FilesInUse::gather();
     const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-    const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed, &watch};
+    const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed};
     const TrashBatch trashBatch(system.trash);
     FileDeleter deleter(flags, env);
     for (size_t r = 0; r < files.size(); ++r) {
         const ListedFile &f = files[r];
         if (f.path.isEmpty() || f.path.endsWith('/')) {
-            report.gone[r] = 1; // names no file
+            report.failure[r] = EINVAL; // names no file: neither deleted nor gone
         } else {
             const bool known = f.id.first != 0 || f.id.second != 0;
             switch (deleter.remove(f.path, known ? &f.id : nullptr)) {
@@ -199,9 +181,12 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
                 break;
             case FileDeleter::Result::Refused: {
                 const int err = errno ? errno : EIO;
-                // A folder on the way that is gone is a missing file too.
-                if (GetPathKind(f.path) > 0) report.failure[r] = err;
-                else report.gone[r] = 1;
+                // A folder on the way that is gone is a missing file too; any other reason the
+                // path cannot be looked up (no permission, an I/O error) is a failure.
+                DirEntry e;
+                int lookup = 0;
+                if (!StatPath(f.path, e, &lookup) && (lookup == ENOENT || lookup == ENOTDIR)) report.gone[r] = 1;
+                else report.failure[r] = err;
                 break;
             }
             }

@@ -105,10 +105,12 @@ struct DeletionReport {
 
 // Deletes the listed files in order with the flags; after each row `progress(done, row)` is
 // called and may stop the deletion by returning true. Rows whose file is missing are passed
-// over. Open files are gathered, the package database read and the trash folders checked
-// once, not per row; the folders of the rows are watched for opens from before the gathering
-// on, so that a file opened during the deletion stays too. Rows of one folder that come one
-// after another are deleted relative to that folder, held open.
+// over (ENOENT or ENOTDIR on the way); any other reason a row cannot be looked up is its
+// failure, and a row that names no file (empty, or ending in "/") fails with EINVAL. Open
+// files are gathered, the package database read and the trash folders checked once, not per
+// row; each regular file is also asked of the kernel with a write lease (which answers for
+// holders /proc does not show). Rows of one folder that come one after another are deleted
+// relative to that folder, held open.
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,
                                  const std::function<bool(int done, int row)> &progress);
 

@@ -31,15 +31,12 @@ FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *
         return Result::Refused;
     };
     if (source.isEmpty()) return refuse(EINVAL);
-    if (!m_folder.moveTo(source)) {
-        m_watch = -1;
-        return Result::Refused;
-    }
+    if (!m_folder.moveTo(source)) return Result::Refused;
     const int dir = m_folder.fd();
     const QByteArray &name = m_folder.name();
-    if (m_folder.reopened()) m_watch = m_env.openWatch ? m_env.openWatch->watchedSinceStart(dir) : -1;
     struct stat st;
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Result::Missing;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Refused;
     if (expected && (quint64(st.st_dev) != expected->first || quint64(st.st_ino) != expected->second))
         return refuse(ENOENT); // the listed file is gone; something else stands there now
     QByteArray full = source;
@@ -48,8 +45,8 @@ FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *
     if ((m_folder.folderMode() & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
 
     // In use: held open or mapped when the deletion began, a socket, or (for a regular file)
-    // opened since, as the watch of its folder saw or the kernel's lease answers. The lease,
-    // when taken, is held until the file is gone.
+    // held by anyone now, as the kernel's write lease answers for every holder, those that
+    // cannot be seen in /proc included. The lease is held until the file is gone.
     int lease = -1;
     if (m_env.inUse) {
         if (S_ISDIR(st.st_mode)) {
@@ -58,12 +55,13 @@ FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *
             if (m_env.inUse->contains(quint64(st.st_dev), quint64(st.st_ino)) || S_ISSOCK(st.st_mode))
                 return refuse(EBUSY);
             if (S_ISREG(st.st_mode)) {
-                const int seen = m_watch >= 0 && m_env.inUse->complete() ? m_env.openWatch->openedSince(m_watch, name) : -1;
-                if (seen == 1) return refuse(EBUSY);
-                if (seen < 0) {
-                    bool held = false;
-                    lease = LeaseForDeletion(dir, name, &held);
-                    if (held) return refuse(EBUSY);
+                bool held = false;
+                lease = LeaseForDeletion(dir, name, &held);
+                if (held) return refuse(EBUSY);
+                struct stat leased;
+                if (lease >= 0 && (::fstat(lease, &leased) != 0 || leased.st_dev != st.st_dev || leased.st_ino != st.st_ino)) {
+                    ::close(lease); // the name was given to another file since it was looked at
+                    return refuse(ENOENT);
                 }
             }
         }

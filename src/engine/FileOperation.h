@@ -7,7 +7,6 @@
 
 namespace ruzadi {
 
-class OpenWatch;
 class PackageFiles;
 class TrashService;
 
@@ -29,11 +28,6 @@ struct FileOpEnv {
     const FilesInUse *inUse = nullptr;  // files that must not be deleted
     const PackageFiles *packages = nullptr; // the package manager's files and folders
     std::vector<PartlyTrashed> *partlyTrashed = nullptr; // collects such folders when given
-    // The opens in the deletion's folders since before `inUse` was gathered. With it, and with
-    // `inUse` complete (every process read), a regular file of a watched folder is known to be
-    // free without opening it; otherwise, or where the watch cannot tell, each regular file is
-    // asked of the kernel with a write lease, held until the file is gone.
-    OpenWatch *openWatch = nullptr;
 };
 
 // Deletes the file or folder `source` (an absolute path): into the trash when `flags` holds
@@ -60,7 +54,7 @@ public:
 
     enum class Result {
         Deleted,
-        Missing, // nothing is there by that name in its folder (errno of the look-up kept)
+        Missing, // nothing is there by that name in its folder (ENOENT or ENOTDIR)
         Refused, // not deleted: errno says why, as ShellFileOperation's
     };
     // Deletes the absolute `path` (the file or folder that is `expected`, when given).
@@ -68,7 +62,6 @@ public:
 
 private:
     FolderCursor m_folder;
-    int m_watch = -1; // the open watch of the folder held, -1: the kernel is asked per file
     int m_flags;
     FileOpEnv m_env;
 };

@@ -11,7 +11,6 @@
 #include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/statvfs.h>
@@ -25,17 +24,13 @@ FilesInUse FilesInUse::gather()
     FilesInUse result;
     DIR *proc = ::opendir("/proc");
     if (!proc) return result;
-    result.m_complete = true;
     while (struct dirent *de = ::readdir(proc)) {
         const char *n = de->d_name;
         if (n[0] < '0' || n[0] > '9') continue;
         // Our own process counts too: what it holds open (its lock file) is in use.
         const QByteArray fdDir = QByteArray("/proc/") + n + "/fd";
         DIR *fds = ::opendir(fdDir.constData());
-        if (!fds) {
-            if (errno != ENOENT) result.m_complete = false; // not ours to read (ENOENT: it ended)
-            continue;
-        }
+        if (!fds) continue; // not ours to read, or it ended
         const int dfd = ::dirfd(fds);
         while (struct dirent *f = ::readdir(fds)) {
             if (f->d_name[0] == '.') continue;
@@ -59,8 +54,6 @@ FilesInUse FilesInUse::gather()
                 result.add(dev, quint64(ino));
             }
             ::fclose(maps);
-        } else if (errno != ENOENT) {
-            result.m_complete = false;
         }
     }
     ::closedir(proc);
@@ -121,62 +114,6 @@ bool ParentHandle::open(const QByteArray &pathIn)
     }
     fd = cur;
     return true;
-}
-
-OpenWatch::OpenWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-
-OpenWatch::~OpenWatch()
-{
-    if (m_fd >= 0) ::close(m_fd);
-}
-
-void OpenWatch::watchFolder(const QByteArray &folder)
-{
-    // Each watch holds its folder in the kernel's memory and counts against the user's limit,
-    // which other programs need too: past a bound, folders are left to the lease.
-    constexpr size_t kMostWatches = 16384;
-    if (m_fd < 0 || m_early.size() >= kMostWatches) return;
-    const int wd = ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_ONLYDIR | IN_DONT_FOLLOW);
-    if (wd >= 0) m_early.insert(wd);
-}
-
-int OpenWatch::watchedSinceStart(int dirfd)
-{
-    if (m_fd < 0 || m_early.empty()) return -1;
-    // The very folder held, named by its descriptor. A folder not watched yet gets a watch
-    // now, which tells nothing about the opens before it: such a folder answers -1.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(dirfd);
-    const int wd = ::inotify_add_watch(m_fd, self.constData(), IN_OPEN | IN_ONLYDIR | IN_MASK_ADD);
-    if (wd < 0) return -1;
-    drain(); // a watch that ended (its folder removed) is forgotten here
-    return m_early.count(wd) ? wd : -1;
-}
-
-int OpenWatch::openedSince(int wd, const QByteArray &name)
-{
-    drain();
-    if (m_overflow || m_early.count(wd) == 0) return -1;
-    return m_opened.count({wd, name}) != 0 ? 1 : 0;
-}
-
-void OpenWatch::drain()
-{
-    alignas(struct inotify_event) char buf[16384];
-    while (true) {
-        const ssize_t n = ::read(m_fd, buf, sizeof buf);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno != EAGAIN) m_overflow = true; // the watch cannot be trusted any more
-            return;
-        }
-        for (ssize_t off = 0; off < n;) {
-            const auto *ev = reinterpret_cast<const struct inotify_event *>(buf + off);
-            if (ev->mask & IN_Q_OVERFLOW) m_overflow = true;
-            if (ev->mask & IN_IGNORED) m_early.erase(ev->wd); // no more events come from it
-            if ((ev->mask & IN_OPEN) && ev->len > 0) m_opened.insert({ev->wd, QByteArray(ev->name)});
-            off += ssize_t(sizeof(struct inotify_event) + ev->len);
-        }
-    }
 }
 
 FolderCursor::~FolderCursor() { close(); }

@@ -21,47 +21,9 @@ public:
     bool contains(quint64 dev, quint64 ino) const { return m_ids.count({dev, ino}) != 0; }
     void add(quint64 dev, quint64 ino) { m_ids.insert({dev, ino}); }
     size_t size() const { return m_ids.size(); }
-    // Whether every process's descriptors could be read when gathered (false for an ordinary
-    // user when other users' processes run). An empty set made by hand counts as incomplete.
-    bool complete() const { return m_complete; }
-    // Takes the set as complete: for a caller that knows the processes it could not read
-    // hold nothing it will delete (a test, a benchmark).
-    void assumeComplete() { m_complete = true; }
 
 private:
     std::set<FileId> m_ids;
-    bool m_complete = false;
-};
-
-// Opens of files in chosen folders, as the kernel reports them (inotify), for the time of a
-// deletion: with the folders watched before the open files are gathered, a file of a watched
-// folder that was opened after the gathering is known by its name without opening it.
-// Watches live as long as this object. Where a folder could not be watched in time (the
-// user's watch limit, a folder made later), the caller asks the kernel per file instead.
-class OpenWatch {
-public:
-    OpenWatch();
-    ~OpenWatch();
-    OpenWatch(const OpenWatch &) = delete;
-    OpenWatch &operator=(const OpenWatch &) = delete;
-
-    // Watches the folder at the absolute `folder` (a link as its last component is not
-    // followed). To be called for every folder of a deletion before FilesInUse::gather().
-    void watchFolder(const QByteArray &folder);
-    // The watch of the open folder `dirfd` when it has been watched since watchFolder (by
-    // whatever path), otherwise -1.
-    int watchedSinceStart(int dirfd);
-    // Whether `name` in the folder of watch `wd` was opened since the watch began: 1 yes, 0 no,
-    // -1 when the watch cannot tell (events were lost, or the watch ended with its folder).
-    // Reads what the kernel has queued first.
-    int openedSince(int wd, const QByteArray &name);
-
-private:
-    void drain();
-    int m_fd = -1;
-    std::set<int> m_early;                      // watches made by watchFolder
-    std::set<std::pair<int, QByteArray>> m_opened; // (watch, name) seen opened
-    bool m_overflow = false;
 };
 
 // The folder that holds each of a series of absolute paths, opened without following a link

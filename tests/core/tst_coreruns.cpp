@@ -196,7 +196,9 @@ private slots:
                                             {d.filePathBytes("missing.tmp"), {0, 0}},
                                             {d.filePathBytes("replaced.tmp"), oldId},
                                             {d.filePathBytes("busy.tmp"), idOf(d.filePathBytes("busy.tmp"))},
-                                            {d.filePathBytes("b.tmp"), {0, 0}}};
+                                            {d.filePathBytes("b.tmp"), {0, 0}},
+                                            {d.filePathBytes("busy.tmp") + "/x.tmp", {0, 0}}, // a file on the way: missing
+                                            {d.filePathBytes("folder") + '/', {0, 0}}}; // names no file: a failure
         QList<int> calls;
         const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int done, int row) {
             calls << done * 10 + row;
@@ -206,9 +208,9 @@ private slots:
         holder.waitForFinished();
         QCOMPARE(r.deleted, 2);
         QVERIFY(!r.stopped);
-        QCOMPARE(r.failure, (std::vector<int>{0, 0, ENOENT, EBUSY, 0}));
-        QCOMPARE(r.gone, (std::vector<char>{1, 1, 0, 0, 1}));
-        QCOMPARE(calls, (QList<int>{10, 11, 12, 13, 24}));
+        QCOMPARE(r.failure, (std::vector<int>{0, 0, ENOENT, EBUSY, 0, 0, EINVAL}));
+        QCOMPARE(r.gone, (std::vector<char>{1, 1, 0, 0, 1, 1, 0}));
+        QCOMPARE(calls, (QList<int>{10, 11, 12, 13, 24, 25, 26}));
         QVERIFY(exists(d.filePathBytes("replaced.tmp")) && exists(d.filePathBytes("busy.tmp")));
         QCOMPARE(DeletionFailureTextId(r.failure[3]), 277);
         QCOMPARE(DeletionFailureTextId(EROFS), 910);

@@ -193,35 +193,18 @@ private slots:
         QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Missing);
     }
 
-    // A file opened after the open files were gathered stays: in a folder watched from before
-    // the gathering the watch saw the open; in a folder that was not, the kernel's lease
-    // answers. Free files beside them go.
-    void fileOpenedAfterTheGatheringStays_data()
-    {
-        QTest::addColumn<bool>("watchedEarly");
-        QTest::addColumn<bool>("completeSet"); // the gathering saw every process
-        QTest::newRow("watched, every process seen") << true << true;
-        QTest::newRow("watched, some processes unreadable") << true << false;
-        QTest::newRow("not watched in time") << false << true;
-    }
+    // A file opened after the open files were gathered stays: the kernel's lease answers for
+    // every holder at the moment of the deletion. Free files beside it, in the folder held
+    // open, go.
     void fileOpenedAfterTheGatheringStays()
     {
-        QFETCH(bool, watchedEarly);
-        QFETCH(bool, completeSet);
         TestDir d;
         d.add("f/late.tmp", "opened later");
         d.add("f/free.tmp", "free");
         d.add("f/free2.tmp", "free");
-        OpenWatch watch;
-        if (watchedEarly) watch.watchFolder(d.filePathBytes("f"));
-        FilesInUse inUse; // made by hand: incomplete, as an ordinary user's gathering
-        if (completeSet) {
-            inUse = FilesInUse::gather();
-            inUse.assumeComplete();
-        }
+        const FilesInUse inUse = FilesInUse::gather();
         FileOpEnv env;
         env.inUse = &inUse;
-        env.openWatch = &watch;
         FileDeleter deleter(kDeleteForGood, env);
         QCOMPARE(deleter.remove(d.filePathBytes("f/free.tmp")), FileDeleter::Result::Deleted);
         Holder h;
