@@ -5,7 +5,6 @@
 #include "core/Questions.h"
 #include "core/Runs.h"
 #include "engine/FileError.h"
-#include "engine/IECache.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
 #include "platform/FileOps.h"
@@ -186,20 +185,17 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
         return ExitSomeFailed;
     }
     if (r.mode == CommandLineRequest::Mode::List) return listing.complete ? ExitDone : ExitSomeFailed;
+    // --yes is the window's "Yes": the cookies go too, so the entries tried are the first ones.
     CliQuestions questions(r);
-    const int answer = questions.Ask(CacheCookiesQuestion());
-    if (answer == IDCANCEL) {
+    if (!Confirmed(questions, CacheCookiesQuestion())) {
         say(env.err, Str(927));
         return ExitNotConfirmed;
     }
-    const CacheDeletion deletion =
-        DeleteBrowserEntries(stores, entries, answer == IDYES, [&](int) { return stopped(env); });
+    const CacheDeletion deletion = DeleteBrowserEntries(stores, entries, true, [&](int) { return stopped(env); });
+    const size_t tried = size_t(deletion.deleted) + deletion.failed.size();
     size_t nextFailure = 0;
-    int tried = 0;
-    for (size_t i = 0; i < entries.size() && tried < deletion.deleted + int(deletion.failed.size()); ++i) {
+    for (size_t i = 0; i < tried; ++i) {
         const BrowserEntry &e = entries[i];
-        if (answer != IDYES && IsCookieUrl(e.url)) continue;
-        ++tried;
         if (nextFailure < deletion.failed.size() && deletion.failed[nextFailure] == i) {
             ++nextFailure;
             say(env.err, QStringLiteral("ruzadi: ") + e.url + QStringLiteral(": ") + Str(914));

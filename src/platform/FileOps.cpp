@@ -127,7 +127,6 @@ void FolderCursor::close()
 
 bool FolderCursor::moveTo(const QByteArray &pathIn)
 {
-    m_reopened = false;
     // The common case first: a plain name in the folder held, with nothing to copy or split.
     const qsizetype held = m_folder.size();
     if (m_fd >= 0 && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
@@ -191,8 +190,6 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
     m_name = std::move(name);
     m_id = {quint64(st.st_dev), quint64(st.st_ino)};
     m_mode = quint32(st.st_mode);
-    m_uid = quint32(st.st_uid);
-    m_reopened = true;
     return true;
 }
 
@@ -205,7 +202,6 @@ bool FolderCursor::stillHeld()
         || quint64(st.st_dev) != m_id.first || quint64(st.st_ino) != m_id.second)
         return false;
     m_mode = quint32(st.st_mode);
-    m_uid = quint32(st.st_uid);
     return true;
 }
 

@@ -43,21 +43,16 @@ public:
     bool moveTo(const QByteArray &path);
     int fd() const { return m_fd; }
     const QByteArray &name() const { return m_name; }
-    // The folder as looked up at the last move: its (device, inode), mode and owner.
-    FileId folderId() const { return m_id; }
+    // The folder's mode as looked up at the last move (S_ISVTX: a shared, sticky folder).
     quint32 folderMode() const { return m_mode; }
-    quint32 folderOwner() const { return m_uid; }
-    // Whether the last move opened the folder anew (rather than keeping the one held).
-    bool reopened() const { return m_reopened; }
 
 private:
     void close();
-    bool stillHeld(); // whether the folder's path still names the folder held (mode and owner renewed)
+    bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
     int m_fd = -1;
     QByteArray m_folder, m_name;
-    FileId m_id{0, 0};
-    quint32 m_mode = 0, m_uid = 0;
-    bool m_reopened = false;
+    FileId m_id{0, 0}; // the folder held
+    quint32 m_mode = 0;
 };
 
 // A write lease taken on the regular file `name` in `dirfd` for the time of its deletion: it
