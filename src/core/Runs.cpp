@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
