@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <dirent.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -205,9 +207,33 @@ bool FolderCursor::stillHeld()
     return true;
 }
 
+namespace {
+
+// When another process opens a leased file, the kernel tells the holder with SIGIO, whose
+// default action ends the process: a deletion would end the whole program the moment anyone
+// touched the file being deleted. The signal is ignored instead (unless someone handles it);
+// the opener then waits the few microseconds until the file is gone and the lease given up.
+void ignoreLeaseBreakSignal()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGIO, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
+            || current.sa_handler != SIG_DFL)
+            return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGIO, &ignore, nullptr);
+    });
+}
+
+} // namespace
+
 int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse)
 {
     *inUse = false;
+    ignoreLeaseBreakSignal();
     // O_NONBLOCK: a file under another's lease answers at once instead of waiting for it.
     const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -269,6 +295,7 @@ bool IsMountPointAt(int dirfd, const QByteArray &name)
 
 bool HeldOpenElsewhere(int dirfd, const QByteArray &name)
 {
+    ignoreLeaseBreakSignal();
     // O_NONBLOCK: a file under another's lease answers at once instead of waiting for it.
     const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno == EWOULDBLOCK; // leased by another process: in use

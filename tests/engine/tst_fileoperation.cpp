@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -215,6 +216,36 @@ private slots:
         QCOMPARE(err, EBUSY);
         QVERIFY(exists(d.filePathBytes("f/late.tmp")));
         QCOMPARE(deleter.remove(d.filePathBytes("f/free2.tmp")), FileDeleter::Result::Deleted);
+    }
+
+    // Another process opening the file while the deletion holds its lease makes the kernel
+    // signal the holder; that must not end the program (the signal's default action would).
+    void anOpenDuringTheLeaseLeavesTheProgramRunning()
+    {
+        TestDir d;
+        d.add("leased.tmp", "content");
+        const int dir = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(dir >= 0);
+        bool held = true;
+        const int lease = LeaseForDeletion(dir, "leased.tmp", &held);
+        QVERIFY(lease >= 0);
+        QVERIFY(!held);
+        const QByteArray path = d.filePathBytes("leased.tmp");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Without waiting: the open answers EWOULDBLOCK at once and the holder is signalled.
+            const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+            ::_exit(fd < 0 && errno == EWOULDBLOCK ? 0 : 1);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0); // the lease was there to be broken
+        ::usleep(20000);                  // a signal would have arrived by now
+        QCOMPARE(::unlinkat(dir, "leased.tmp", 0), 0);
+        ::close(lease);
+        ::close(dir);
     }
 
     void fileInUseStays()
