@@ -2,6 +2,9 @@
 //   bench_search gen DIR            make the deterministic tree (about 200,000 files in 20,000 folders)
 //   bench_search run DIR [ROUNDS]   the window's search (results list filled) against the floor walker
 //   bench_search engine DIR [ROUNDS] the search engine alone against the floor walker
+//   bench_search cold DIR [ROUNDS]  the window's search after dropping the page cache (root), with
+//                                   and without folders listed ahead, against the floor walker
+//                                   on one and on two threads
 //   bench_search rows [N]           time adding N rows to the results list, memory per row
 //   bench_search limit DIR [LIMITWALK] [ROUNDS]
 //                                   the search with the 25 built-in rows, and with the ten rows a
@@ -459,7 +462,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR [ROUNDS] | packages DIR [ROUNDS] | rows [N] | limit DIR [LIMITWALK] [ROUNDS] | window DRIVE [LIMITWALK] [ROUNDS] | delete DIR [N] [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR [ROUNDS] | packages DIR [ROUNDS] | rows [N] | limit DIR [LIMITWALK] [ROUNDS] | window DRIVE [LIMITWALK] [ROUNDS] | cold DIR [ROUNDS] | delete DIR [N] [ROUNDS]\n");
         return 2;
     }
     const QByteArray cmd = argv[1];
@@ -557,6 +560,66 @@ int main(int argc, char **argv)
         std::printf("limitwalk (process): median %.3f s; search, 25 patterns, list mode, results list: median %.3f s\n",
                     median(base), median(search));
         ratioLine("ratio search/limitwalk", ratio);
+        return 0;
+    }
+    if (cmd == "cold" && argc >= 3) {
+        // The window's search with its list, every run of every contender after the page cache
+        // was dropped (root only): with folders listed ahead by a third thread while reads
+        // wait on the disk (as shipped), and without, against the floor on one and two threads.
+        const QByteArray root = argv[2];
+        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 7;
+        const FloorWalker floor({});
+        if (!floor.ok()) return 1;
+        auto dropCaches = [] {
+            ::sync();
+            QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
+            return f.open(QIODevice::WriteOnly) && f.write("3\n") == 2;
+        };
+        if (!dropCaches()) {
+            std::fprintf(stderr, "cold: dropping the page cache needs root\n");
+            return 1;
+        }
+        QStringList patterns;
+        for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
+        auto search = [&](SearchContext::Prefetch prefetch) {
+            w.ScanSetting();
+            SearchContext ctx;
+            ctx.Patterns = patterns;
+            ctx.FixedProtectedNames = BaseFixedProtectedNames();
+            ctx.Folder = root;
+            ctx.PrefetchFolders = prefetch;
+            const FilesInUse none;
+            const FileOpEnv env{nullptr, &none};
+            WindowSearchHost host(w, env);
+            QElapsedTimer t;
+            t.start();
+            SearchFolderTree(ctx, host);
+            host.finish();
+            w.EnableAll();
+            return t.nsecsElapsed() / 1e9;
+        };
+        std::vector<double> two, one, ours, without, vsTwo, withoutVsTwo, vsOne, gain;
+        for (int r = 0; r < rounds; ++r) {
+            dropCaches();
+            two.push_back(floor.time(root, {QStringLiteral("-j"), QStringLiteral("2")}));
+            dropCaches();
+            ours.push_back(search(SearchContext::Prefetch::WhenSlow));
+            dropCaches();
+            one.push_back(floor.time(root));
+            dropCaches();
+            without.push_back(search(SearchContext::Prefetch::Never));
+            vsTwo.push_back(ours.back() / two.back());
+            withoutVsTwo.push_back(without.back() / two.back());
+            vsOne.push_back(ours.back() / one.back());
+            gain.push_back(ours.back() / without.back());
+        }
+        std::printf("cold, %d rounds, %d rows: limitwalk -j 2 %.3f s, limitwalk %.3f s, search %.3f s, search without "
+                    "folders listed ahead %.3f s (medians)\n",
+                    rounds, w.results()->size(), median(two), median(one), median(ours), median(without));
+        ratioLine("cold search / limitwalk -j 2", vsTwo);
+        ratioLine("cold search / limitwalk", vsOne);
+        ratioLine("cold search without folders listed ahead / limitwalk -j 2", withoutVsTwo);
+        ratioLine("cold search / the same without folders listed ahead", gain);
         return 0;
     }
     if (cmd == "engine" && argc >= 3) {

@@ -4,7 +4,11 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -169,18 +173,301 @@ public:
     virtual void leave() = 0;
 };
 
+constexpr int kMaxOpenDepth = 256; // below it, folders are opened by path
+
+// The rules about which sub-folders the walk enters, apart from the file system found there:
+// never the home trash, no trash folder at the top of a volume, no mount point, and in a
+// shared (sticky) folder only the user's own.
+struct EntryRules {
+    QByteArray homeTrash;
+    std::set<QByteArray> mountPoints;
+    quint32 user = 0;
+    // `sub` of the folder open as `fd` (at `depth`), whose path is `path`. `atVolumeTop` is -1
+    // until a trash name needs it, then whether that folder is the top of a volume.
+    bool mayEnter(int fd, const QByteArray &path, const QByteArray &sub, int depth, bool shared, int &atVolumeTop) const
+    {
+        if (path == homeTrash) return false;
+        if (IsTrashFolderName(sub)) {
+            // Trash folders live at the top of a volume; the walk reaches no other volume's top.
+            if (atVolumeTop < 0) atVolumeTop = depth == 0 && IsMountPointAt(fd, QByteArray()) ? 1 : 0;
+            if (atVolumeTop) return false;
+        }
+        if (mountPoints.count(path)) return false;
+        if (shared) {
+            struct stat st;
+            if (::fstatat(fd, sub.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != user) return false;
+        }
+        return true;
+    }
+};
+
+// Whether folder reads wait on the disk. Each slow read counts up, each quick one down: a
+// lone slow read (the thread was preempted, a huge folder) does not say so, a few close
+// together do, and a run of quick ones says the folders come from memory again. Told by
+// both threads that read folders.
+class ReadPace {
+public:
+    void note(std::chrono::steady_clock::duration took, size_t entries)
+    {
+        const long long micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+        // From memory a folder lists in a few microseconds plus a little per entry; from the
+        // disk every read waits for at least one block.
+        if (micros > kSlowMicros + (long long)(entries / 8)) {
+            if (m_score.load(std::memory_order_relaxed) < kMaxScore) m_score.fetch_add(kSlowWeight, std::memory_order_relaxed);
+        } else if (m_score.load(std::memory_order_relaxed) > 0) {
+            m_score.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+    bool slow() const { return m_score.load(std::memory_order_relaxed) >= 2 * kSlowWeight; }
+
+private:
+    static constexpr long long kSlowMicros = 150;
+    static constexpr int kSlowWeight = 8, kMaxScore = 64;
+    std::atomic<int> m_score{0};
+};
+
+// Where a folder stands in the walk: the listing index of each sub-folder taken from the start
+// folder down to it. Keys sort in the order the walk visits folders (depth first).
+using FolderKey = std::vector<quint32>;
+
+struct ListedFolder {
+    bool ok = false;
+    FlatListing listing;
+    int fd = -1; // the folder's descriptor when ok, owned by whoever takes it
+};
+
+// Lists, on a thread of its own, the folders the walk asked for, soonest needed first, so that
+// a second read waits on the disk beside the walk's own. Each listing is taken by the walk when
+// it gets to that folder (or read by the walk itself when nobody has started it). The
+// sub-folders of a folder listed here are asked for here too, under the same rules, while
+// reads are slow. At most kMaxListed listings (and their descriptors) wait to be taken.
+class FolderPrefetch {
+public:
+    FolderPrefetch(const EntryRules &rules, ReadPace &pace, bool always) : m_rules(rules), m_pace(pace), m_always(always) {}
+    ~FolderPrefetch() { stop(); }
+    FolderPrefetch(const FolderPrefetch &) = delete;
+    FolderPrefetch &operator=(const FolderPrefetch &) = delete;
+
+    // Whether sub-folders are to be asked for now.
+    bool wanted() const { return !m_broken && (m_always || m_pace.slow()); }
+
+    // Walk side: the sub-folders `subs` (listing index, name) of the folder `key`, open as `fd`
+    // at `base` (ends in "/") and `depth`, on the device `device`.
+    void request(const FolderKey &key, int fd, const QByteArray &base, int depth, quint64 device,
+                 const std::vector<std::pair<quint32, QByteArray>> &subs)
+    {
+        if (subs.empty() || !start()) return;
+        auto parent = std::make_shared<HeldFd>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+        if (parent->fd < 0) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_device = device;
+        addJobs(key, parent, base, depth, subs);
+        m_cv.notify_all();
+    }
+
+    // Walk side: the folder `key`, listed here (waiting while it is being listed): true. False
+    // when it was not asked for or not started: the walk lists it itself.
+    bool take(const FolderKey &key, ListedFolder &out)
+    {
+        if (!m_started) return false;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        auto it = m_jobs.find(key);
+        if (it == m_jobs.end()) return false;
+        if (it->second.state == Job::Waiting) {
+            m_jobs.erase(it);
+            return false;
+        }
+        m_cv.wait(lock, [&] { return it->second.state == Job::Listed; });
+        out = std::move(it->second.result);
+        m_jobs.erase(it);
+        --m_listed;
+        m_cv.notify_all(); // room for another listing
+        return true;
+    }
+
+    // Walk side: the folder `key` is not entered; neither is anything below it.
+    void drop(const FolderKey &key)
+    {
+        if (!m_started) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_jobs.lower_bound(key);
+        while (it != m_jobs.end() && it->first.size() >= key.size()
+               && std::equal(key.begin(), key.end(), it->first.begin())) {
+            if (it->second.state == Job::Reading) { // closed by the reading thread when done
+                it->second.dropped = true;
+                ++it;
+                continue;
+            }
+            if (it->second.state == Job::Listed) {
+                if (it->second.result.fd >= 0) ::close(it->second.result.fd);
+                --m_listed;
+            }
+            it = m_jobs.erase(it);
+        }
+        m_cv.notify_all();
+    }
+
+    // Ends the thread; every listing not taken is closed.
+    void stop()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_stop = true;
+                m_cv.notify_all();
+            }
+            m_thread.join();
+        }
+        for (auto &j : m_jobs)
+            if (j.second.state == Job::Listed && j.second.result.fd >= 0) ::close(j.second.result.fd);
+        m_jobs.clear();
+        m_listed = 0;
+    }
+
+private:
+    struct HeldFd {
+        explicit HeldFd(int f) : fd(f) {}
+        ~HeldFd()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+        const int fd;
+    };
+    struct Job {
+        std::shared_ptr<HeldFd> parent; // the folder it is listed in (a descriptor of its own)
+        QByteArray name;
+        QByteArray base; // its own path, ending in "/"
+        int depth = 0;
+        enum State : quint8 { Waiting, Reading, Listed } state = Waiting;
+        bool dropped = false;
+        ListedFolder result;
+    };
+    static constexpr size_t kMaxListed = 64;
+
+    bool start()
+    {
+        if (m_started) return true;
+        if (m_broken) return false;
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error &) {
+            m_broken = true;
+            return false;
+        }
+        m_started = true;
+        return true;
+    }
+
+    // Under the lock.
+    void addJobs(const FolderKey &key, const std::shared_ptr<HeldFd> &parent, const QByteArray &base, int depth,
+                 const std::vector<std::pair<quint32, QByteArray>> &subs)
+    {
+        for (const auto &sub : subs) {
+            FolderKey k = key;
+            k.push_back(sub.first);
+            Job j;
+            j.parent = parent;
+            j.name = sub.second;
+            j.base = base + sub.second + '/';
+            j.depth = depth + 1;
+            m_jobs.emplace(std::move(k), std::move(j));
+        }
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (true) {
+            auto next = m_jobs.end();
+            // The walk lists the first folder waiting itself when it gets there; this thread
+            // takes the one after it, so that two reads wait on the disk at once (the first
+            // only when no other waits).
+            m_cv.wait(lock, [&] {
+                if (m_stop) return true;
+                if (m_listed >= kMaxListed) return false;
+                next = m_jobs.end();
+                for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+                    if (it->second.state != Job::Waiting) continue;
+                    const bool first = next == m_jobs.end();
+                    next = it;
+                    if (!first) break;
+                }
+                return next != m_jobs.end();
+            });
+            if (m_stop) return;
+            const FolderKey key = next->first;
+            Job &job = next->second;
+            job.state = Job::Reading;
+            const std::shared_ptr<HeldFd> parent = job.parent;
+            const QByteArray name = job.name, base = job.base;
+            const int depth = job.depth;
+            const quint64 device = m_device;
+            lock.unlock();
+
+            ListedFolder got;
+            const auto t0 = std::chrono::steady_clock::now();
+            got.ok = ListDirectoryFlatAt(parent->fd, name.constData(), got.listing, got.fd, true);
+            m_pace.note(std::chrono::steady_clock::now() - t0, got.listing.entries.size());
+            // Its sub-folders, while reads are slow, on the same terms as the walk asks for them.
+            std::vector<std::pair<quint32, QByteArray>> subs;
+            std::shared_ptr<HeldFd> self;
+            if (got.ok && got.listing.device == device && depth < kMaxOpenDepth && wanted()) {
+                const bool shared = (got.listing.mode & S_ISVTX) != 0;
+                int atVolumeTop = 0; // below the start folder
+                for (size_t i = 0; i < got.listing.entries.size(); ++i) {
+                    if (got.listing.entries[i].kind != EntryKind::Directory) continue;
+                    const QByteArray sub = got.listing.name(i);
+                    if (m_rules.mayEnter(got.fd, base + sub, sub, depth, shared, atVolumeTop)) subs.emplace_back(quint32(i), sub);
+                }
+                if (!subs.empty()) self = std::make_shared<HeldFd>(::fcntl(got.fd, F_DUPFD_CLOEXEC, 0));
+            }
+
+            lock.lock();
+            auto it = m_jobs.find(key);
+            if (it == m_jobs.end() || it->second.dropped) {
+                if (got.fd >= 0) ::close(got.fd);
+                if (it != m_jobs.end()) m_jobs.erase(it);
+                continue;
+            }
+            it->second.result = std::move(got);
+            it->second.state = Job::Listed;
+            it->second.parent.reset();
+            ++m_listed;
+            if (self && self->fd >= 0) addJobs(key, self, base, depth, subs);
+            m_cv.notify_all();
+        }
+    }
+
+    const EntryRules &m_rules;
+    ReadPace &m_pace;
+    const bool m_always;
+    bool m_started = false, m_broken = false; // walk side only
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::map<FolderKey, Job> m_jobs;
+    size_t m_listed = 0; // jobs listed and not taken
+    quint64 m_device = 0;
+    bool m_stop = false;
+};
+
 // Reads the tree depth first: each folder once, its sub-folders in listing order, every rule
 // about which folders are entered applied here (the start folder's file system only, no mount
 // point, no trash folder, in a shared folder only the user's own). It knows nothing of names
 // and patterns, so that it can run ahead of the matching on a thread of its own. Folder
 // descriptors stay open down the tree, so each sub-folder is opened relative to its parent;
-// past a great depth it opens by path instead, to stay within the descriptor limit.
+// past a great depth it opens by path instead, to stay within the descriptor limit. With a
+// FolderPrefetch, folders it asked for are taken from there when listed in time.
 class TreeReader {
 public:
-    TreeReader(const SearchContext &ctx, quint32 user) : m_homeTrash(ctx.HomeTrash), m_mountPoints(ctx.MountPoints), m_user(user) {}
+    explicit TreeReader(const EntryRules &rules, FolderPrefetch *prefetch = nullptr, ReadPace *pace = nullptr)
+        : m_rules(rules), m_prefetch(prefetch), m_pace(pace)
+    {
+    }
     void read(const QByteArray &start, WalkSink &sink)
     {
         const QByteArray base = start.endsWith('/') ? start : start + '/';
+        m_key.clear();
         readFolder(AT_FDCWD, base, base, 0, sink);
     }
 
@@ -190,52 +477,64 @@ private:
     {
         FlatListing listing;
         int fd = -1;
-        // Below the start folder, a mount (a bind mount of the same device included) is not entered.
-        if (!ListDirectoryFlatAt(parentFd, parentFd == AT_FDCWD ? base.constData() : name.constData(), listing, fd,
-                                 depth > 0))
-            return true;
+        bool listed = false;
+        ListedFolder ahead;
+        const bool readAhead = depth > 0 && m_prefetch && m_prefetch->take(m_key, ahead);
+        if (readAhead) {
+            listing = std::move(ahead.listing);
+            fd = ahead.fd;
+            listed = ahead.ok;
+        } else {
+            const auto t0 = m_pace ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+            // Below the start folder, a mount (a bind mount of the same device included) is not entered.
+            listed = ListDirectoryFlatAt(parentFd, parentFd == AT_FDCWD ? base.constData() : name.constData(), listing,
+                                         fd, depth > 0);
+            if (m_pace) m_pace->note(std::chrono::steady_clock::now() - t0, listing.entries.size());
+        }
+        if (!listed) return true;
         if (m_startDevice == 0) {
             m_startDevice = listing.device; // the start folder's file system
         } else if (listing.device != m_startDevice) {
             ::close(fd); // another file system
+            if (m_prefetch) m_prefetch->drop(m_key);
             return true;
         }
         const bool shared = (listing.mode & S_ISVTX) != 0;
-        // The sub-folders first, the listing then goes to the sink (which may keep it).
-        std::vector<size_t> subs;
-        for (size_t i = 0; i < listing.entries.size(); ++i)
-            if (listing.entries[i].kind == EntryKind::Directory) subs.push_back(i);
-        std::vector<QByteArray> subNames;
-        subNames.reserve(subs.size());
-        for (size_t i : subs) subNames.push_back(listing.name(i));
-        if (!sink.folder(base, listing, fd)) return false;
-        // Trash folders live at the top of a volume; the walk reaches no other volume's top.
         int atVolumeTop = -1; // unknown until a trash name is met
-        constexpr int kMaxOpenDepth = 256;
-        for (const QByteArray &sub : subNames) {
-            const QByteArray path = base + sub;
-            if (path == m_homeTrash) continue;
-            if (IsTrashFolderName(sub)) {
-                if (atVolumeTop < 0) atVolumeTop = depth == 0 && IsMountPointAt(fd, QByteArray()) ? 1 : 0;
-                if (atVolumeTop) continue;
-            }
-            if (m_mountPoints.count(path)) continue;
-            if (shared) {
-                struct stat st;
-                if (::fstatat(fd, sub.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != m_user) continue;
+        // The sub-folders first, the listing then goes to the sink (which may keep it).
+        std::vector<std::pair<quint32, QByteArray>> subs; // (listing index, name)
+        for (size_t i = 0; i < listing.entries.size(); ++i)
+            if (listing.entries[i].kind == EntryKind::Directory) subs.emplace_back(quint32(i), listing.name(i));
+        // Those of a folder listed there were asked for there.
+        if (m_prefetch && !readAhead && depth < kMaxOpenDepth && !subs.empty() && m_prefetch->wanted()) {
+            std::vector<std::pair<quint32, QByteArray>> wanted;
+            for (const auto &sub : subs)
+                if (m_rules.mayEnter(fd, base + sub.second, sub.second, depth, shared, atVolumeTop)) wanted.push_back(sub);
+            m_prefetch->request(m_key, fd, base, depth, m_startDevice, wanted);
+        }
+        if (!sink.folder(base, listing, fd)) return false;
+        for (const auto &sub : subs) {
+            const QByteArray path = base + sub.second;
+            m_key.push_back(sub.first);
+            if (!m_rules.mayEnter(fd, path, sub.second, depth, shared, atVolumeTop)) {
+                if (m_prefetch) m_prefetch->drop(m_key);
+                m_key.pop_back();
+                continue;
             }
             if (!sink.enter(path)) return false;
-            const bool goOn = readFolder(depth < kMaxOpenDepth ? fd : AT_FDCWD, sub, path + '/', depth + 1, sink);
+            const bool goOn = readFolder(depth < kMaxOpenDepth ? fd : AT_FDCWD, sub.second, path + '/', depth + 1, sink);
+            m_key.pop_back();
             sink.leave();
             if (!goOn) return false;
         }
         return true;
     }
 
-    const QByteArray m_homeTrash;
-    const std::set<QByteArray> m_mountPoints;
-    const quint32 m_user;
+    const EntryRules &m_rules;
+    FolderPrefetch *const m_prefetch;
+    ReadPace *const m_pace;
     quint64 m_startDevice = 0;
+    FolderKey m_key; // the folder being read
 };
 
 // Matches each folder as it is read, on the same thread.
@@ -394,11 +693,16 @@ private:
 bool walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const QByteArray &start)
 {
     ReadAheadQueue queue;
-    TreeReader reader(ctx, c.user);
+    ReadPace pace;
+    const bool prefetching = ctx.PrefetchFolders != SearchContext::Prefetch::Never;
+    const EntryRules rules{ctx.HomeTrash, ctx.MountPoints, c.user};
+    FolderPrefetch prefetch(rules, pace, ctx.PrefetchFolders == SearchContext::Prefetch::Always);
+    TreeReader reader(rules, prefetching ? &prefetch : nullptr, prefetching ? &pace : nullptr);
     std::thread thread;
     try {
         thread = std::thread([&] {
             reader.read(start, queue);
+            prefetch.stop(); // what it listed and the walk did not take is closed now
             queue.finish();
         });
     } catch (const std::system_error &) {
@@ -473,7 +777,8 @@ void SearchFolderTree(SearchContext &ctx, SearchHost &host)
     const QByteArray start = ctx.Folder;
     // Without a second thread to be had, the walk reads and matches in turn.
     if (!ctx.ReadAhead || !walkReadingAhead(ctx, host, c, start)) {
-        TreeReader reader(ctx, c.user);
+        const EntryRules rules{ctx.HomeTrash, ctx.MountPoints, c.user};
+        TreeReader reader(rules);
         MatchingSink match(ctx, host, c);
         reader.read(start, match);
     }

@@ -60,6 +60,9 @@ SearchContext contextFor(const TestDir &d, const QStringList &patterns)
     c.Root = c.Folder;
     c.Patterns = patterns;
     c.FixedProtectedNames = {"INDEX.DAT", "Desktop.ini", "Schedlog.txt"};
+    // The whole suite runs a second time with every folder listed ahead of the walk by the
+    // prefetching thread, as on a cold disk: every rule must hold the same there.
+    if (qgetenv("RUZADI_TEST_PREFETCH") == "always") c.PrefetchFolders = SearchContext::Prefetch::Always;
     return c;
 }
 
@@ -204,9 +207,10 @@ private slots:
         QVERIFY(d.add(deep + "bottom.tmp", "x"));
         auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
         const qsizetype fdsBefore = openDescriptors();
-        auto run = [&](bool ahead, int stopAfterEvents, SearchContext &c) {
+        auto run = [&](bool ahead, int stopAfterEvents, SearchContext &c, bool prefetchAll = false) {
             c = contextFor(d, {"*.TMP", "*.BAK"});
             c.ReadAhead = ahead;
+            if (prefetchAll) c.PrefetchFolders = SearchContext::Prefetch::Always;
             RecordingHost h;
             h.base = d.pathBytes() + "/";
             h.stopAfterEvents = stopAfterEvents;
@@ -225,6 +229,13 @@ private slots:
         QCOMPARE(two.FolderCount, 400 + 301);
         QCOMPARE(two.ByteCount, one.ByteCount);
         QCOMPARE(openDescriptors(), fdsBefore);
+        // With a third thread listing folders ahead of the reading, as on a cold disk.
+        SearchContext three;
+        const RecordingHost prefetched = run(true, -1, three, true);
+        QCOMPARE(prefetched.rows, inTurn.rows);
+        QCOMPARE(prefetched.statuses, inTurn.statuses);
+        QCOMPARE(three.FolderCount, one.FolderCount);
+        QCOMPARE(openDescriptors(), fdsBefore);
 
         // Stopped in the middle: the same rows as a walk in turn stopped at the same folder.
         const RecordingHost inTurnStopped = run(false, 150, one);
@@ -233,6 +244,11 @@ private slots:
         QCOMPARE(aheadStopped.rows, inTurnStopped.rows);
         QCOMPARE(aheadStopped.statuses, inTurnStopped.statuses);
         QCOMPARE(two.FolderCount, one.FolderCount);
+        QCOMPARE(openDescriptors(), fdsBefore);
+        const RecordingHost prefetchedStopped = run(true, 150, three, true);
+        QCOMPARE(prefetchedStopped.rows, inTurnStopped.rows);
+        QCOMPARE(prefetchedStopped.statuses, inTurnStopped.statuses);
+        QCOMPARE(three.FolderCount, one.FolderCount);
         QCOMPARE(openDescriptors(), fdsBefore);
     }
 
