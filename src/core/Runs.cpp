@@ -1,6 +1,7 @@
 #include "core/Runs.h"
 
 #include "engine/FileError.h"
+#include "engine/FileOperation.h"
 #include "platform/DirList.h"
 #include "startup/GeneralUse.h"
 #include "platform/PackageFiles.h"
@@ -12,6 +13,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <string>
 #include <unordered_set>
@@ -153,6 +160,68 @@ QByteArray FolderToWalk(const QString &row, const FolderCheckEnv &env)
     return RealFolderRunnable(real, env) ? QFile::encodeName(real) : QByteArray();
 }
 
+namespace {
+
+bool namesNoFile(const ListedFile &f) { return f.path.isEmpty() || f.path.endsWith('/'); }
+
+// The rows' look-ups and checks for a deletion for good, made on a thread of their own and
+// handed on in order, a batch at a time, while the deleting thread deletes the rows before.
+// At most kMaxBatches batches (and the leases they hold) wait; once the deleting side stops,
+// the checking side gives up at its next row.
+class CheckedQueue {
+public:
+    using Batch = std::vector<FileDeleter::Checked>;
+    static constexpr size_t kBatch = 64, kMaxBatches = 4;
+
+    // Checking side; false once the deleting side has stopped.
+    bool publish(Batch &batch)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_ready.size() < kMaxBatches || m_stopped; });
+        if (m_stopped) return false;
+        m_ready.push_back(std::move(batch));
+        batch = Batch();
+        batch.reserve(kBatch);
+        m_cv.notify_all();
+        return true;
+    }
+    void finish()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_cv.notify_all();
+    }
+    bool stopped() const { return m_stoppedSeen.load(std::memory_order_relaxed); }
+    // Deleting side: the next batch; false when there is none left.
+    bool take(Batch &out)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [&] { return !m_ready.empty() || m_done; });
+        if (m_ready.empty()) return false;
+        out = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_cv.notify_all();
+        return true;
+    }
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+        m_stoppedSeen.store(true, std::memory_order_relaxed);
+        m_ready.clear(); // what was checked and leased is let go, not deleted
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<Batch> m_ready;
+    bool m_done = false, m_stopped = false;
+    std::atomic<bool> m_stoppedSeen{false};
+};
+
+} // namespace
+
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,
                                  const std::function<bool(int done, int row)> &progress)
 {
@@ -164,13 +233,18 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed};
     const TrashBatch trashBatch(system.trash);
     FileDeleter deleter(flags, env);
-    for (size_t r = 0; r < files.size(); ++r) {
+    const auto check = [&](const ListedFile &f) {
+        if (namesNoFile(f)) return FileDeleter::Checked();
+        const bool known = f.id.first != 0 || f.id.second != 0;
+        return deleter.check(f.path, known ? &f.id : nullptr);
+    };
+    // Deletes row r as checked, records the outcome; true when the progress asks to stop.
+    const auto finish = [&](size_t r, FileDeleter::Checked &row) {
         const ListedFile &f = files[r];
-        if (f.path.isEmpty() || f.path.endsWith('/')) {
+        if (namesNoFile(f)) {
             report.failure[r] = EINVAL; // names no file: neither deleted nor gone
         } else {
-            const bool known = f.id.first != 0 || f.id.second != 0;
-            switch (deleter.remove(f.path, known ? &f.id : nullptr)) {
+            switch (deleter.complete(row)) {
             case FileDeleter::Result::Deleted:
                 ++report.deleted;
                 report.gone[r] = 1;
@@ -192,8 +266,50 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
         }
         if (progress && progress(report.deleted, int(r))) {
             report.stopped = true;
-            break;
+            return true;
         }
+        return false;
+    };
+
+    // For good, the next rows are looked up and checked on a second thread while this one
+    // deletes: each row's checks still come before its deletion, and the lease taken in them
+    // is held until it is done. Into the trash (or without a thread) one row after another.
+    if (!(flags & FOF_ALLOWUNDO) && files.size() > CheckedQueue::kBatch) {
+        CheckedQueue queue;
+        std::thread checker;
+        try {
+            checker = std::thread([&] {
+                CheckedQueue::Batch batch;
+                batch.reserve(CheckedQueue::kBatch);
+                for (const ListedFile &f : files) {
+                    if (queue.stopped()) break;
+                    batch.push_back(check(f));
+                    if (batch.size() == CheckedQueue::kBatch && !queue.publish(batch)) break;
+                }
+                if (!batch.empty()) queue.publish(batch);
+                queue.finish();
+            });
+        } catch (const std::system_error &) {
+        }
+        if (checker.joinable()) {
+            size_t r = 0;
+            CheckedQueue::Batch batch;
+            while (!report.stopped && queue.take(batch)) {
+                for (FileDeleter::Checked &row : batch) {
+                    if (finish(r++, row)) {
+                        queue.stop();
+                        break;
+                    }
+                }
+                batch.clear();
+            }
+            checker.join();
+            return report;
+        }
+    }
+    for (size_t r = 0; r < files.size(); ++r) {
+        FileDeleter::Checked row = check(files[r]);
+        if (finish(r, row)) break;
     }
     return report;
 }

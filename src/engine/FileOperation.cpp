@@ -24,30 +24,37 @@ bool ShellFileOperation(int function, const QByteArray &source, const QByteArray
 
 FileDeleter::FileDeleter(int flags, const FileOpEnv &env) : m_flags(flags), m_env(env) {}
 
-FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *expected)
+FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *expected)
 {
-    const auto refuse = [](int err) {
-        errno = err;
-        return Result::Refused;
+    Checked row;
+    const auto refuse = [&row](int err) {
+        row.result = Result::Refused;
+        row.err = err;
+        return std::move(row);
     };
     if (source.isEmpty()) return refuse(EINVAL);
-    if (!m_folder.moveTo(source)) return Result::Refused;
+    if (!m_folder.moveTo(source)) return refuse(errno);
     const int dir = m_folder.fd();
     const QByteArray &name = m_folder.name();
     struct stat st;
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Refused;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            row.result = Result::Missing;
+            row.err = errno;
+            return row;
+        }
+        return refuse(errno);
+    }
     if (expected && (quint64(st.st_dev) != expected->first || quint64(st.st_ino) != expected->second))
         return refuse(ENOENT); // the listed file is gone; something else stands there now
-    QByteArray full = source;
-    while (full.size() > 1 && full.endsWith('/')) full.chop(1);
-    if (m_env.packages && m_env.packages->contains(full)) return refuse(EPERM);
+    row.path = source;
+    while (row.path.size() > 1 && row.path.endsWith('/')) row.path.chop(1);
+    if (m_env.packages && m_env.packages->contains(row.path)) return refuse(EPERM);
     if ((m_folder.folderMode() & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
 
     // In use: held open or mapped when the deletion began, a socket, or (for a regular file)
     // held by anyone now, as the kernel's write lease answers for every holder, those that
     // cannot be seen in /proc included. The lease is held until the file is gone.
-    int lease = -1;
     if (m_env.inUse) {
         if (S_ISDIR(st.st_mode)) {
             if (TreeHasBusyEntry(dir, name, *m_env.inUse)) return refuse(EBUSY);
@@ -56,38 +63,95 @@ FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *
                 return refuse(EBUSY);
             if (S_ISREG(st.st_mode)) {
                 bool held = false;
-                lease = LeaseForDeletion(dir, name, &held);
+                row.lease = LeaseForDeletion(dir, name, &held);
                 if (held) return refuse(EBUSY);
                 struct stat leased;
-                if (lease >= 0 && (::fstat(lease, &leased) != 0 || leased.st_dev != st.st_dev || leased.st_ino != st.st_ino)) {
-                    ::close(lease); // the name was given to another file since it was looked at
+                if (row.lease >= 0
+                    && (::fstat(row.lease, &leased) != 0 || leased.st_dev != st.st_dev || leased.st_ino != st.st_ino)) {
+                    ::close(row.lease); // the name was given to another file since it was looked at
+                    row.lease = -1;
                     return refuse(ENOENT);
                 }
             }
         }
     }
-    const auto giveUpLease = [&lease] {
-        if (lease < 0) return;
+    row.ready = true;
+    row.folder = m_folder.held();
+    row.name = name;
+    row.isFolder = S_ISDIR(st.st_mode);
+    return row;
+}
+
+FileDeleter::Result FileDeleter::complete(Checked &row) const
+{
+    if (!row.ready) {
+        errno = row.err;
+        return row.result;
+    }
+    row.ready = false;
+    const int dir = row.folder->fd;
+    const auto giveUpLease = [&row] {
+        if (row.lease < 0) return;
         const int err = errno;
-        ::close(lease);
+        ::close(row.lease);
         errno = err;
-        lease = -1;
+        row.lease = -1;
     };
     if (m_flags & FOF_ALLOWUNDO) {
         giveUpLease(); // a move across drives opens the file itself: our own lease would stop it
-        if (!m_env.trash) return refuse(EINVAL);
+        if (!m_env.trash) {
+            errno = EINVAL;
+            return Result::Refused;
+        }
         TrashOutcome outcome;
-        if (m_env.trash->moveToTrash(dir, name, full, &outcome)) return Result::Deleted;
+        if (m_env.trash->moveToTrash(dir, row.name, row.path, &outcome)) return Result::Deleted;
         if (outcome.partly && m_env.partlyTrashed) {
             const int err = errno;
-            m_env.partlyTrashed->push_back({full, outcome.copyPath});
+            m_env.partlyTrashed->push_back({row.path, outcome.copyPath});
             errno = err;
         }
         return Result::Refused;
     }
-    const bool ok = S_ISDIR(st.st_mode) ? RemoveTreeAt(dir, name) : ::unlinkat(dir, name.constData(), 0) == 0;
+    const bool ok = row.isFolder ? RemoveTreeAt(dir, row.name) : ::unlinkat(dir, row.name.constData(), 0) == 0;
     giveUpLease();
     return ok ? Result::Deleted : Result::Refused;
+}
+
+FileDeleter::Checked::~Checked()
+{
+    if (lease >= 0) ::close(lease);
+}
+
+FileDeleter::Checked::Checked(Checked &&o) noexcept
+    : result(o.result), err(o.err), ready(o.ready), isFolder(o.isFolder), lease(o.lease), folder(std::move(o.folder)),
+      name(std::move(o.name)), path(std::move(o.path))
+{
+    o.lease = -1;
+    o.ready = false;
+}
+
+FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
+{
+    if (this != &o) {
+        if (lease >= 0) ::close(lease);
+        result = o.result;
+        err = o.err;
+        ready = o.ready;
+        isFolder = o.isFolder;
+        lease = o.lease;
+        folder = std::move(o.folder);
+        name = std::move(o.name);
+        path = std::move(o.path);
+        o.lease = -1;
+        o.ready = false;
+    }
+    return *this;
+}
+
+FileDeleter::Result FileDeleter::remove(const QByteArray &source, const FileId *expected)
+{
+    Checked row = check(source, expected);
+    return complete(row);
 }
 
 } // namespace ruzadi

@@ -57,8 +57,31 @@ public:
         Missing, // nothing is there by that name in its folder (ENOENT or ENOTDIR)
         Refused, // not deleted: errno says why, as ShellFileOperation's
     };
-    // Deletes the absolute `path` (the file or folder that is `expected`, when given).
+    // Deletes the absolute `path` (the file or folder that is `expected`, when given): check()
+    // then complete().
     Result remove(const QByteArray &path, const FileId *expected = nullptr);
+
+    // A path looked up and checked, ready to be deleted (holding its folder open and, for a
+    // regular file, the kernel's lease on it) or already answered. Closes what it holds.
+    struct Checked {
+        Checked() = default;
+        ~Checked();
+        Checked(Checked &&o) noexcept;
+        Checked &operator=(Checked &&o) noexcept;
+        Result result = Result::Refused; // the answer when not ready
+        int err = 0;                     // errno with that answer
+        bool ready = false;
+        bool isFolder = false;
+        int lease = -1;
+        std::shared_ptr<const SharedFd> folder;
+        QByteArray name, path;
+    };
+    // The first half of remove(): every look-up and check, and the lease taken. The second
+    // half, complete(), may run on another thread, while this one checks the next paths; a
+    // Checked dropped without complete() deletes nothing.
+    Checked check(const QByteArray &path, const FileId *expected = nullptr);
+    // Deletes what check() found ready (or gives its answer); errno as remove().
+    Result complete(Checked &row) const;
 
 private:
     FolderCursor m_folder;

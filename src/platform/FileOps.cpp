@@ -120,10 +120,14 @@ bool ParentHandle::open(const QByteArray &pathIn)
 
 FolderCursor::~FolderCursor() { close(); }
 
+SharedFd::~SharedFd()
+{
+    if (fd >= 0) ::close(fd);
+}
+
 void FolderCursor::close()
 {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
+    m_held.reset();
     m_folder.clear();
 }
 
@@ -131,7 +135,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
 {
     // The common case first: a plain name in the folder held, with nothing to copy or split.
     const qsizetype held = m_folder.size();
-    if (m_fd >= 0 && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
+    if (m_held && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
         && pathIn.indexOf('/', held + 1) < 0) {
         const char *rest = pathIn.constData() + held + 1;
         if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && stillHeld()) {
@@ -155,7 +159,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         errno = EINVAL;
         return false;
     }
-    if (m_fd >= 0 && folder == m_folder && stillHeld()) {
+    if (m_held && folder == m_folder && stillHeld()) {
         m_name = std::move(name);
         return true;
     }
@@ -187,7 +191,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         errno = err;
         return false;
     }
-    m_fd = fd;
+    m_held = std::make_shared<const SharedFd>(fd);
     m_folder = folder;
     m_name = std::move(name);
     m_id = {quint64(st.st_dev), quint64(st.st_ino)};

@@ -3,6 +3,7 @@
 // component, the object found must still be the one that was listed (device and inode), and
 // nothing that a process holds open is deleted.
 #include <QByteArray>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +27,15 @@ private:
     std::set<FileId> m_ids;
 };
 
+// A descriptor closed when its last holder lets it go.
+struct SharedFd {
+    explicit SharedFd(int f) : fd(f) {}
+    ~SharedFd();
+    SharedFd(const SharedFd &) = delete;
+    SharedFd &operator=(const SharedFd &) = delete;
+    const int fd;
+};
+
 // The folder that holds each of a series of absolute paths, opened without following a link
 // in any component and kept open while consecutive paths share it. At each move the folder's
 // path is looked up again: when it no longer names the folder held (moved away, replaced, a
@@ -41,7 +51,10 @@ public:
     // ParentHandle::open: a component missing, a link or not a folder (ENOENT), "..", or no
     // last component (EINVAL).
     bool moveTo(const QByteArray &path);
-    int fd() const { return m_fd; }
+    int fd() const { return m_held ? m_held->fd : -1; }
+    // The folder's descriptor, shared: it stays open while anyone holds it, after the cursor
+    // has moved on (null when no folder is held).
+    std::shared_ptr<const SharedFd> held() const { return m_held; }
     const QByteArray &name() const { return m_name; }
     // The folder's mode as looked up at the last move (S_ISVTX: a shared, sticky folder).
     quint32 folderMode() const { return m_mode; }
@@ -49,7 +62,7 @@ public:
 private:
     void close();
     bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
-    int m_fd = -1;
+    std::shared_ptr<const SharedFd> m_held;
     QByteArray m_folder, m_name;
     FileId m_id{0, 0}; // the folder held
     quint32 m_mode = 0;

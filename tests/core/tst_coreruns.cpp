@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,6 +252,74 @@ private slots:
         QCOMPARE(r.gone, (std::vector<char>{1, 1, 1, 0, 1, 1}));
         QCOMPARE(r.deleted, 4);
         QVERIFY(exists(d.filePathBytes("y/late.tmp")));
+    }
+
+    // Many rows, so that the rows ahead are checked (and leased) while earlier ones are
+    // deleted, and few, one at a time: the same report either way. A busy file, a replaced
+    // one and a missing one among them keep their place; a stop leaves every later row on
+    // disk, free (no lease left on it) and no descriptor open.
+    void manyRowsReportInOrderAndStopCleanly_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("stopAt"); // -1: no stop
+        QTest::newRow("few rows, to the end") << 8 << -1;
+        QTest::newRow("few rows, stopped") << 8 << 5;
+        QTest::newRow("many rows, to the end") << 700 << -1;
+        QTest::newRow("many rows, stopped early") << 700 << 3;
+        QTest::newRow("many rows, stopped in the middle") << 700 << 350;
+    }
+    void manyRowsReportInOrderAndStopCleanly()
+    {
+        QFETCH(int, count);
+        QFETCH(int, stopAt);
+        TestDir d;
+        std::vector<ListedFile> files;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray rel = "f" + QByteArray::number(i / 50) + "/" + QByteArray::number(i) + ".tmp";
+            d.add(rel, "data");
+            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        }
+        const int busy = count - 2, replaced = count / 2 + 1, missing = 1;
+        ::unlink(files[size_t(replaced)].path.constData());
+        d.add("keep.tmp", "x"); // keeps the old inode number from being reused at once
+        QVERIFY(d.add(files[size_t(replaced)].path.mid(d.pathBytes().size() + 1), "new"));
+        ::unlink(files[size_t(missing)].path.constData());
+        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
+        const qsizetype fdsBefore = openDescriptors();
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", QFile::decodeName(files[size_t(busy)].path)});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
+
+        QList<int> rowsCalled;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            rowsCalled << row;
+            return row == stopAt;
+        });
+        holder.kill();
+        holder.waitForFinished();
+        const int last = stopAt < 0 ? count - 1 : stopAt;
+        QCOMPARE(r.stopped, stopAt >= 0);
+        QCOMPARE(rowsCalled.size(), last + 1);
+        for (int i = 0; i <= last; ++i) QCOMPARE(rowsCalled[i], i);
+        int deleted = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool tried = i <= last;
+            const int expectedFailure = !tried ? 0 : i == busy ? EBUSY : i == replaced ? ENOENT : 0;
+            const bool expectedGone = tried && i != busy && i != replaced;
+            QCOMPARE(r.failure[size_t(i)], expectedFailure);
+            QCOMPARE(bool(r.gone[size_t(i)]), expectedGone);
+            QCOMPARE(exists(files[size_t(i)].path), !expectedGone && i != missing);
+            deleted += expectedGone && i != missing;
+        }
+        QCOMPARE(r.deleted, deleted);
+        QCOMPARE(openDescriptors(), fdsBefore);
+        // What was left is free: an open that does not wait is not refused for a lease.
+        for (int i = last + 1; i < count; ++i) {
+            if (i == missing) continue;
+            const int fd = ::open(files[size_t(i)].path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY2(fd >= 0, qPrintable(QString::number(i)));
+            ::close(fd);
+        }
     }
 
     void subfoldersOfAFolderRow()
