@@ -192,6 +192,26 @@ public:
         m_cv.notify_all();
     }
     bool stopped() const { return m_stoppedSeen.load(std::memory_order_relaxed); }
+    // Checking side: the rows the deleting side is done with.
+    size_t finishedRows() const { return m_finished.load(); }
+    // Checking side: waits until the deleting side is done with `rows` rows; false when it stopped.
+    bool waitFinished(size_t rows)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_checkerWaits = true;
+        m_cv.wait(lock, [&] { return m_finished.load() >= rows || m_stopped; });
+        m_checkerWaits = false;
+        return !m_stopped;
+    }
+    // Deleting side: done with `rows` rows.
+    void finished(size_t rows)
+    {
+        m_finished.store(rows);
+        if (m_checkerWaits.load()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_cv.notify_all();
+        }
+    }
     // Deleting side: the next batch; false when there is none left.
     bool take(Batch &out)
     {
@@ -218,6 +238,8 @@ private:
     std::deque<Batch> m_ready;
     bool m_done = false, m_stopped = false;
     std::atomic<bool> m_stoppedSeen{false};
+    std::atomic<size_t> m_finished{0};
+    std::atomic<bool> m_checkerWaits{false};
 };
 
 } // namespace
@@ -233,10 +255,10 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     const FileOpEnv env{system.trash, &inUse, &packages, &report.partlyTrashed};
     const TrashBatch trashBatch(system.trash);
     FileDeleter deleter(flags, env);
-    const auto check = [&](const ListedFile &f) {
+    const auto check = [&](FileDeleter &by, const ListedFile &f, const std::function<bool(const FileId &)> *leasedAhead) {
         if (namesNoFile(f)) return FileDeleter::Checked();
         const bool known = f.id.first != 0 || f.id.second != 0;
-        return deleter.check(f.path, known ? &f.id : nullptr);
+        return by.check(f.path, known ? &f.id : nullptr, leasedAhead);
     };
     // Deletes row r as checked, records the outcome; true when the progress asks to stop.
     const auto finish = [&](size_t r, FileDeleter::Checked &row) {
@@ -273,18 +295,33 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
 
     // For good, the next rows are looked up and checked on a second thread while this one
     // deletes: each row's checks still come before its deletion, and the lease taken in them
-    // is held until it is done. Into the trash (or without a thread) one row after another.
+    // is held until it is done. A row whose checks the rows before could change (a folder,
+    // a file leased for one of them: the same file listed twice, another link to it) is
+    // checked again here at its turn, after them; at a folder the checking waits for it.
+    // Into the trash (or without a thread) one row after another.
     if (!(flags & FOF_ALLOWUNDO) && files.size() > CheckedQueue::kBatch) {
         CheckedQueue queue;
         std::thread checker;
         try {
             checker = std::thread([&] {
+                std::deque<std::pair<size_t, FileId>> leased; // rows checked ahead holding (or to take) a lease
+                const std::function<bool(const FileId &)> leasedAhead = [&](const FileId &id) {
+                    const size_t done = queue.finishedRows();
+                    while (!leased.empty() && leased.front().first < done) leased.pop_front();
+                    for (const auto &l : leased)
+                        if (l.second == id) return true;
+                    return false;
+                };
                 CheckedQueue::Batch batch;
                 batch.reserve(CheckedQueue::kBatch);
-                for (const ListedFile &f : files) {
+                for (size_t r = 0; r < files.size(); ++r) {
                     if (queue.stopped()) break;
-                    batch.push_back(check(f));
-                    if (batch.size() == CheckedQueue::kBatch && !queue.publish(batch)) break;
+                    FileDeleter::Checked row = check(deleter, files[r], &leasedAhead);
+                    if (row.lease >= 0 || (row.deferred && !row.isFolder)) leased.emplace_back(r, row.id);
+                    const bool wait = row.deferred && row.isFolder;
+                    batch.push_back(std::move(row));
+                    if ((batch.size() == CheckedQueue::kBatch || wait) && !queue.publish(batch)) break;
+                    if (wait && !queue.waitFinished(r + 1)) break;
                 }
                 if (!batch.empty()) queue.publish(batch);
                 queue.finish();
@@ -292,11 +329,15 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
         } catch (const std::system_error &) {
         }
         if (checker.joinable()) {
+            FileDeleter again(flags, env); // rows checked ahead and deferred, checked at their turn
             size_t r = 0;
             CheckedQueue::Batch batch;
             while (!report.stopped && queue.take(batch)) {
                 for (FileDeleter::Checked &row : batch) {
-                    if (finish(r++, row)) {
+                    if (row.deferred) row = check(again, files[r], nullptr);
+                    const bool stop = finish(r, row);
+                    queue.finished(++r);
+                    if (stop) {
                         queue.stop();
                         break;
                     }
@@ -308,7 +349,7 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
         }
     }
     for (size_t r = 0; r < files.size(); ++r) {
-        FileDeleter::Checked row = check(files[r]);
+        FileDeleter::Checked row = check(deleter, files[r], nullptr);
         if (finish(r, row)) break;
     }
     return report;

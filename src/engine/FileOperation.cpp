@@ -24,7 +24,8 @@ bool ShellFileOperation(int function, const QByteArray &source, const QByteArray
 
 FileDeleter::FileDeleter(int flags, const FileOpEnv &env) : m_flags(flags), m_env(env) {}
 
-FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *expected)
+FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *expected,
+                                       const std::function<bool(const FileId &)> *leasedAhead)
 {
     Checked row;
     const auto refuse = [&row](int err) {
@@ -51,6 +52,12 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     while (row.path.size() > 1 && row.path.endsWith('/')) row.path.chop(1);
     if (m_env.packages && m_env.packages->contains(row.path)) return refuse(EPERM);
     if ((m_folder.folderMode() & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
+    row.id = {quint64(st.st_dev), quint64(st.st_ino)};
+    row.isFolder = S_ISDIR(st.st_mode);
+    if (leasedAhead && (row.isFolder || (S_ISREG(st.st_mode) && (*leasedAhead)(row.id)))) {
+        row.deferred = true;
+        return row;
+    }
 
     // In use: held open or mapped when the deletion began, a socket, or (for a regular file)
     // held by anyone now, as the kernel's write lease answers for every holder, those that
@@ -78,7 +85,6 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     row.ready = true;
     row.folder = m_folder.held();
     row.name = name;
-    row.isFolder = S_ISDIR(st.st_mode);
     return row;
 }
 
@@ -122,13 +128,7 @@ FileDeleter::Checked::~Checked()
     if (lease >= 0) ::close(lease);
 }
 
-FileDeleter::Checked::Checked(Checked &&o) noexcept
-    : result(o.result), err(o.err), ready(o.ready), isFolder(o.isFolder), lease(o.lease), folder(std::move(o.folder)),
-      name(std::move(o.name)), path(std::move(o.path))
-{
-    o.lease = -1;
-    o.ready = false;
-}
+FileDeleter::Checked::Checked(Checked &&o) noexcept { *this = std::move(o); }
 
 FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
 {
@@ -137,7 +137,9 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         result = o.result;
         err = o.err;
         ready = o.ready;
+        deferred = o.deferred;
         isFolder = o.isFolder;
+        id = o.id;
         lease = o.lease;
         folder = std::move(o.folder);
         name = std::move(o.name);

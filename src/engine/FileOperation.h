@@ -3,6 +3,8 @@
 #include "platform/FileOps.h"
 
 #include <QByteArray>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace ruzadi {
@@ -68,18 +70,25 @@ public:
         ~Checked();
         Checked(Checked &&o) noexcept;
         Checked &operator=(Checked &&o) noexcept;
-        Result result = Result::Refused; // the answer when not ready
+        Result result = Result::Refused; // the answer when neither ready nor deferred
         int err = 0;                     // errno with that answer
         bool ready = false;
+        bool deferred = false; // checked ahead, to be checked again once the rows before are done
         bool isFolder = false;
+        FileId id{0, 0};       // the file found (ready or deferred)
         int lease = -1;
         std::shared_ptr<const SharedFd> folder;
         QByteArray name, path;
     };
     // The first half of remove(): every look-up and check, and the lease taken. The second
     // half, complete(), may run on another thread, while this one checks the next paths; a
-    // Checked dropped without complete() deletes nothing.
-    Checked check(const QByteArray &path, const FileId *expected = nullptr);
+    // Checked dropped without complete() deletes nothing. Checking ahead of rows not yet
+    // deleted (`leasedAhead` given: whether this program holds, or will take, a lease on that
+    // file for such a row), a folder, or a file `leasedAhead` names, comes back deferred,
+    // untouched: the rows before it could change what its checks find (a lease of ours would
+    // answer "in use").
+    Checked check(const QByteArray &path, const FileId *expected = nullptr,
+                  const std::function<bool(const FileId &)> *leasedAhead = nullptr);
     // Deletes what check() found ready (or gives its answer); errno as remove().
     Result complete(Checked &row) const;
 

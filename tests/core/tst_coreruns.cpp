@@ -322,6 +322,51 @@ private slots:
         }
     }
 
+    // Rows whose checks the rows before them change: the same file listed twice, two links to
+    // one file, a folder and a file inside it either way round. Checked ahead of their turn
+    // they would meet the program's own lease; the report is the one of rows taken one at a
+    // time, with few rows before them or many.
+    void rowsTheRowsBeforeThemChange_data()
+    {
+        QTest::addColumn<int>("before"); // plain rows ahead of them, and as many after
+        QTest::newRow("one at a time") << 0;
+        QTest::newRow("checked ahead") << 300;
+    }
+    void rowsTheRowsBeforeThemChange()
+    {
+        QFETCH(int, before);
+        TestDir d;
+        std::vector<ListedFile> files;
+        for (int i = 0; i < before; ++i) {
+            const QByteArray rel = "plain/" + QByteArray::number(i) + ".tmp";
+            d.add(rel);
+            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        }
+        d.add("twice.tmp", "x");
+        d.add("linked.tmp", "x");
+        QCOMPARE(::link(d.filePathBytes("linked.tmp").constData(), d.filePathBytes("link2.tmp").constData()), 0);
+        d.add("dir1/inside.tmp", "x");
+        d.add("dir2/inside.tmp", "x");
+        const auto row = [&](const char *rel) { return ListedFile{d.filePathBytes(rel), idOf(d.filePathBytes(rel))}; };
+        const std::vector<ListedFile> special{row("twice.tmp"),        row("twice.tmp"),       row("linked.tmp"),
+                                              row("link2.tmp"),        row("dir1"),            row("dir1/inside.tmp"),
+                                              row("dir2/inside.tmp"), row("dir2")};
+        files.insert(files.end(), special.begin(), special.end());
+        for (int i = 0; i < before; ++i) {
+            const QByteArray rel = "after/" + QByteArray::number(i) + ".tmp";
+            d.add(rel);
+            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        }
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, {});
+        const std::vector<int> failures(r.failure.begin() + before, r.failure.begin() + before + 8);
+        const std::vector<char> gone(r.gone.begin() + before, r.gone.begin() + before + 8);
+        QCOMPARE(failures, std::vector<int>(8, 0));
+        QCOMPARE(gone, std::vector<char>(8, 1));
+        // Deleted: the file once, both links, both folders, the file inside the second.
+        QCOMPARE(r.deleted, before + 6 + before);
+        for (const ListedFile &f : files) QVERIFY2(!exists(f.path), f.path.constData());
+    }
+
     void subfoldersOfAFolderRow()
     {
         TestDir d;
