@@ -2,6 +2,7 @@
 //   bench_search gen DIR            make the deterministic tree (about 200,000 files in 20,000 folders)
 //   bench_search run DIR [ROUNDS]   the window's search (results list filled) against the floor walker
 //   bench_search engine DIR [ROUNDS] the search engine alone against the floor walker
+//   bench_search growth DIR [ROUNDS] where a search's time goes, per file of the tree
 //   bench_search cold DIR [ROUNDS]  the window's search after dropping the page cache (root), with
 //                                   and without folders listed ahead, against the floor walker
 //                                   on one and on two threads
@@ -45,7 +46,9 @@
 #include <functional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +192,112 @@ long rssKiB()
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Process and thread processor time, page faults and context switches, for the growth figures.
+struct Usage {
+    double wall = 0, cpu = 0, thread = 0, children = 0;
+    long minflt = 0, vcsw = 0, ivcsw = 0;
+    static double secs(const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; }
+    static Usage now()
+    {
+        Usage u;
+        timespec ts;
+        ::clock_gettime(CLOCK_MONOTONIC, &ts);
+        u.wall = double(ts.tv_sec) + ts.tv_nsec / 1e9;
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        u.thread = double(ts.tv_sec) + ts.tv_nsec / 1e9;
+        rusage r;
+        ::getrusage(RUSAGE_SELF, &r);
+        u.cpu = secs(r.ru_utime) + secs(r.ru_stime);
+        u.minflt = r.ru_minflt;
+        u.vcsw = r.ru_nvcsw;
+        u.ivcsw = r.ru_nivcsw;
+        ::getrusage(RUSAGE_CHILDREN, &r);
+        u.children = secs(r.ru_utime) + secs(r.ru_stime);
+        return u;
+    }
+    Usage operator-(const Usage &o) const
+    {
+        Usage d;
+        d.wall = wall - o.wall;
+        d.cpu = cpu - o.cpu;
+        d.thread = thread - o.thread;
+        d.children = children - o.children;
+        d.minflt = minflt - o.minflt;
+        d.vcsw = vcsw - o.vcsw;
+        d.ivcsw = ivcsw - o.ivcsw;
+        return d;
+    }
+};
+
+double monotonicSeconds()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// The window's search host with the wall time of each of its calls added up, to tell the
+// list's share of a search from the walk's.
+struct TimedWindowHost : WindowSearchHost {
+    TimedWindowHost(frmMain &w, const FileOpEnv &env) : WindowSearchHost(w, env) {}
+    double add = 0, events = 0, status = 0;
+    void AddFoundFile(const FoundFile &f) override
+    {
+        const double t = monotonicSeconds();
+        WindowSearchHost::AddFoundFile(f);
+        add += monotonicSeconds() - t;
+    }
+    void ProcessEvents() override
+    {
+        const double t = monotonicSeconds();
+        WindowSearchHost::ProcessEvents();
+        events += monotonicSeconds() - t;
+    }
+    void SetStatusFolder(const QByteArray &folder) override
+    {
+        const double t = monotonicSeconds();
+        WindowSearchHost::SetStatusFolder(folder);
+        status += monotonicSeconds() - t;
+    }
+};
+
+// Processor seconds the whole machine spent busy so far (every processor, from /proc/stat).
+double machineBusySeconds()
+{
+    QFile f(QStringLiteral("/proc/stat"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // "cpu user nice system idle iowait irq softirq steal guest guest_nice": idle and iowait are
+    // not busy, and guest time is counted in user and nice already.
+    const QList<QByteArray> parts = f.readLine().simplified().split(' ');
+    double busy = 0;
+    for (int i = 1; i < parts.size() && i <= 8; ++i)
+        if (i != 4 && i != 5) busy += parts[i].toDouble();
+    return busy / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Blocks (512 bytes) this process, and its waited-for children, had read from a disk so far:
+// a warm walk reads none, so any are metadata the kernel dropped since the last walk.
+long blocksRead(int who)
+{
+    rusage r;
+    ::getrusage(who, &r);
+    return r.ru_inblock;
+}
+
+// Regular files under `root` (links not followed, one file system), for figures per file.
+long countFiles(const QByteArray &root)
+{
+    static long files;
+    files = 0;
+    ::nftw(root.constData(),
+           [](const char *, const struct stat *st, int type, FTW *) {
+               if (type == FTW_F && S_ISREG(st->st_mode)) ++files;
+               return 0;
+           },
+           64, FTW_PHYS | FTW_MOUNT);
+    return files;
 }
 
 } // namespace
@@ -462,7 +571,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR [ROUNDS] | packages DIR [ROUNDS] | rows [N] | limit DIR [LIMITWALK] [ROUNDS] | window DRIVE [LIMITWALK] [ROUNDS] | cold DIR [ROUNDS] | delete DIR [N] [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_search gen DIR | run DIR [ROUNDS] | engine DIR [ROUNDS] | growth DIR [ROUNDS] | packages DIR [ROUNDS] | rows [N] | limit DIR [LIMITWALK] [ROUNDS] | window DRIVE [LIMITWALK] [ROUNDS] | cold DIR [ROUNDS] | delete DIR [N] [ROUNDS]\n");
         return 2;
     }
     const QByteArray cmd = argv[1];
@@ -537,8 +646,12 @@ int main(int argc, char **argv)
         std::vector<double> base, search, ratio;
         floor.time(root); // warm the cache
         long found = 0;
+        long floorReads = 0, searchReads = 0; // blocks read: metadata the kernel dropped between walks
         for (int r = 0; r < rounds; ++r) {
+            const long floorReads0 = blocksRead(RUSAGE_CHILDREN);
             base.push_back(floor.time(root));
+            floorReads += blocksRead(RUSAGE_CHILDREN) - floorReads0;
+            const long reads0 = blocksRead(RUSAGE_SELF);
             QElapsedTimer t;
             w.ScanSetting();
             SearchContext ctx;
@@ -553,13 +666,146 @@ int main(int argc, char **argv)
             host.finish();
             w.EnableAll(); // sorts the list once, as at the end of a run
             search.push_back(t.nsecsElapsed() / 1e9);
+            searchReads += blocksRead(RUSAGE_SELF) - reads0;
             found = w.results()->size();
             ratio.push_back(search.back() / base.back());
         }
         std::printf("tree: %ld rows listed, %d rounds\n", found, rounds);
         std::printf("limitwalk (process): median %.3f s; search, 25 patterns, list mode, results list: median %.3f s\n",
                     median(base), median(search));
+        std::printf("blocks read from the disk over all rounds: %ld by the limitwalk runs, %ld by the searches\n", floorReads, searchReads);
         ratioLine("ratio search/limitwalk", ratio);
+        return 0;
+    }
+    if (cmd == "growth" && argc >= 3) {
+        // Where the time of `run` goes, per file of the tree, so that trees of different sizes
+        // can be compared: the floor, the engine alone, and the window's search split into the
+        // host's calls (rows added, events with the list's publishing, status line), the walk
+        // around them, and the end (last rows published, sort).
+        const QByteArray root = argv[2];
+        const int rounds = argc >= 4 ? std::atoi(argv[3]) : 9;
+        const FloorWalker floor({});
+        if (!floor.ok()) return 1;
+        const long files = countFiles(root);
+        QStringList patterns;
+        for (const BuiltInType &b : BuiltInTypes()) patterns << QString::fromLatin1(b.pattern);
+        struct Figures {
+            std::vector<double> floorWall, floorCpu, engineWall, engineCpu, engineMainCpu, oneWall, oneCpu, wall, cpu, mainCpu, add, events, status,
+                walk, finish, enableAll, ratio, engineRatio, faults, switches;
+            std::vector<double> quietRatio; // rounds where the rest of the machine took under a tenth of a processor
+                                            // and nothing was read from the disk
+        } f;
+        floor.time(root);
+        long rows = 0;
+        const double us = 1e6 / double(files);
+        for (int r = 0; r < rounds; ++r) {
+            const long floorReads0 = blocksRead(RUSAGE_CHILDREN);
+            const double floorBusy0 = machineBusySeconds();
+            Usage u0 = Usage::now();
+            if (floor.time(root) < 0) return 1;
+            Usage d = Usage::now() - u0;
+            const double floorOthers = (machineBusySeconds() - floorBusy0 - d.children - d.cpu) / d.wall;
+            const long floorReads = blocksRead(RUSAGE_CHILDREN) - floorReads0;
+            f.floorWall.push_back(d.wall * us);
+            f.floorCpu.push_back(d.children * us);
+
+            {
+                SearchContext ctx;
+                ctx.Patterns = patterns;
+                ctx.FixedProtectedNames = BaseFixedProtectedNames();
+                ctx.Folder = root;
+                NullHost host;
+                u0 = Usage::now();
+                SearchFolderTree(ctx, host);
+                d = Usage::now() - u0;
+                f.engineWall.push_back(d.wall * us);
+                f.engineCpu.push_back(d.cpu * us);
+                f.engineMainCpu.push_back(d.thread * us);
+                ctx.ReadAhead = false;
+                ctx.Folder = root; // the walk leaves the last folder it entered here
+                u0 = Usage::now();
+                SearchFolderTree(ctx, host);
+                d = Usage::now() - u0;
+                f.oneWall.push_back(d.wall * us);
+                f.oneCpu.push_back(d.cpu * us);
+            }
+
+            w.ScanSetting();
+            SearchContext ctx;
+            ctx.Patterns = patterns;
+            ctx.FixedProtectedNames = BaseFixedProtectedNames();
+            ctx.Folder = root;
+            const FilesInUse none;
+            const FileOpEnv env{nullptr, &none};
+            TimedWindowHost host(w, env);
+            const long reads0 = blocksRead(RUSAGE_SELF);
+            const double busy0 = machineBusySeconds();
+            u0 = Usage::now();
+            SearchFolderTree(ctx, host);
+            const double walked = monotonicSeconds();
+            host.finish();
+            const double finished = monotonicSeconds();
+            w.EnableAll();
+            d = Usage::now() - u0;
+            const double end = monotonicSeconds();
+            f.wall.push_back(d.wall * us);
+            f.cpu.push_back(d.cpu * us);
+            f.mainCpu.push_back(d.thread * us);
+            f.add.push_back(host.add * us);
+            f.events.push_back(host.events * us);
+            f.status.push_back(host.status * us);
+            f.walk.push_back((walked - u0.wall - host.add - host.events - host.status) * us);
+            f.finish.push_back((finished - walked) * us);
+            f.enableAll.push_back((end - finished) * us);
+            f.faults.push_back(double(d.minflt));
+            f.switches.push_back(double(d.vcsw + d.ivcsw));
+            f.ratio.push_back(f.wall.back() / f.floorWall.back());
+            f.engineRatio.push_back(f.engineWall.back() / f.floorWall.back());
+            rows = w.results()->size();
+            // Who had the processors meanwhile: this search's own processor time against
+            // its wall time (above 1: the two threads ran side by side), and what the rest of
+            // the machine took, in processors.
+            const double others = (machineBusySeconds() - busy0 - d.cpu) / d.wall;
+            const long reads = blocksRead(RUSAGE_SELF) - reads0;
+            const bool quiet = others < 0.1 && floorOthers < 0.1 && reads == 0 && floorReads == 0;
+            if (quiet) f.quietRatio.push_back(f.ratio.back());
+            std::printf("  round %2d: search / limitwalk %.2f, engine alone / limitwalk %.2f; us a file: limitwalk %.3f, "
+                        "search %.3f wall, %.3f processor; other processes %.2f processors (limitwalk), %.2f (search); "
+                        "blocks read from the disk %ld (limitwalk), %ld (search)\n",
+                        r + 1, f.ratio.back(), f.engineRatio.back(), f.floorWall.back(), f.wall.back(), f.cpu.back(),
+                        std::max(0.0, floorOthers), std::max(0.0, others), floorReads, reads);
+        }
+        std::printf("tree: %ld files, %ld rows listed, %d rounds; medians, microseconds per file of the tree\n", files,
+                    rows, rounds);
+        const auto row = [](const char *what, const std::vector<double> &v) {
+            std::printf("  %-52s %8.3f (min %.3f, max %.3f)\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                        *std::max_element(v.begin(), v.end()));
+        };
+        row("limitwalk, wall", f.floorWall);
+        row("limitwalk, processor", f.floorCpu);
+        row("engine alone, wall", f.engineWall);
+        row("engine alone, processor (both threads)", f.engineCpu);
+        row("engine alone, processor of the matching thread", f.engineMainCpu);
+        row("engine alone reading and matching in turn, wall", f.oneWall);
+        row("engine alone reading and matching in turn, processor", f.oneCpu);
+        row("search with the list, wall", f.wall);
+        row("search with the list, processor (both threads)", f.cpu);
+        row("search with the list, processor of the main thread", f.mainCpu);
+        row("  rows added (AddFoundFile)", f.add);
+        row("  events and publishing rows (ProcessEvents)", f.events);
+        row("  status line (SetStatusFolder)", f.status);
+        row("  the walk around these calls", f.walk);
+        row("  last rows published (finish)", f.finish);
+        row("  sort and columns at the end (EnableAll)", f.enableAll);
+        std::printf("  %-52s %8.0f\n", "page faults a search (count)", median(f.faults));
+        std::printf("  %-52s %8.0f\n", "context switches a search (count)", median(f.switches));
+        ratioLine("engine alone / limitwalk", f.engineRatio);
+        ratioLine("search with the list / limitwalk", f.ratio);
+        if (!f.quietRatio.empty())
+            ratioLine(QByteArray("search with the list / limitwalk, the " + QByteArray::number(int(f.quietRatio.size()))
+                                 + " quiet rounds")
+                          .constData(),
+                      f.quietRatio);
         return 0;
     }
     if (cmd == "cold" && argc >= 3) {
