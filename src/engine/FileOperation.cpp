@@ -29,6 +29,8 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
 {
     Checked row;
     const auto refuse = [&row](int err) {
+        if (row.lease >= 0) ::close(row.lease);
+        row.lease = -1;
         row.result = Result::Refused;
         row.err = err;
         return std::move(row);
@@ -38,7 +40,28 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     const int dir = m_folder.fd();
     const QByteArray &name = m_folder.name();
     struct stat st;
-    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    // A listed file, where the kernel's lease is asked: opened at once, so that the file
+    // examined is the one leased (a device cannot stand at a listed regular file's place but
+    // by root's hand). What is not a regular file here is looked at again by name below.
+    bool opened = false;
+    if (expected && m_env.inUse) {
+        if (leasedAhead && (*leasedAhead)(*expected)) { // the same file's lease is ours, for a row before
+            row.id = *expected;
+            row.deferred = true;
+            return row;
+        }
+        const int fd = OpenForLease(dir, name);
+        if (fd < 0 && errno == EWOULDBLOCK) return refuse(EBUSY); // under another's lease
+        if (fd >= 0) {
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                row.lease = fd; // a lease once taken; closed with the row either way
+                opened = true;
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    if (!opened && ::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             row.result = Result::Missing;
             row.err = errno;
@@ -54,7 +77,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     if ((m_folder.folderMode() & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
     row.id = {quint64(st.st_dev), quint64(st.st_ino)};
     row.isFolder = S_ISDIR(st.st_mode);
-    if (leasedAhead && (row.isFolder || (S_ISREG(st.st_mode) && (*leasedAhead)(row.id)))) {
+    if (!opened && leasedAhead && (row.isFolder || (S_ISREG(st.st_mode) && (*leasedAhead)(row.id)))) {
         row.deferred = true;
         return row;
     }
@@ -68,17 +91,21 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
         } else {
             if (m_env.inUse->contains(quint64(st.st_dev), quint64(st.st_ino)) || S_ISSOCK(st.st_mode))
                 return refuse(EBUSY);
-            if (S_ISREG(st.st_mode)) {
+            if (opened) {
+                bool held = false;
+                if (!TakeDeletionLease(row.lease, &held)) {
+                    if (held) return refuse(EBUSY);
+                    ::close(row.lease); // the kernel cannot say here
+                    row.lease = -1;
+                }
+            } else if (S_ISREG(st.st_mode)) {
                 bool held = false;
                 row.lease = LeaseForDeletion(dir, name, &held);
                 if (held) return refuse(EBUSY);
                 struct stat leased;
                 if (row.lease >= 0
-                    && (::fstat(row.lease, &leased) != 0 || leased.st_dev != st.st_dev || leased.st_ino != st.st_ino)) {
-                    ::close(row.lease); // the name was given to another file since it was looked at
-                    row.lease = -1;
-                    return refuse(ENOENT);
-                }
+                    && (::fstat(row.lease, &leased) != 0 || leased.st_dev != st.st_dev || leased.st_ino != st.st_ino))
+                    return refuse(ENOENT); // the name was given to another file since it was looked at
             }
         }
     }

@@ -234,18 +234,30 @@ void ignoreLeaseBreakSignal()
 
 } // namespace
 
+int OpenForLease(int dirfd, const QByteArray &name)
+{
+    // O_NONBLOCK: a file under another's lease answers at once instead of waiting for it.
+    return ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+bool TakeDeletionLease(int fd, bool *inUse)
+{
+    ignoreLeaseBreakSignal();
+    *inUse = false;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return true;
+    *inUse = errno == EAGAIN || errno == EBUSY; // others: the kernel cannot say here
+    return false;
+}
+
 int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse)
 {
     *inUse = false;
-    ignoreLeaseBreakSignal();
-    // O_NONBLOCK: a file under another's lease answers at once instead of waiting for it.
-    const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenForLease(dirfd, name);
     if (fd < 0) {
         *inUse = errno == EWOULDBLOCK;
         return -1;
     }
-    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) return fd;
-    *inUse = errno == EAGAIN || errno == EBUSY; // others: the kernel cannot say here
+    if (TakeDeletionLease(fd, inUse)) return fd;
     ::close(fd);
     return -1;
 }

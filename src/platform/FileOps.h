@@ -74,6 +74,12 @@ private:
 // the lease (closing it gives the lease up), or -1: then `inUse` says whether the file is
 // held elsewhere (false also where the kernel cannot say, as for HeldOpenElsewhere).
 int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse);
+// Its two halves. OpenForLease opens `name` in `dirfd` for reading without following a link,
+// taking a terminal or waiting (EWOULDBLOCK: under another's lease, so in use); -1 on
+// failure. TakeDeletionLease takes the write lease on such a descriptor of a regular file:
+// false when it cannot, `inUse` then saying whether the file is held elsewhere.
+int OpenForLease(int dirfd, const QByteArray &name);
+bool TakeDeletionLease(int fd, bool *inUse);
 
 // An open handle on the folder that holds a path's last component, reached without following
 // any link. Closes itself.

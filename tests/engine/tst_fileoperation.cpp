@@ -123,6 +123,43 @@ private slots:
         QVERIFY(exists(path));
     }
 
+    // A listed file whose name now holds something else, of any kind: refused as gone, and
+    // what stands there stays, whether the open files are asked about (the file is then
+    // opened first) or not.
+    void listedFileReplacedByAnotherKind_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<bool>("askInUse");
+        for (const char *k : {"file", "fifo", "folder", "link"}) {
+            QTest::newRow(QByteArray(k) + ", in use asked") << QByteArray(k) << true;
+            QTest::newRow(QByteArray(k) + ", plain") << QByteArray(k) << false;
+        }
+    }
+    void listedFileReplacedByAnotherKind()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(bool, askInUse);
+        TestDir d;
+        d.add("a.tmp", "listed");
+        d.add("keep.tmp", "the link's target");
+        const QByteArray path = d.filePathBytes("a.tmp");
+        const FileId listed = idOf(path);
+        QVERIFY(::unlink(path.constData()) == 0);
+        d.add("other-inode.tmp", "x"); // keeps the old inode number from being reused at once
+        if (kind == "file") QVERIFY(d.add("a.tmp", "new"));
+        if (kind == "fifo") QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        if (kind == "folder") QVERIFY(d.add("a.tmp/inside.tmp", "x"));
+        if (kind == "link") QVERIFY(d.symlink(d.filePathBytes("keep.tmp"), "a.tmp"));
+        const FilesInUse inUse;
+        FileOpEnv env;
+        env.inUse = askInUse ? &inUse : nullptr;
+        FileDeleter deleter(kDeleteForGood, env);
+        QCOMPARE(deleter.remove(path, &listed), FileDeleter::Result::Refused);
+        QCOMPARE(errno, ENOENT);
+        QVERIFY(exists(path));
+        QCOMPARE(readAll(d.filePathBytes("keep.tmp")), QByteArray("the link's target"));
+    }
+
     void folderSwappedForALinkDeletesNothingOutside()
     {
         TestDir d;
