@@ -236,8 +236,8 @@ struct ListedFolder {
     int fd = -1; // the folder's descriptor when ok, owned by whoever takes it
 };
 
-// Lists, on a thread of its own, the folders the walk asked for, soonest needed first, so that
-// a second read waits on the disk beside the walk's own. Each listing is taken by the walk when
+// Lists, on threads of its own, the folders the walk asked for, soonest needed first, so that
+// more reads wait on the disk beside the walk's own. Each listing is taken by the walk when
 // it gets to that folder (or read by the walk itself when nobody has started it). The
 // sub-folders of a folder listed here are asked for here too, under the same rules, while
 // reads are slow. At most kMaxListed listings (and their descriptors) wait to be taken.
@@ -310,13 +310,14 @@ public:
     // Ends the thread; every listing not taken is closed.
     void stop()
     {
-        if (m_thread.joinable()) {
+        if (!m_threads.empty()) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_stop = true;
                 m_cv.notify_all();
             }
-            m_thread.join();
+            for (std::thread &t : m_threads) t.join();
+            m_threads.clear();
         }
         for (auto &j : m_jobs)
             if (j.second.state == Job::Listed && j.second.result.fd >= 0) ::close(j.second.result.fd);
@@ -343,19 +344,24 @@ private:
         ListedFolder result;
     };
     static constexpr size_t kMaxListed = 64;
+    // Two threads here and the walk's own: three reads wait on the disk at once (measured on a
+    // cold tree: one thread here 0.92 of the walk alone, two 0.76, three 0.69).
+    static constexpr int kThreads = 2;
 
     bool start()
     {
         if (m_started) return true;
         if (m_broken) return false;
-        try {
-            m_thread = std::thread([this] { run(); });
-        } catch (const std::system_error &) {
-            m_broken = true;
-            return false;
+        for (int i = 0; i < kThreads; ++i) {
+            try {
+                m_threads.emplace_back([this] { run(); });
+            } catch (const std::system_error &) {
+                break;
+            }
         }
-        m_started = true;
-        return true;
+        m_broken = m_threads.empty();
+        m_started = !m_broken;
+        return m_started;
     }
 
     // Under the lock.
@@ -379,9 +385,9 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         while (true) {
             auto next = m_jobs.end();
-            // The walk lists the first folder waiting itself when it gets there; this thread
-            // takes the one after it, so that two reads wait on the disk at once (the first
-            // only when no other waits).
+            // The walk lists the first folder waiting itself when it gets there; these threads
+            // take the ones after it, so that their reads wait on the disk beside the walk's
+            // (the first only when no other waits).
             m_cv.wait(lock, [&] {
                 if (m_stop) return true;
                 if (m_listed >= kMaxListed) return false;
@@ -442,7 +448,7 @@ private:
     ReadPace &m_pace;
     const bool m_always;
     bool m_started = false, m_broken = false; // walk side only
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::map<FolderKey, Job> m_jobs;

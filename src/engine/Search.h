@@ -58,8 +58,8 @@ struct SearchContext {
     // Folders are read on a second thread, ahead of the matching (same rows, same order);
     // false: one thread reads and matches in turn.
     bool ReadAhead = true;
-    // While folders are read ahead, a third thread may list the folders the walk will enter
-    // next, so that two reads wait on the disk at once: only while reads wait on the disk
+    // While folders are read ahead, two more threads may list the folders the walk will enter
+    // next, so that three reads wait on the disk at once: only while reads wait on the disk
     // (WhenSlow), always, or never. What the walk sees is the same either way.
     enum class Prefetch { WhenSlow, Always, Never };
     Prefetch PrefetchFolders = Prefetch::WhenSlow;
@@ -86,8 +86,8 @@ struct SearchContext {
 // Stops at the next test of host.StopRequested() (before each sub-folder and each file).
 // With ctx.ReadAhead the folders are opened and listed on a thread of its own, at most a few
 // score folders ahead; every call to `host` is made on the calling thread, in the same order
-// as without it. When folder reads wait on the disk, a third thread lists the sub-folders the
-// walk will enter soonest, under the same rules, and hands each listing to the walk when it
+// as without it. When folder reads wait on the disk, two more threads list the sub-folders the
+// walk will enter soonest, under the same rules, and hand each listing to the walk when it
 // gets there (ctx.PrefetchFolders).
 void SearchFolderTree(SearchContext &ctx, SearchHost &host);
 
