@@ -345,6 +345,7 @@ private slots:
         d.add("twice.tmp", "x");
         d.add("linked.tmp", "x");
         QCOMPARE(::link(d.filePathBytes("linked.tmp").constData(), d.filePathBytes("link2.tmp").constData()), 0);
+        QCOMPARE(::link(d.filePathBytes("linked.tmp").constData(), d.filePathBytes("link3.tmp").constData()), 0);
         d.add("dir1/inside.tmp", "x");
         d.add("dir2/inside.tmp", "x");
         const auto row = [&](const char *rel) { return ListedFile{d.filePathBytes(rel), idOf(d.filePathBytes(rel))}; };
@@ -357,13 +358,16 @@ private slots:
             d.add(rel);
             files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
         }
+        files.push_back(row("link3.tmp")); // a third link, far from the others
         const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, {});
+        QCOMPARE(r.failure.back(), 0);
+        QCOMPARE(r.gone.back(), char(1));
         const std::vector<int> failures(r.failure.begin() + before, r.failure.begin() + before + 8);
         const std::vector<char> gone(r.gone.begin() + before, r.gone.begin() + before + 8);
         QCOMPARE(failures, std::vector<int>(8, 0));
         QCOMPARE(gone, std::vector<char>(8, 1));
-        // Deleted: the file once, both links, both folders, the file inside the second.
-        QCOMPARE(r.deleted, before + 6 + before);
+        // Deleted: the file once, the three links, both folders, the file inside the second.
+        QCOMPARE(r.deleted, before + 6 + before + 1);
         for (const ListedFile &f : files) QVERIFY2(!exists(f.path), f.path.constData());
     }
 
