@@ -810,7 +810,7 @@ int main(int argc, char **argv)
     }
     if (cmd == "cold" && argc >= 3) {
         // The window's search with its list, every run of every contender after the page cache
-        // was dropped (root only): with folders listed ahead by a third thread while reads
+        // was dropped (root only): with folders listed ahead by two more threads while reads
         // wait on the disk (as shipped), and without, against the floor on one and two threads.
         const QByteArray root = argv[2];
         const int rounds = argc >= 4 ? std::atoi(argv[3]) : 7;

@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(two.FolderCount, 400 + 301);
         QCOMPARE(two.ByteCount, one.ByteCount);
         QCOMPARE(openDescriptors(), fdsBefore);
-        // With a third thread listing folders ahead of the reading, as on a cold disk.
+        // With threads listing folders ahead of the reading, as on a cold disk.
         SearchContext three;
         const RecordingHost prefetched = run(true, -1, three, true);
         QCOMPARE(prefetched.rows, inTurn.rows);
