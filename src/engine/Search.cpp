@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -174,6 +175,9 @@ public:
 };
 
 constexpr int kMaxOpenDepth = 256; // below it, folders are opened by path
+// Folders are listed ahead only down to this depth: each level of the walk can hold a
+// descriptor or two for it, and the walk's own stay well within the process's limit.
+constexpr int kMaxAheadDepth = 64;
 
 // The rules about which sub-folders the walk enters, apart from the file system found there:
 // never the home trash, no trash folder at the top of a volume, no mount point, and in a
@@ -232,6 +236,7 @@ using FolderKey = std::vector<quint32>;
 
 struct ListedFolder {
     bool ok = false;
+    bool retry = false; // not listed for want of descriptors or memory: the walk tries itself
     FlatListing listing;
     int fd = -1; // the folder's descriptor when ok, owned by whoever takes it
 };
@@ -282,7 +287,7 @@ public:
         m_jobs.erase(it);
         --m_listed;
         m_cv.notify_all(); // room for another listing
-        return true;
+        return !out.retry;
     }
 
     // Walk side: the folder `key` is not entered; neither is anything below it.
@@ -413,11 +418,12 @@ private:
             ListedFolder got;
             const auto t0 = std::chrono::steady_clock::now();
             got.ok = ListDirectoryFlatAt(parent->fd, name.constData(), got.listing, got.fd, true);
+            got.retry = !got.ok && (errno == EMFILE || errno == ENFILE || errno == ENOMEM);
             m_pace.note(std::chrono::steady_clock::now() - t0, got.listing.entries.size());
             // Its sub-folders, while reads are slow, on the same terms as the walk asks for them.
             std::vector<std::pair<quint32, QByteArray>> subs;
             std::shared_ptr<HeldFd> self;
-            if (got.ok && got.listing.device == device && depth < kMaxOpenDepth && wanted()) {
+            if (got.ok && got.listing.device == device && depth < kMaxAheadDepth && wanted()) {
                 const bool shared = (got.listing.mode & S_ISVTX) != 0;
                 int atVolumeTop = 0; // below the start folder
                 for (size_t i = 0; i < got.listing.entries.size(); ++i) {
@@ -512,7 +518,7 @@ private:
         for (size_t i = 0; i < listing.entries.size(); ++i)
             if (listing.entries[i].kind == EntryKind::Directory) subs.emplace_back(quint32(i), listing.name(i));
         // Those of a folder listed there were asked for there.
-        if (m_prefetch && !readAhead && depth < kMaxOpenDepth && !subs.empty() && m_prefetch->wanted()) {
+        if (m_prefetch && !readAhead && depth < kMaxAheadDepth && !subs.empty() && m_prefetch->wanted()) {
             std::vector<std::pair<quint32, QByteArray>> wanted;
             for (const auto &sub : subs)
                 if (m_rules.mayEnter(fd, base + sub.second, sub.second, depth, shared, atVolumeTop)) wanted.push_back(sub);
