@@ -44,14 +44,19 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     // examined is the one leased (a device cannot stand at a listed regular file's place but
     // by root's hand). What is not a regular file here is looked at again by name below.
     bool opened = false;
-    if (expected && m_env.inUse) {
+    row.path = source;
+    while (row.path.size() > 1 && row.path.endsWith('/')) row.path.chop(1);
+    if (m_env.packages && m_env.packages->contains(row.path)) return refuse(EPERM);
+    // In a shared, sticky folder others' files are not opened: looked at by name first.
+    if (expected && m_env.inUse && !(m_folder.folderMode() & S_ISVTX)) {
         if (leasedAhead && (*leasedAhead)(*expected)) { // the same file's lease is ours, for a row before
             row.id = *expected;
             row.deferred = true;
             return row;
         }
         const int fd = OpenForLease(dir, name);
-        if (fd < 0 && errno == EWOULDBLOCK) return refuse(EBUSY); // under another's lease
+        if (fd < 0 && (errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE))
+            return refuse(EBUSY); // under another's lease, or no descriptor to ask with
         if (fd >= 0) {
             if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
                 row.lease = fd; // a lease once taken; closed with the row either way
@@ -71,9 +76,6 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     }
     if (expected && (quint64(st.st_dev) != expected->first || quint64(st.st_ino) != expected->second))
         return refuse(ENOENT); // the listed file is gone; something else stands there now
-    row.path = source;
-    while (row.path.size() > 1 && row.path.endsWith('/')) row.path.chop(1);
-    if (m_env.packages && m_env.packages->contains(row.path)) return refuse(EPERM);
     if ((m_folder.folderMode() & S_ISVTX) && st.st_uid != ::geteuid()) return refuse(EPERM); // theirs, in a shared folder
     row.id = {quint64(st.st_dev), quint64(st.st_ino)};
     row.isFolder = S_ISDIR(st.st_mode);
@@ -110,6 +112,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
         }
     }
     row.ready = true;
+    row.checkedAhead = leasedAhead != nullptr;
     row.folder = m_folder.held();
     row.name = name;
     return row;
@@ -145,6 +148,26 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
         }
         return Result::Refused;
     }
+    if (row.checkedAhead && !row.isFolder) {
+        // Checked rows ago: the name must still hold the file checked, and nobody may have
+        // asked for the leased file since (the kernel then lowers the lease it breaks).
+        struct stat now;
+        if (::fstatat(dir, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            const bool gone = errno == ENOENT || errno == ENOTDIR;
+            giveUpLease();
+            return gone ? Result::Missing : Result::Refused;
+        }
+        if (quint64(now.st_dev) != row.id.first || quint64(now.st_ino) != row.id.second) {
+            giveUpLease();
+            errno = ENOENT; // another file stands there now
+            return Result::Refused;
+        }
+        if (row.lease >= 0 && ::fcntl(row.lease, F_GETLEASE) != F_WRLCK) {
+            giveUpLease();
+            errno = EBUSY; // opened, or being opened, since it was checked
+            return Result::Refused;
+        }
+    }
     const bool ok = row.isFolder ? RemoveTreeAt(dir, row.name) : ::unlinkat(dir, row.name.constData(), 0) == 0;
     giveUpLease();
     return ok ? Result::Deleted : Result::Refused;
@@ -165,6 +188,7 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         err = o.err;
         ready = o.ready;
         deferred = o.deferred;
+        checkedAhead = o.checkedAhead;
         isFolder = o.isFolder;
         id = o.id;
         lease = o.lease;

@@ -74,6 +74,7 @@ public:
         int err = 0;                     // errno with that answer
         bool ready = false;
         bool deferred = false; // checked ahead, to be checked again once the rows before are done
+        bool checkedAhead = false; // complete() looks again: the name, and whether the lease held
         bool isFolder = false;
         FileId id{0, 0};       // the file found (ready or deferred)
         int lease = -1;

@@ -213,10 +213,13 @@ bool FolderCursor::stillHeld()
 
 namespace {
 
+void leaseBreakSeen(int) {}
+
 // When another process opens a leased file, the kernel tells the holder with SIGIO, whose
 // default action ends the process: a deletion would end the whole program the moment anyone
-// touched the file being deleted. The signal is ignored instead (unless someone handles it);
-// the opener then waits the few microseconds until the file is gone and the lease given up.
+// touched the file being deleted. A handler that does nothing takes it instead (unless someone
+// handles it already; unlike an ignored signal, it is not passed on to programs started
+// later); the deletion asks the kernel whether the lease still stands before it unlinks.
 void ignoreLeaseBreakSignal()
 {
     static std::once_flag once;
@@ -225,10 +228,11 @@ void ignoreLeaseBreakSignal()
         if (::sigaction(SIGIO, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
             || current.sa_handler != SIG_DFL)
             return;
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGIO, &ignore, nullptr);
+        struct sigaction quiet {};
+        quiet.sa_handler = leaseBreakSeen;
+        quiet.sa_flags = SA_RESTART;
+        sigemptyset(&quiet.sa_mask);
+        ::sigaction(SIGIO, &quiet, nullptr);
     });
 }
 
@@ -254,7 +258,8 @@ int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse)
     *inUse = false;
     const int fd = OpenForLease(dirfd, name);
     if (fd < 0) {
-        *inUse = errno == EWOULDBLOCK;
+        // Under another's lease; or no descriptor to ask with: not deleted unasked.
+        *inUse = errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE;
         return -1;
     }
     if (TakeDeletionLease(fd, inUse)) return fd;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -55,6 +56,12 @@ bool exists(const QByteArray &path)
 {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0;
+}
+
+QByteArray readAll(const QByteArray &path)
+{
+    QFile f(QFile::decodeName(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 FileId idOf(const QByteArray &path)
@@ -369,6 +376,56 @@ private slots:
         // Deleted: the file once, the three links, both folders, the file inside the second.
         QCOMPARE(r.deleted, before + 6 + before + 1);
         for (const ListedFile &f : files) QVERIFY2(!exists(f.path), f.path.constData());
+    }
+
+    // A later row changed while earlier rows are deleted (from the first row's progress call):
+    // another file renamed over it, or a process opening it. Its turn finds the change, whether
+    // it was checked then or rows ahead: refused, and what is there now stays.
+    void laterRowChangedDuringTheDeletion_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<int>("expectedFailure");
+        for (int count : {8, 400}) {
+            const QByteArray rows = count > 64 ? "many rows" : "few rows";
+            QTest::newRow(rows + ", renamed over") << count << QByteArray("rename") << ENOENT;
+            QTest::newRow(rows + ", opened") << count << QByteArray("open") << EBUSY;
+        }
+    }
+    void laterRowChangedDuringTheDeletion()
+    {
+        QFETCH(int, count);
+        QFETCH(QByteArray, change);
+        QFETCH(int, expectedFailure);
+        TestDir d;
+        std::vector<ListedFile> files;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray rel = "f/" + QByteArray::number(i) + ".tmp";
+            d.add(rel, "old");
+            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        }
+        const size_t later = count > 64 ? 10 : 5; // with many rows, in the batch checked before the first row goes
+        const QByteArray target = files[later].path;
+        QProcess holder;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            if (row != 0) return false;
+            if (change == "rename") {
+                d.add("new.tmp", "new");
+                ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
+            } else {
+                // Not waited for: where the file is leased, the open waits for the lease.
+                holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; exec sleep 60", "sh", QFile::decodeName(target)});
+                holder.waitForStarted();
+                QThread::msleep(200);
+            }
+            return false;
+        });
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(r.failure[later], expectedFailure);
+        QCOMPARE(r.gone[later], char(0));
+        QCOMPARE(readAll(target), QByteArray(change == "rename" ? "new" : "old"));
+        QCOMPARE(r.deleted, count - 1);
     }
 
     void subfoldersOfAFolderRow()
