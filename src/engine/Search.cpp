@@ -1,6 +1,7 @@
 #include "engine/Search.h"
 
 #include "platform/DirList.h"
+#include "platform/FileOps.h"
 
 #include <QFile>
 
@@ -262,7 +263,7 @@ public:
                  const std::vector<std::pair<quint32, QByteArray>> &subs)
     {
         if (subs.empty() || !start()) return;
-        auto parent = std::make_shared<HeldFd>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+        auto parent = std::make_shared<const SharedFd>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
         if (parent->fd < 0) return;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_device = device;
@@ -331,16 +332,8 @@ public:
     }
 
 private:
-    struct HeldFd {
-        explicit HeldFd(int f) : fd(f) {}
-        ~HeldFd()
-        {
-            if (fd >= 0) ::close(fd);
-        }
-        const int fd;
-    };
     struct Job {
-        std::shared_ptr<HeldFd> parent; // the folder it is listed in (a descriptor of its own)
+        std::shared_ptr<const SharedFd> parent; // the folder it is listed in (a descriptor of its own)
         QByteArray name;
         QByteArray base; // its own path, ending in "/"
         int depth = 0;
@@ -370,7 +363,7 @@ private:
     }
 
     // Under the lock.
-    void addJobs(const FolderKey &key, const std::shared_ptr<HeldFd> &parent, const QByteArray &base, int depth,
+    void addJobs(const FolderKey &key, const std::shared_ptr<const SharedFd> &parent, const QByteArray &base, int depth,
                  const std::vector<std::pair<quint32, QByteArray>> &subs)
     {
         for (const auto &sub : subs) {
@@ -409,7 +402,7 @@ private:
             const FolderKey key = next->first;
             Job &job = next->second;
             job.state = Job::Reading;
-            const std::shared_ptr<HeldFd> parent = job.parent;
+            const std::shared_ptr<const SharedFd> parent = job.parent;
             const QByteArray name = job.name, base = job.base;
             const int depth = job.depth;
             const quint64 device = m_device;
@@ -422,7 +415,7 @@ private:
             m_pace.note(std::chrono::steady_clock::now() - t0, got.listing.entries.size());
             // Its sub-folders, while reads are slow, on the same terms as the walk asks for them.
             std::vector<std::pair<quint32, QByteArray>> subs;
-            std::shared_ptr<HeldFd> self;
+            std::shared_ptr<const SharedFd> self;
             if (got.ok && got.listing.device == device && depth < kMaxAheadDepth && wanted()) {
                 const bool shared = (got.listing.mode & S_ISVTX) != 0;
                 int atVolumeTop = 0; // below the start folder
@@ -431,7 +424,7 @@ private:
                     const QByteArray sub = got.listing.name(i);
                     if (m_rules.mayEnter(got.fd, base + sub, sub, depth, shared, atVolumeTop)) subs.emplace_back(quint32(i), sub);
                 }
-                if (!subs.empty()) self = std::make_shared<HeldFd>(::fcntl(got.fd, F_DUPFD_CLOEXEC, 0));
+                if (!subs.empty()) self = std::make_shared<const SharedFd>(::fcntl(got.fd, F_DUPFD_CLOEXEC, 0));
             }
 
             lock.lock();
