@@ -194,9 +194,9 @@ private slots:
         d.add("busy.tmp", "b");
         d.add("b.tmp", "b");
         const FileId oldId = idOf(d.filePathBytes("replaced.tmp"));
-        ::unlink(d.filePathBytes("replaced.tmp").constData());
-        d.add("other-inode.tmp", "x"); // keeps the old inode number from being reused at once
-        d.add("replaced.tmp", "new");
+        // Made while the listed file still exists, so that it cannot get its inode number.
+        d.add("new.tmp", "new");
+        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), d.filePathBytes("replaced.tmp").constData()), 0);
         QProcess holder;
         holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", d.filePath("busy.tmp")});
         QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
@@ -287,9 +287,9 @@ private slots:
             files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
         }
         const int busy = count - 2, replaced = count / 2 + 1, missing = 1;
-        ::unlink(files[size_t(replaced)].path.constData());
-        d.add("keep.tmp", "x"); // keeps the old inode number from being reused at once
-        QVERIFY(d.add(files[size_t(replaced)].path.mid(d.pathBytes().size() + 1), "new"));
+        // Made while the listed file still exists, so that it cannot get its inode number.
+        d.add("new.tmp", "new");
+        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), files[size_t(replaced)].path.constData()), 0);
         ::unlink(files[size_t(missing)].path.constData());
         const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
         const qsizetype fdsBefore = openDescriptors();

@@ -144,12 +144,14 @@ private slots:
         d.add("keep.tmp", "the link's target");
         const QByteArray path = d.filePathBytes("a.tmp");
         const FileId listed = idOf(path);
+        // Made while the listed file still exists, so that it cannot get its inode number.
+        const QByteArray made = d.filePathBytes("made");
+        if (kind == "file") QVERIFY(d.add("made", "new"));
+        if (kind == "fifo") QCOMPARE(::mkfifo(made.constData(), 0644), 0);
+        if (kind == "folder") QVERIFY(d.add("made/inside.tmp", "x"));
+        if (kind == "link") QVERIFY(d.symlink(d.filePathBytes("keep.tmp"), "made"));
         QVERIFY(::unlink(path.constData()) == 0);
-        d.add("other-inode.tmp", "x"); // keeps the old inode number from being reused at once
-        if (kind == "file") QVERIFY(d.add("a.tmp", "new"));
-        if (kind == "fifo") QCOMPARE(::mkfifo(path.constData(), 0644), 0);
-        if (kind == "folder") QVERIFY(d.add("a.tmp/inside.tmp", "x"));
-        if (kind == "link") QVERIFY(d.symlink(d.filePathBytes("keep.tmp"), "a.tmp"));
+        QCOMPARE(::rename(made.constData(), path.constData()), 0);
         const FilesInUse inUse;
         FileOpEnv env;
         env.inUse = askInUse ? &inUse : nullptr;
