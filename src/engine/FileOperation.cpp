@@ -149,10 +149,11 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
         return Result::Refused;
     }
     if (row.checkedAhead && !row.isFolder) {
-        // Checked rows ago: the name must still hold the file checked, and nobody may have
-        // asked for the leased file since (the kernel then lowers the lease it breaks).
+        // Checked rows ago: the path must still lead to the file checked (a folder on it moved
+        // away or replaced by a link leads elsewhere, as when rows are taken one at a time), and
+        // nobody may have asked for the leased file since (the kernel lowers a broken lease).
         struct stat now;
-        if (::fstatat(dir, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(AT_FDCWD, row.path.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
             const bool gone = errno == ENOENT || errno == ENOTDIR;
             giveUpLease();
             return gone ? Result::Missing : Result::Refused;

@@ -390,6 +390,7 @@ private slots:
             const QByteArray rows = count > 64 ? "many rows" : "few rows";
             QTest::newRow(rows + ", renamed over") << count << QByteArray("rename") << ENOENT;
             QTest::newRow(rows + ", opened") << count << QByteArray("open") << EBUSY;
+            QTest::newRow(rows + ", its folder swapped for a link") << count << QByteArray("link") << ENOENT;
         }
     }
     void laterRowChangedDuringTheDeletion()
@@ -412,6 +413,11 @@ private slots:
             if (change == "rename") {
                 d.add("new.tmp", "new");
                 ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
+            } else if (change == "link") {
+                // The folder moves away; a link to a folder holding the same names takes its place.
+                d.add("precious/f/" + target.mid(target.lastIndexOf('/') + 1), "new");
+                ::rename(d.filePathBytes("f").constData(), d.filePathBytes("moved").constData());
+                d.symlink(d.filePathBytes("precious/f"), "f");
             } else {
                 // Not waited for: where the file is leased, the open waits for the lease.
                 holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; exec sleep 60", "sh", QFile::decodeName(target)});
@@ -424,8 +430,13 @@ private slots:
         holder.waitForFinished();
         QCOMPARE(r.failure[later], expectedFailure);
         QCOMPARE(r.gone[later], char(0));
-        QCOMPARE(readAll(target), QByteArray(change == "rename" ? "new" : "old"));
-        QCOMPARE(r.deleted, count - 1);
+        QCOMPARE(readAll(target), QByteArray(change == "open" ? "old" : "new"));
+        if (change == "link") { // nothing through the old folder either
+            QCOMPARE(readAll(d.filePathBytes("moved/") + target.mid(target.lastIndexOf('/') + 1)), QByteArray("old"));
+            QCOMPARE(r.deleted, 1); // the first row only: the others now lead into the link
+        } else {
+            QCOMPARE(r.deleted, count - 1);
+        }
     }
 
     void subfoldersOfAFolderRow()
