@@ -393,7 +393,7 @@ struct Series {
     }
 };
 
-// bench_search delete DIR [N] [ROUNDS] [forgood|trash|all] [gio]
+// bench_search delete DIR [N] [ROUNDS] [forgood|trash|all|window|core] [gio]
 // Each round makes a fresh identical set per contender (untimed, then sync), and the
 // contenders take turns in a rotating order. Ours: the window's DeleteFiles (rows listed in
 // its list, progress strip, events at every row, the list updated after) and DeleteListedFiles
@@ -407,7 +407,9 @@ int deleteBench(frmMain &w, int argc, char **argv)
     const int rounds = argc >= 5 ? std::atoi(argv[4]) : 3;
     const QByteArray which = argc >= 6 ? QByteArray(argv[5]) : QByteArray("all");
     const bool withGio = argc >= 7 && QByteArray(argv[6]) == "gio";
-    const bool forGood = which == "forgood" || which == "all";
+    // "window" and "core": that one of ours for good, against find -delete only (for profiling).
+    const bool onlyWindow = which == "window", onlyCore = which == "core";
+    const bool forGood = which == "forgood" || which == "all" || onlyWindow || onlyCore;
     const bool toTrash = which == "trash" || which == "all";
     QByteArray loadAtStart;
     {
@@ -472,10 +474,10 @@ int deleteBench(frmMain &w, int argc, char **argv)
     };
     std::vector<Contender> contenders;
     if (forGood) {
-        contenders.push_back({"window, for good", false, window(kDeleteForGood)});
-        contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
+        if (!onlyCore) contenders.push_back({"window, for good", false, window(kDeleteForGood)});
+        if (!onlyWindow) contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
         contenders.push_back({"find -delete", false, process("find", {"{}", "-type", "f", "-delete"}, false)});
-        contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
+        if (!onlyWindow && !onlyCore) contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
     }
     if (toTrash) {
         contenders.push_back({"window, to the trash", true, window(kDeleteToTrash)});
@@ -511,7 +513,7 @@ int deleteBench(frmMain &w, int argc, char **argv)
             if (left) std::fprintf(stderr, "%s: %ld files left\n", contenders[c].name, left);
             removeAll(root);
         }
-        if (forGood) {
+        if (forGood && !onlyWindow && !onlyCore) {
             const QByteArray root = dir + "/probe";
             const std::vector<FoundFile> rows = makeDeletionSet(root, n);
             ::sync();

@@ -301,6 +301,9 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     // Into the trash (or without a thread) one row after another.
     if (!(flags & FOF_ALLOWUNDO) && files.size() > CheckedQueue::kBatch) {
         CheckedQueue queue;
+        // A break of a lease taken ahead is signalled to this thread and counted; the kernel is
+        // asked at a row's turn only when one was.
+        deleter.countLeaseBreaksOn(LeaseBreaksCountedOnThisThread());
         std::thread checker;
         try {
             checker = std::thread([&] {

@@ -36,7 +36,9 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
         return std::move(row);
     };
     if (source.isEmpty()) return refuse(EINVAL);
-    if (!m_folder.moveTo(source)) return refuse(errno);
+    // Checked ahead, the whole path is looked up again at the row's turn: the folder held is
+    // not looked up again for every row.
+    if (!m_folder.moveTo(source, leasedAhead == nullptr)) return refuse(errno);
     const int dir = m_folder.fd();
     const QByteArray &name = m_folder.name();
     struct stat st;
@@ -86,7 +88,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
 
     // In use: held open or mapped when the deletion began, a socket, or (for a regular file)
     // held by anyone now, as the kernel's write lease answers for every holder, those that
-    // cannot be seen in /proc included. The lease is held until the file is gone.
+    // cannot be seen in /proc included. The lease is held until the file's turn to go.
     if (m_env.inUse) {
         if (S_ISDIR(st.st_mode)) {
             if (TreeHasBusyEntry(dir, name, *m_env.inUse)) return refuse(EBUSY);
@@ -95,10 +97,15 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
                 return refuse(EBUSY);
             if (opened) {
                 bool held = false;
+                // Read before the lease is taken: a break signalled once it is held is counted after.
+                const unsigned breaksBefore = LeaseBreaksSoFar();
                 if (!TakeDeletionLease(row.lease, &held)) {
                     if (held) return refuse(EBUSY);
                     ::close(row.lease); // the kernel cannot say here
                     row.lease = -1;
+                } else if (leasedAhead && m_breaksTo > 0 && SignalLeaseBreakTo(row.lease, m_breaksTo)) {
+                    row.breaksCounted = true;
+                    row.breaksBefore = breaksBefore;
                 }
             } else if (S_ISREG(st.st_mode)) {
                 bool held = false;
@@ -163,15 +170,22 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
             errno = ENOENT; // another file stands there now
             return Result::Refused;
         }
-        if (row.lease >= 0 && ::fcntl(row.lease, F_GETLEASE) != F_WRLCK) {
+        // No break counted since the lease was taken: none began, or its signal would have come
+        // with this thread's last return from the kernel. Otherwise the kernel is asked.
+        const bool unbroken = row.breaksCounted && LeaseBreaksSoFar() == row.breaksBefore;
+        if (row.lease >= 0 && !unbroken && ::fcntl(row.lease, F_GETLEASE) != F_WRLCK) {
             giveUpLease();
             errno = EBUSY; // opened, or being opened, since it was checked
             return Result::Refused;
         }
     }
-    const bool ok = row.isFolder ? RemoveTreeAt(dir, row.name) : ::unlinkat(dir, row.name.constData(), 0) == 0;
+    if (row.isFolder) return RemoveTreeAt(dir, row.name) ? Result::Deleted : Result::Refused;
+    // The lease, once it has answered, is given up just before the unlink rather than after it:
+    // an opener arriving in between gets the file either way (after the unlink it would get the
+    // unlinked file once the lease went), and a file unlinked while open costs the file system
+    // more than one unlinked closed.
     giveUpLease();
-    return ok ? Result::Deleted : Result::Refused;
+    return ::unlinkat(dir, row.name.constData(), 0) == 0 ? Result::Deleted : Result::Refused;
 }
 
 FileDeleter::Checked::~Checked()
@@ -193,6 +207,8 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         isFolder = o.isFolder;
         id = o.id;
         lease = o.lease;
+        breaksCounted = o.breaksCounted;
+        breaksBefore = o.breaksBefore;
         folder = std::move(o.folder);
         name = std::move(o.name);
         path = std::move(o.path);

@@ -78,6 +78,8 @@ public:
         bool isFolder = false;
         FileId id{0, 0};       // the file found (ready or deferred)
         int lease = -1;
+        bool breaksCounted = false; // a break of the lease would be counted: complete() need not ask
+        unsigned breaksBefore = 0;  // LeaseBreaksSoFar() before the lease was taken
         std::shared_ptr<const SharedFd> folder;
         QByteArray name, path;
     };
@@ -92,10 +94,16 @@ public:
                   const std::function<bool(const FileId &)> *leasedAhead = nullptr);
     // Deletes what check() found ready (or gives its answer); errno as remove().
     Result complete(Checked &row) const;
+    // Rows checked ahead: the break of their lease is signalled to thread `tid`, the one that
+    // completes them (LeaseBreaksCountedOnThisThread()), and while no break has been counted
+    // since a row's lease was taken, complete() need not ask the kernel whether it still stands.
+    // 0 (the default): it asks for every such row.
+    void countLeaseBreaksOn(pid_t tid) { m_breaksTo = tid; }
 
 private:
     FolderCursor m_folder;
     int m_flags;
+    pid_t m_breaksTo = 0;
     FileOpEnv m_env;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -131,14 +133,14 @@ void FolderCursor::close()
     m_folder.clear();
 }
 
-bool FolderCursor::moveTo(const QByteArray &pathIn)
+bool FolderCursor::moveTo(const QByteArray &pathIn, bool lookAgain)
 {
     // The common case first: a plain name in the folder held, with nothing to copy or split.
     const qsizetype held = m_folder.size();
     if (m_held && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
         && pathIn.indexOf('/', held + 1) < 0) {
         const char *rest = pathIn.constData() + held + 1;
-        if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && stillHeld()) {
+        if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && (!lookAgain || stillHeld())) {
             m_name = pathIn.mid(held + 1);
             return true;
         }
@@ -159,7 +161,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         errno = EINVAL;
         return false;
     }
-    if (m_held && folder == m_folder && stillHeld()) {
+    if (m_held && folder == m_folder && (!lookAgain || stillHeld())) {
         m_name = std::move(name);
         return true;
     }
@@ -213,13 +215,17 @@ bool FolderCursor::stillHeld()
 
 namespace {
 
-void leaseBreakSeen(int) {}
+std::atomic<unsigned> g_leaseBreaks{0};
+std::atomic<bool> g_leaseBreaksCounted{false};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted from a signal handler");
+
+void leaseBreakSeen(int) { g_leaseBreaks.fetch_add(1); }
 
 // When another process opens a leased file, the kernel tells the holder with SIGIO, whose
 // default action ends the process: a deletion would end the whole program the moment anyone
-// touched the file being deleted. A handler that does nothing takes it instead (unless someone
+// touched the file being deleted. A handler that only counts takes it instead (unless someone
 // handles it already; unlike an ignored signal, it is not passed on to programs started
-// later); the deletion asks the kernel whether the lease still stands before it unlinks.
+// later); the deletion looks at the count, or asks the kernel, before it unlinks.
 void ignoreLeaseBreakSignal()
 {
     static std::once_flag once;
@@ -228,15 +234,35 @@ void ignoreLeaseBreakSignal()
         if (::sigaction(SIGIO, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
             || current.sa_handler != SIG_DFL)
             return;
-        struct sigaction quiet {};
-        quiet.sa_handler = leaseBreakSeen;
-        quiet.sa_flags = SA_RESTART;
-        sigemptyset(&quiet.sa_mask);
-        ::sigaction(SIGIO, &quiet, nullptr);
+        struct sigaction counting {};
+        counting.sa_handler = leaseBreakSeen;
+        counting.sa_flags = SA_RESTART;
+        sigemptyset(&counting.sa_mask);
+        if (::sigaction(SIGIO, &counting, nullptr) == 0) g_leaseBreaksCounted.store(true);
     });
 }
 
 } // namespace
+
+pid_t LeaseBreaksCountedOnThisThread()
+{
+    ignoreLeaseBreakSignal();
+    if (!g_leaseBreaksCounted.load()) return 0;
+    sigset_t blocked;
+    if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGIO) != 0) return 0;
+    return pid_t(::syscall(SYS_gettid));
+}
+
+unsigned LeaseBreaksSoFar() { return g_leaseBreaks.load(); }
+
+bool SignalLeaseBreakTo(int fd, pid_t tid)
+{
+    if (tid <= 0) return false;
+    struct f_owner_ex owner {};
+    owner.type = F_OWNER_TID;
+    owner.pid = tid;
+    return ::fcntl(fd, F_SETOWN_EX, &owner) == 0;
+}
 
 int OpenForLease(int dirfd, const QByteArray &name)
 {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <memory>
 #include <set>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
 
     // Moves to the folder of `path`; its last component is name(). False (errno set) as
     // ParentHandle::open: a component missing, a link or not a folder (ENOENT), "..", or no
-    // last component (EINVAL).
-    bool moveTo(const QByteArray &path);
+    // last component (EINVAL). With `lookAgain` false, a path in the folder held is taken as in
+    // it without looking the folder's path up again: for a caller that looks the whole path up
+    // again before it acts on what it found.
+    bool moveTo(const QByteArray &path, bool lookAgain = true);
     int fd() const { return m_held ? m_held->fd : -1; }
     // The folder's descriptor, shared: it stays open while anyone holds it, after the cursor
     // has moved on (null when no folder is held).
@@ -68,9 +71,9 @@ private:
     quint32 m_mode = 0;
 };
 
-// A write lease taken on the regular file `name` in `dirfd` for the time of its deletion: it
-// is granted only when no other descriptor or mapping of the file exists, and while it is
-// held another process's open waits for it to be given up. Returns the descriptor holding
+// A write lease taken on the regular file `name` in `dirfd` up to its deletion (given up just
+// before the unlink): it is granted only when no other descriptor or mapping of the file
+// exists, and while it is held another process's open waits for it to be given up. Returns the descriptor holding
 // the lease (closing it gives the lease up), or -1: then `inUse` says whether the file is
 // held elsewhere (false also where the kernel cannot say, as for HeldOpenElsewhere).
 int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse);
@@ -80,6 +83,18 @@ int LeaseForDeletion(int dirfd, const QByteArray &name, bool *inUse);
 // false when it cannot, `inUse` then saying whether the file is held elsewhere.
 int OpenForLease(int dirfd, const QByteArray &name);
 bool TakeDeletionLease(int fd, bool *inUse);
+
+// Lease breaks, counted. When another process opens (or truncates) a file this program holds a
+// lease on, the kernel signals the lease's holder; the program counts those signals, so that a
+// thread holding many leases can tell that none of them was broken without asking the kernel
+// for each. LeaseBreaksCountedOnThisThread names the calling thread when the signals it is sent
+// are counted (the program's own handler is in place and the thread does not block the signal),
+// else 0: then only F_GETLEASE can tell. SignalLeaseBreakTo has the break of `fd`'s lease
+// signalled to thread `tid` (false when it cannot); the signal comes as the break begins, before
+// the opener is let through, and a thread takes it at its next return from the kernel.
+pid_t LeaseBreaksCountedOnThisThread();
+unsigned LeaseBreaksSoFar();
+bool SignalLeaseBreakTo(int fd, pid_t tid);
 
 // An open handle on the folder that holds a path's last component, reached without following
 // any link. Closes itself.

@@ -19,6 +19,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -386,18 +388,22 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("change");
         QTest::addColumn<int>("expectedFailure");
+        QTest::addColumn<bool>("breakSignalBlocked");
         for (int count : {8, 400}) {
             const QByteArray rows = count > 64 ? "many rows" : "few rows";
-            QTest::newRow(rows + ", renamed over") << count << QByteArray("rename") << ENOENT;
-            QTest::newRow(rows + ", opened") << count << QByteArray("open") << EBUSY;
-            QTest::newRow(rows + ", its folder swapped for a link") << count << QByteArray("link") << ENOENT;
+            QTest::newRow(rows + ", renamed over") << count << QByteArray("rename") << ENOENT << false;
+            QTest::newRow(rows + ", opened") << count << QByteArray("open") << EBUSY << false;
+            QTest::newRow(rows + ", its folder swapped for a link") << count << QByteArray("link") << ENOENT << false;
         }
+        // The lease break's signal cannot reach the deleting thread: the kernel is asked instead.
+        QTest::newRow("many rows, opened, the break's signal blocked") << 400 << QByteArray("open") << EBUSY << true;
     }
     void laterRowChangedDuringTheDeletion()
     {
         QFETCH(int, count);
         QFETCH(QByteArray, change);
         QFETCH(int, expectedFailure);
+        QFETCH(bool, breakSignalBlocked);
         TestDir d;
         std::vector<ListedFile> files;
         for (int i = 0; i < count; ++i) {
@@ -408,6 +414,10 @@ private slots:
         const size_t later = count > 64 ? 10 : 5; // with many rows, in the batch checked before the first row goes
         const QByteArray target = files[later].path;
         QProcess holder;
+        sigset_t io, old;
+        sigemptyset(&io);
+        sigaddset(&io, SIGIO);
+        if (breakSignalBlocked) QCOMPARE(::pthread_sigmask(SIG_BLOCK, &io, &old), 0);
         const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
             if (row != 0) return false;
             if (change == "rename") {
@@ -426,6 +436,7 @@ private slots:
             }
             return false;
         });
+        if (breakSignalBlocked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         holder.kill();
         holder.waitForFinished();
         QCOMPARE(r.failure[later], expectedFailure);

@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -61,6 +63,38 @@ struct Holder {
 };
 
 } // namespace
+
+// "leased.tmp" in a folder of its own, open as `dir`, under this program's deletion lease.
+struct LeasedFile {
+    TestDir d;
+    int dir = -1, lease = -1;
+    LeasedFile()
+    {
+        d.add("leased.tmp", "content");
+        dir = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool held = true;
+        if (dir >= 0) lease = LeaseForDeletion(dir, "leased.tmp", &held);
+    }
+    ~LeasedFile()
+    {
+        if (lease >= 0) ::close(lease);
+        if (dir >= 0) ::close(dir);
+    }
+    QByteArray path() const { return d.filePathBytes("leased.tmp"); }
+};
+
+// Another process opens `path` without waiting: true when the open answered EWOULDBLOCK, that
+// is, the file was leased; the lease's holder is signalled all the same.
+static bool anotherProcessFindsItLeased(const QByteArray &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+        ::_exit(fd < 0 && errno == EWOULDBLOCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class TestFileOperation : public QObject {
     Q_OBJECT
@@ -261,30 +295,38 @@ private slots:
     // signal the holder; that must not end the program (the signal's default action would).
     void anOpenDuringTheLeaseLeavesTheProgramRunning()
     {
-        TestDir d;
-        d.add("leased.tmp", "content");
-        const int dir = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(dir >= 0);
-        bool held = true;
-        const int lease = LeaseForDeletion(dir, "leased.tmp", &held);
-        QVERIFY(lease >= 0);
-        QVERIFY(!held);
-        const QByteArray path = d.filePathBytes("leased.tmp");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Without waiting: the open answers EWOULDBLOCK at once and the holder is signalled.
-            const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
-            ::_exit(fd < 0 && errno == EWOULDBLOCK ? 0 : 1);
-        }
-        QVERIFY(child > 0);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0); // the lease was there to be broken
-        ::usleep(20000);                  // a signal would have arrived by now
-        QCOMPARE(::unlinkat(dir, "leased.tmp", 0), 0);
-        ::close(lease);
-        ::close(dir);
+        LeasedFile f;
+        QVERIFY(f.lease >= 0);
+        QVERIFY(anotherProcessFindsItLeased(f.path()));
+        ::usleep(20000); // a signal would have arrived by now
+        QCOMPARE(::unlinkat(f.dir, "leased.tmp", 0), 0);
+    }
+
+    // A lease break signalled to this thread is counted, so that a deletion holding many leases
+    // can tell that none was broken without asking the kernel for each. A thread that blocks the
+    // signal is not named for it (its deletion asks the kernel instead).
+    void aLeaseBreakSignalledHereIsCounted()
+    {
+        const pid_t self = LeaseBreaksCountedOnThisThread();
+        QVERIFY(self > 0);
+        LeasedFile f;
+        QVERIFY(f.lease >= 0);
+        QVERIFY(SignalLeaseBreakTo(f.lease, self));
+        const unsigned before = LeaseBreaksSoFar();
+        ::usleep(20000);
+        QCOMPARE(LeaseBreaksSoFar(), before); // nothing broke it yet
+        QVERIFY(anotherProcessFindsItLeased(f.path()));
+        for (int i = 0; i < 200 && LeaseBreaksSoFar() == before; ++i) ::usleep(10000);
+        QVERIFY(LeaseBreaksSoFar() > before);
+
+        sigset_t io, old;
+        sigemptyset(&io);
+        sigaddset(&io, SIGIO);
+        QCOMPARE(::pthread_sigmask(SIG_BLOCK, &io, &old), 0);
+        const pid_t whileBlocked = LeaseBreaksCountedOnThisThread();
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        QCOMPARE(whileBlocked, pid_t(0));
+        QVERIFY(!SignalLeaseBreakTo(f.lease, 0));
     }
 
     void fileInUseStays()
