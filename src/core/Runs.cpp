@@ -302,8 +302,10 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     if (!(flags & FOF_ALLOWUNDO) && files.size() > CheckedQueue::kBatch) {
         CheckedQueue queue;
         // A break of a lease taken ahead is signalled to this thread and counted; the kernel is
-        // asked at a row's turn only when one was.
-        deleter.countLeaseBreaksOn(LeaseBreaksCountedOnThisThread());
+        // asked at a row's turn only when one was, or when the count no longer holds here (the
+        // signal blocked or its handler replaced meanwhile: looked at again for every batch).
+        const pid_t breaksTo = LeaseBreaksCountedOnThisThread();
+        deleter.countLeaseBreaksOn(breaksTo);
         std::thread checker;
         try {
             checker = std::thread([&] {
@@ -336,8 +338,12 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
             size_t r = 0;
             CheckedQueue::Batch batch;
             while (!report.stopped && queue.take(batch)) {
+                if (breaksTo > 0 && LeaseBreaksCountedOnThisThread() != breaksTo)
+                    for (FileDeleter::Checked &row : batch) row.breaksCounted = false;
                 for (FileDeleter::Checked &row : batch) {
-                    if (row.deferred) row = check(again, files[r], nullptr);
+                    // Deferred, or changed since it was checked (its folder or its name): checked
+                    // again now, as a row taken one at a time.
+                    if (row.deferred || !deleter.confirm(row)) row = check(again, files[r], nullptr);
                     const bool stop = finish(r, row);
                     queue.finished(++r);
                     if (stop) {

@@ -36,9 +36,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
         return std::move(row);
     };
     if (source.isEmpty()) return refuse(EINVAL);
-    // Checked ahead, the whole path is looked up again at the row's turn: the folder held is
-    // not looked up again for every row.
-    if (!m_folder.moveTo(source, leasedAhead == nullptr)) return refuse(errno);
+    if (!m_folder.moveTo(source)) return refuse(errno);
     const int dir = m_folder.fd();
     const QByteArray &name = m_folder.name();
     struct stat st;
@@ -97,13 +95,15 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
                 return refuse(EBUSY);
             if (opened) {
                 bool held = false;
-                // Read before the lease is taken: a break signalled once it is held is counted after.
+                // Both before the lease is taken: a break of it is signalled to the thread that
+                // completes the row, and counted after this reading.
                 const unsigned breaksBefore = LeaseBreaksSoFar();
+                const bool signalled = leasedAhead && m_breaksTo > 0 && SignalLeaseBreakTo(row.lease, m_breaksTo);
                 if (!TakeDeletionLease(row.lease, &held)) {
                     if (held) return refuse(EBUSY);
                     ::close(row.lease); // the kernel cannot say here
                     row.lease = -1;
-                } else if (leasedAhead && m_breaksTo > 0 && SignalLeaseBreakTo(row.lease, m_breaksTo)) {
+                } else if (signalled) {
                     row.breaksCounted = true;
                     row.breaksBefore = breaksBefore;
                 }
@@ -156,18 +156,8 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
         return Result::Refused;
     }
     if (row.checkedAhead && !row.isFolder) {
-        // Checked rows ago: the path must still lead to the file checked (a folder on it moved
-        // away or replaced by a link leads elsewhere, as when rows are taken one at a time), and
-        // nobody may have asked for the leased file since (the kernel lowers a broken lease).
-        struct stat now;
-        if (::fstatat(AT_FDCWD, row.path.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
-            const bool gone = errno == ENOENT || errno == ENOTDIR;
-            giveUpLease();
-            return gone ? Result::Missing : Result::Refused;
-        }
-        if (quint64(now.st_dev) != row.id.first || quint64(now.st_ino) != row.id.second) {
-            giveUpLease();
-            errno = ENOENT; // another file stands there now
+        if (!row.confirmed && !confirm(row)) {
+            errno = ENOENT;
             return Result::Refused;
         }
         // No break counted since the lease was taken: none began, or its signal would have come
@@ -188,6 +178,26 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
     return ::unlinkat(dir, row.name.constData(), 0) == 0 ? Result::Deleted : Result::Refused;
 }
 
+bool FileDeleter::confirm(Checked &row) const
+{
+    if (!row.ready || !row.checkedAhead || row.isFolder || row.confirmed) return true;
+    // Checked rows ago: the folder's path must still lead to the folder held (moved away,
+    // replaced, a link put in its place: it leads elsewhere), and the name in it to the file
+    // checked (another file renamed over it, or none), as for a row taken one at a time.
+    struct stat now;
+    if (row.folder->stillAtItsPath() && ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+        && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second) {
+        row.confirmed = true;
+        return true;
+    }
+    if (row.lease >= 0) ::close(row.lease); // so that checking it anew does not meet this lease
+    row.lease = -1;
+    row.ready = false;
+    row.result = Result::Refused;
+    row.err = ENOENT;
+    return false;
+}
+
 FileDeleter::Checked::~Checked()
 {
     if (lease >= 0) ::close(lease);
@@ -204,6 +214,7 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         ready = o.ready;
         deferred = o.deferred;
         checkedAhead = o.checkedAhead;
+        confirmed = o.confirmed;
         isFolder = o.isFolder;
         id = o.id;
         lease = o.lease;

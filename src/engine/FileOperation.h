@@ -74,13 +74,14 @@ public:
         int err = 0;                     // errno with that answer
         bool ready = false;
         bool deferred = false; // checked ahead, to be checked again once the rows before are done
-        bool checkedAhead = false; // complete() looks again: the name, and whether the lease held
+        bool checkedAhead = false; // looked up again at its turn (confirm()), and its lease asked after
+        bool confirmed = false;    // confirm() found it as checked
         bool isFolder = false;
         FileId id{0, 0};       // the file found (ready or deferred)
         int lease = -1;
         bool breaksCounted = false; // a break of the lease would be counted: complete() need not ask
         unsigned breaksBefore = 0;  // LeaseBreaksSoFar() before the lease was taken
-        std::shared_ptr<const SharedFd> folder;
+        std::shared_ptr<const HeldFolder> folder;
         QByteArray name, path;
     };
     // The first half of remove(): every look-up and check, and the lease taken. The second
@@ -92,12 +93,19 @@ public:
     // answer "in use").
     Checked check(const QByteArray &path, const FileId *expected = nullptr,
                   const std::function<bool(const FileId &)> *leasedAhead = nullptr);
-    // Deletes what check() found ready (or gives its answer); errno as remove().
+    // A row checked ahead, at its turn: looked up again as a row taken one at a time would be
+    // (its folder's path must still name the folder held, and its name there the file checked).
+    // False when either changed: the row's lease is given up and the row is to be checked anew
+    // (check()) before it is completed. True for any other row.
+    bool confirm(Checked &row) const;
+    // Deletes what check() found ready (or gives its answer); errno as remove(). A row checked
+    // ahead and not confirmed is confirmed here first, and refused (ENOENT) if it cannot be.
     Result complete(Checked &row) const;
     // Rows checked ahead: the break of their lease is signalled to thread `tid`, the one that
     // completes them (LeaseBreaksCountedOnThisThread()), and while no break has been counted
     // since a row's lease was taken, complete() need not ask the kernel whether it still stands.
-    // 0 (the default): it asks for every such row.
+    // 0 (the default): it asks for every such row. The caller looks again that the count still
+    // holds on that thread (now and then) and clears Checked::breaksCounted when it does not.
     void countLeaseBreaksOn(pid_t tid) { m_breaksTo = tid; }
 
 private:

@@ -133,14 +133,14 @@ void FolderCursor::close()
     m_folder.clear();
 }
 
-bool FolderCursor::moveTo(const QByteArray &pathIn, bool lookAgain)
+bool FolderCursor::moveTo(const QByteArray &pathIn)
 {
     // The common case first: a plain name in the folder held, with nothing to copy or split.
     const qsizetype held = m_folder.size();
     if (m_held && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
         && pathIn.indexOf('/', held + 1) < 0) {
         const char *rest = pathIn.constData() + held + 1;
-        if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && (!lookAgain || stillHeld())) {
+        if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && stillHeld()) {
             m_name = pathIn.mid(held + 1);
             return true;
         }
@@ -161,7 +161,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn, bool lookAgain)
         errno = EINVAL;
         return false;
     }
-    if (m_held && folder == m_folder && (!lookAgain || stillHeld())) {
+    if (m_held && folder == m_folder && stillHeld()) {
         m_name = std::move(name);
         return true;
     }
@@ -193,12 +193,19 @@ bool FolderCursor::moveTo(const QByteArray &pathIn, bool lookAgain)
         errno = err;
         return false;
     }
-    m_held = std::make_shared<const SharedFd>(fd);
+    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
+    m_held = std::make_shared<const HeldFolder>(fd, folder, m_id);
     m_folder = folder;
     m_name = std::move(name);
-    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
     m_mode = quint32(st.st_mode);
     return true;
+}
+
+bool HeldFolder::stillAtItsPath() const
+{
+    struct stat st;
+    return ::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)
+           && quint64(st.st_dev) == id.first && quint64(st.st_ino) == id.second;
 }
 
 bool FolderCursor::stillHeld()
@@ -248,6 +255,10 @@ pid_t LeaseBreaksCountedOnThisThread()
 {
     ignoreLeaseBreakSignal();
     if (!g_leaseBreaksCounted.load()) return 0;
+    struct sigaction current {};
+    if (::sigaction(SIGIO, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
+        || current.sa_handler != leaseBreakSeen)
+        return 0; // someone else's handler took its place
     sigset_t blocked;
     if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGIO) != 0) return 0;
     return pid_t(::syscall(SYS_gettid));

@@ -37,6 +37,15 @@ struct SharedFd {
     const int fd;
 };
 
+// A folder a FolderCursor held: its descriptor, the path it was opened by and what it was then.
+struct HeldFolder : SharedFd {
+    HeldFolder(int f, const QByteArray &p, const FileId &i) : SharedFd(f), path(p), id(i) {}
+    const QByteArray path;
+    const FileId id;
+    // Whether `path` still names this folder (looked up again; a link on it is followed).
+    bool stillAtItsPath() const;
+};
+
 // The folder that holds each of a series of absolute paths, opened without following a link
 // in any component and kept open while consecutive paths share it. At each move the folder's
 // path is looked up again: when it no longer names the folder held (moved away, replaced, a
@@ -50,14 +59,12 @@ public:
 
     // Moves to the folder of `path`; its last component is name(). False (errno set) as
     // ParentHandle::open: a component missing, a link or not a folder (ENOENT), "..", or no
-    // last component (EINVAL). With `lookAgain` false, a path in the folder held is taken as in
-    // it without looking the folder's path up again: for a caller that looks the whole path up
-    // again before it acts on what it found.
-    bool moveTo(const QByteArray &path, bool lookAgain = true);
+    // last component (EINVAL).
+    bool moveTo(const QByteArray &path);
     int fd() const { return m_held ? m_held->fd : -1; }
     // The folder's descriptor, shared: it stays open while anyone holds it, after the cursor
     // has moved on (null when no folder is held).
-    std::shared_ptr<const SharedFd> held() const { return m_held; }
+    std::shared_ptr<const HeldFolder> held() const { return m_held; }
     const QByteArray &name() const { return m_name; }
     // The folder's mode as looked up at the last move (S_ISVTX: a shared, sticky folder).
     quint32 folderMode() const { return m_mode; }
@@ -65,7 +72,7 @@ public:
 private:
     void close();
     bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
-    std::shared_ptr<const SharedFd> m_held;
+    std::shared_ptr<const HeldFolder> m_held;
     QByteArray m_folder, m_name;
     FileId m_id{0, 0}; // the folder held
     quint32 m_mode = 0;
@@ -90,8 +97,11 @@ bool TakeDeletionLease(int fd, bool *inUse);
 // for each. LeaseBreaksCountedOnThisThread names the calling thread when the signals it is sent
 // are counted (the program's own handler is in place and the thread does not block the signal),
 // else 0: then only F_GETLEASE can tell. SignalLeaseBreakTo has the break of `fd`'s lease
-// signalled to thread `tid` (false when it cannot); the signal comes as the break begins, before
-// the opener is let through, and a thread takes it at its next return from the kernel.
+// signalled to thread `tid` (false when it cannot); called before the lease is taken, it holds
+// for the lease too. The signal comes as the break begins, before the opener is let through,
+// and the thread takes it at its next return from the kernel. The count holds only while that
+// thread keeps the signal unblocked and the handler in place: a caller that relies on it looks
+// again (LeaseBreaksCountedOnThisThread) now and then.
 pid_t LeaseBreaksCountedOnThisThread();
 unsigned LeaseBreaksSoFar();
 bool SignalLeaseBreakTo(int fd, pid_t tid);

@@ -75,6 +75,18 @@ FileId idOf(const QByteArray &path)
 
 } // namespace
 
+// `count` files "f/0.tmp", "f/1.tmp"... holding "old", listed in that order.
+static std::vector<ListedFile> oldFilesInOneFolder(TestDir &d, int count)
+{
+    std::vector<ListedFile> files;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray rel = "f/" + QByteArray::number(i) + ".tmp";
+        d.add(rel, "old");
+        files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+    }
+    return files;
+}
+
 class TestCoreRuns : public QObject {
     Q_OBJECT
 private slots:
@@ -405,12 +417,7 @@ private slots:
         QFETCH(int, expectedFailure);
         QFETCH(bool, breakSignalBlocked);
         TestDir d;
-        std::vector<ListedFile> files;
-        for (int i = 0; i < count; ++i) {
-            const QByteArray rel = "f/" + QByteArray::number(i) + ".tmp";
-            d.add(rel, "old");
-            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
-        }
+        const std::vector<ListedFile> files = oldFilesInOneFolder(d, count);
         const size_t later = count > 64 ? 10 : 5; // with many rows, in the batch checked before the first row goes
         const QByteArray target = files[later].path;
         QProcess holder;
@@ -448,6 +455,91 @@ private slots:
         } else {
             QCOMPARE(r.deleted, count - 1);
         }
+    }
+
+    // The listed rows' folder is swapped, from the first row's progress call, for a copy made of
+    // hard links: the listed paths name the listed files still, through another folder. A row,
+    // checked before the swap or after it, ends as its listed path says: deleted and gone when
+    // the file went from that path, never through the folder moved away.
+    void folderSwappedForAHardLinkedCopy_data()
+    {
+        QTest::addColumn<int>("later");
+        QTest::addColumn<bool>("alsoGoneFromTheMovedFolder");
+        QTest::newRow("row checked before the swap") << 10 << false;
+        QTest::newRow("row checked after the swap") << 900 << false;
+        QTest::newRow("row checked after the swap, its name gone from the moved folder") << 900 << true;
+    }
+    void folderSwappedForAHardLinkedCopy()
+    {
+        QFETCH(int, later);
+        QFETCH(bool, alsoGoneFromTheMovedFolder);
+        const int count = 1000;
+        TestDir d;
+        const std::vector<ListedFile> files = oldFilesInOneFolder(d, count);
+        const QByteArray target = files[size_t(later)].path;
+        const QByteArray leaf = target.mid(target.lastIndexOf('/'));
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            if (row != 0) return false;
+            if (::mkdir(d.filePathBytes("copy").constData(), 0700) != 0) return true;
+            for (int i = 1; i < count; ++i) {
+                const QByteArray n = "/" + QByteArray::number(i) + ".tmp";
+                ::link((d.filePathBytes("f") + n).constData(), (d.filePathBytes("copy") + n).constData());
+            }
+            ::rename(d.filePathBytes("f").constData(), d.filePathBytes("moved").constData());
+            ::rename(d.filePathBytes("copy").constData(), d.filePathBytes("f").constData());
+            if (alsoGoneFromTheMovedFolder) ::unlink((d.filePathBytes("moved") + leaf).constData());
+            return false;
+        });
+        QVERIFY(!exists(target));
+        QCOMPARE(r.gone[size_t(later)], char(1));
+        QCOMPARE(r.failure[size_t(later)], 0);
+        QCOMPARE(r.deleted, count);
+        // The moved folder keeps its names: nothing was deleted through it.
+        QCOMPARE(exists(d.filePathBytes("moved") + leaf), !alsoGoneFromTheMovedFolder);
+    }
+
+    // A later row, leased ahead, is opened by another process while the rows before go, after
+    // the deleting thread stopped counting lease breaks (the signal blocked, or another handler
+    // put in place, from the first row's progress call): looked at again for every batch, the
+    // kernel is asked, and the row stays.
+    void openedOnceTheBreaksAreNoLongerCounted_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("still counted") << QByteArray("none");
+        QTest::newRow("the signal blocked") << QByteArray("block");
+        QTest::newRow("another handler for the signal") << QByteArray("handler");
+    }
+    void openedOnceTheBreaksAreNoLongerCounted()
+    {
+        QFETCH(QByteArray, how);
+        TestDir d;
+        const std::vector<ListedFile> files = oldFilesInOneFolder(d, 400);
+        const size_t later = 200; // beyond the first batches, leased ahead before the change
+        const QByteArray target = files[later].path;
+        QProcess holder;
+        sigset_t io, oldMask;
+        sigemptyset(&io);
+        sigaddset(&io, SIGIO);
+        struct sigaction other {}, oldAction {};
+        other.sa_handler = [](int) {};
+        sigemptyset(&other.sa_mask);
+        other.sa_flags = SA_RESTART;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            if (row != 0) return false;
+            if (how == "block") ::pthread_sigmask(SIG_BLOCK, &io, &oldMask);
+            if (how == "handler") ::sigaction(SIGIO, &other, &oldAction);
+            holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; exec sleep 60", "sh", QFile::decodeName(target)});
+            holder.waitForStarted();
+            QThread::msleep(200);
+            return false;
+        });
+        if (how == "block") ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+        if (how == "handler") ::sigaction(SIGIO, &oldAction, nullptr);
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(r.failure[later], EBUSY);
+        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(r.deleted, 399);
     }
 
     void subfoldersOfAFolderRow()
