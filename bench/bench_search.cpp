@@ -393,6 +393,21 @@ struct Series {
     }
 };
 
+// One search of `ctx` into the window's list as a run makes it (no files in use, no packages),
+// the list sorted at the end; seconds from the walk's start to the sorted list.
+double windowSearchSeconds(frmMain &w, SearchContext &ctx)
+{
+    const FilesInUse none;
+    const FileOpEnv env{nullptr, &none};
+    WindowSearchHost host(w, env);
+    QElapsedTimer t;
+    t.start();
+    SearchFolderTree(ctx, host);
+    host.finish();
+    w.EnableAll();
+    return t.nsecsElapsed() / 1e9;
+}
+
 // bench_search delete DIR [N] [ROUNDS] [forgood|trash|all|window|core] [gio]
 // Each round makes a fresh identical set per contender (untimed, then sync), and the
 // contenders take turns in a rotating order. Ours: the window's DeleteFiles (rows listed in
@@ -836,15 +851,7 @@ int main(int argc, char **argv)
             ctx.FixedProtectedNames = BaseFixedProtectedNames();
             ctx.Folder = root;
             ctx.PrefetchFolders = prefetch;
-            const FilesInUse none;
-            const FileOpEnv env{nullptr, &none};
-            WindowSearchHost host(w, env);
-            QElapsedTimer t;
-            t.start();
-            SearchFolderTree(ctx, host);
-            host.finish();
-            w.EnableAll();
-            return t.nsecsElapsed() / 1e9;
+            return windowSearchSeconds(w, ctx);
         };
         std::vector<double> two, one, ours, without, vsTwo, withoutVsTwo, vsOne, gain;
         for (int r = 0; r < rounds; ++r) {
@@ -965,16 +972,9 @@ int main(int argc, char **argv)
                 }
             ctx.FixedProtectedNames = BaseFixedProtectedNames();
             ctx.Folder = root;
-            const FilesInUse none;
-            const FileOpEnv env{nullptr, &none};
-            WindowSearchHost host(w, env);
-            QElapsedTimer t;
-            t.start();
-            SearchFolderTree(ctx, host);
-            host.finish();
-            w.EnableAll();
+            const double secs = windowSearchSeconds(w, ctx);
             found = w.results()->size();
-            return t.nsecsElapsed() / 1e9;
+            return secs;
         };
         floorWalk(); // warm the cache
         search(true);

@@ -130,14 +130,13 @@ SharedFd::~SharedFd()
 void FolderCursor::close()
 {
     m_held.reset();
-    m_folder.clear();
 }
 
 bool FolderCursor::moveTo(const QByteArray &pathIn)
 {
     // The common case first: a plain name in the folder held, with nothing to copy or split.
-    const qsizetype held = m_folder.size();
-    if (m_held && held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_folder) && pathIn[held] == '/'
+    const qsizetype held = m_held ? m_held->path.size() : 0;
+    if (held > 1 && pathIn.size() > held + 1 && pathIn.startsWith(m_held->path) && pathIn[held] == '/'
         && pathIn.indexOf('/', held + 1) < 0) {
         const char *rest = pathIn.constData() + held + 1;
         if (std::strcmp(rest, ".") != 0 && std::strcmp(rest, "..") != 0 && stillHeld()) {
@@ -161,7 +160,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         errno = EINVAL;
         return false;
     }
-    if (m_held && folder == m_folder && stillHeld()) {
+    if (m_held && folder == m_held->path && stillHeld()) {
         m_name = std::move(name);
         return true;
     }
@@ -193,32 +192,25 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         errno = err;
         return false;
     }
-    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
-    m_held = std::make_shared<const HeldFolder>(fd, folder, m_id);
-    m_folder = folder;
+    m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)});
     m_name = std::move(name);
     m_mode = quint32(st.st_mode);
     return true;
 }
 
-bool HeldFolder::stillAtItsPath() const
+bool HeldFolder::stillAtItsPath(quint32 *mode) const
 {
+    // When a link anywhere on the path now leads elsewhere, or the folder was moved or replaced,
+    // another folder (or nothing) is found there.
     struct stat st;
-    return ::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)
-           && quint64(st.st_dev) == id.first && quint64(st.st_ino) == id.second;
-}
-
-bool FolderCursor::stillHeld()
-{
-    // The folder's path is looked up again: when a link anywhere on it now leads elsewhere, or
-    // the folder was moved or replaced, another folder (or nothing) is found there.
-    struct stat st;
-    if (::fstatat(AT_FDCWD, m_folder.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
-        || quint64(st.st_dev) != m_id.first || quint64(st.st_ino) != m_id.second)
+    if (::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+        || quint64(st.st_dev) != id.first || quint64(st.st_ino) != id.second)
         return false;
-    m_mode = quint32(st.st_mode);
+    if (mode) *mode = quint32(st.st_mode);
     return true;
 }
+
+bool FolderCursor::stillHeld() { return m_held && m_held->stillAtItsPath(&m_mode); }
 
 namespace {
 

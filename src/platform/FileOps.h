@@ -42,8 +42,9 @@ struct HeldFolder : SharedFd {
     HeldFolder(int f, const QByteArray &p, const FileId &i) : SharedFd(f), path(p), id(i) {}
     const QByteArray path;
     const FileId id;
-    // Whether `path` still names this folder (looked up again; a link on it is followed).
-    bool stillAtItsPath() const;
+    // Whether `path` still names this folder (looked up again; a link on it is followed); its
+    // mode now into `mode` when given.
+    bool stillAtItsPath(quint32 *mode = nullptr) const;
 };
 
 // The folder that holds each of a series of absolute paths, opened without following a link
@@ -73,8 +74,7 @@ private:
     void close();
     bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
     std::shared_ptr<const HeldFolder> m_held;
-    QByteArray m_folder, m_name;
-    FileId m_id{0, 0}; // the folder held
+    QByteArray m_name;
     quint32 m_mode = 0;
 };
 
