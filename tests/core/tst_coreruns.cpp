@@ -10,6 +10,7 @@
 #include "platform/ProfileFile.h"
 #include "resources/Strings.h"
 #include "support/Fakes.h"
+#include "support/ScopedMount.h"
 #include "support/TestDir.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -540,6 +542,46 @@ private slots:
         QCOMPARE(r.failure[later], EBUSY);
         QCOMPARE(readAll(target), QByteArray("old"));
         QCOMPARE(r.deleted, 399);
+    }
+
+    // The rules for what is never deleted hold for rows checked ahead as for rows taken alone:
+    // one such row among many, at a place checked before its turn.
+    void rulesHoldForRowsCheckedAhead_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<int>("expectedFailure");
+        QTest::newRow("another user's file in a sticky folder") << QByteArray("theirs") << EPERM;
+        QTest::newRow("a folder that is a mount point") << QByteArray("mount") << EBUSY;
+        QTest::newRow("a folder holding a mount point") << QByteArray("holds-mount") << EBUSY;
+    }
+    void rulesHoldForRowsCheckedAhead()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(int, expectedFailure);
+        if (::geteuid() != 0) QSKIP("needs root to mount and to give a file to another user");
+        TestDir d;
+        std::vector<ListedFile> files = oldFilesInOneFolder(d, 100);
+        QByteArray special;
+        std::optional<ScopedMount> mount;
+        if (kind == "theirs") {
+            d.add("shared/theirs.tmp", "theirs");
+            special = d.filePathBytes("shared/theirs.tmp");
+            QCOMPARE(::chown(special.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(d.filePathBytes("shared").constData(), 01777), 0);
+        } else {
+            special = d.filePathBytes(kind == "mount" ? "m" : "outer");
+            const QByteArray at = kind == "mount" ? special : special + "/m";
+            QVERIFY(QDir().mkpath(QFile::decodeName(at)));
+            mount.emplace(ScopedMount::tmpfs(at));
+            if (!mount->ok()) QSKIP("cannot mount here");
+        }
+        const size_t at = 70; // checked ahead while the first rows go
+        files.insert(files.begin() + at, {special, idOf(special)});
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [](int, int) { return false; });
+        QCOMPARE(r.failure[at], expectedFailure);
+        QCOMPARE(r.gone[at], char(0));
+        QVERIFY(exists(special));
+        QCOMPARE(r.deleted, 100);
     }
 
     void subfoldersOfAFolderRow()
