@@ -301,11 +301,13 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     // Into the trash (or without a thread) one row after another.
     if (!(flags & FOF_ALLOWUNDO) && files.size() > CheckedQueue::kBatch) {
         CheckedQueue queue;
-        // A break of a lease taken ahead is signalled to this thread and counted; the kernel is
-        // asked at a row's turn only when one was, or when the count no longer holds here (the
-        // signal blocked or its handler replaced meanwhile: looked at again for every batch).
+        // A break of a lease taken ahead, and a name given in a folder checked ahead, is
+        // signalled to this thread and counted; at a row's turn the kernel is asked about its
+        // lease, and its name looked up again, only when something was counted since it was
+        // checked, or when the count no longer holds here (the signal blocked or its handler
+        // replaced meanwhile: looked at again for every batch).
         const pid_t breaksTo = LeaseBreaksCountedOnThisThread();
-        deleter.countLeaseBreaksOn(breaksTo);
+        deleter.countChangesOn(breaksTo);
         std::thread checker;
         try {
             checker = std::thread([&] {
@@ -339,7 +341,7 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
             CheckedQueue::Batch batch;
             while (!report.stopped && queue.take(batch)) {
                 if (breaksTo > 0 && LeaseBreaksCountedOnThisThread() != breaksTo)
-                    for (FileDeleter::Checked &row : batch) row.breaksCounted = false;
+                    for (FileDeleter::Checked &row : batch) row.breaksCounted = row.namesCounted = false;
                 for (FileDeleter::Checked &row : batch) {
                     // Deferred, or changed since it was checked (its folder or its name): checked
                     // again now, as a row taken one at a time.

@@ -48,6 +48,10 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     while (row.path.size() > 1 && row.path.endsWith('/')) row.path.chop(1);
     if (m_env.packages && m_env.packages->contains(row.path)) return refuse(EPERM);
     // In a shared, sticky folder others' files are not opened: looked at by name first.
+    // Read before the name is looked up: a name given in the folder after that look-up, or a
+    // break of the lease taken below, is counted after this reading.
+    const bool counting = leasedAhead && m_breaksTo > 0;
+    if (counting) row.signalsBefore = LeaseBreaksSoFar();
     if (expected && m_env.inUse && !(m_folder.folderMode() & S_ISVTX)) {
         if (leasedAhead && (*leasedAhead)(*expected)) { // the same file's lease is ours, for a row before
             row.id = *expected;
@@ -95,17 +99,15 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
                 return refuse(EBUSY);
             if (opened) {
                 bool held = false;
-                // Both before the lease is taken: a break of it is signalled to the thread that
-                // completes the row, and counted after this reading.
-                const unsigned breaksBefore = LeaseBreaksSoFar();
-                const bool signalled = leasedAhead && m_breaksTo > 0 && SignalLeaseBreakTo(row.lease, m_breaksTo);
+                // Before the lease is taken: a break of it is signalled to the thread that
+                // completes the row, and counted after the reading above.
+                const bool signalled = counting && SignalLeaseBreakTo(row.lease, m_breaksTo);
                 if (!TakeDeletionLease(row.lease, &held)) {
                     if (held) return refuse(EBUSY);
                     ::close(row.lease); // the kernel cannot say here
                     row.lease = -1;
                 } else if (signalled) {
                     row.breaksCounted = true;
-                    row.breaksBefore = breaksBefore;
                 }
             } else if (S_ISREG(st.st_mode)) {
                 bool held = false;
@@ -121,6 +123,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     row.ready = true;
     row.checkedAhead = leasedAhead != nullptr;
     row.folder = m_folder.held();
+    row.namesCounted = counting && row.folder->newNamesSignalled;
     row.name = name;
     return row;
 }
@@ -162,7 +165,7 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
         }
         // No break counted since the lease was taken: none began, or its signal would have come
         // with this thread's last return from the kernel. Otherwise the kernel is asked.
-        const bool unbroken = row.breaksCounted && LeaseBreaksSoFar() == row.breaksBefore;
+        const bool unbroken = row.breaksCounted && LeaseBreaksSoFar() == row.signalsBefore;
         if (row.lease >= 0 && !unbroken && ::fcntl(row.lease, F_GETLEASE) != F_WRLCK) {
             giveUpLease();
             errno = EBUSY; // opened, or being opened, since it was checked
@@ -175,7 +178,20 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
     // unlinked file once the lease went), and a file unlinked while open costs the file system
     // more than one unlinked closed.
     giveUpLease();
+    // A name taken on the count: a name given since, signalled by now, is taken with this
+    // thread's last return from the kernel (giving the lease up); then the name is looked up.
+    if (row.nameTaken && LeaseBreaksSoFar() != row.signalsBefore && !nameStillNamesTheFile(row)) {
+        errno = ENOENT; // another file, or none, stands there now
+        return Result::Refused;
+    }
     return ::unlinkat(dir, row.name.constData(), 0) == 0 ? Result::Deleted : Result::Refused;
+}
+
+bool FileDeleter::nameStillNamesTheFile(const Checked &row)
+{
+    struct stat now;
+    return ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+           && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second;
 }
 
 bool FileDeleter::confirm(Checked &row) const
@@ -184,11 +200,14 @@ bool FileDeleter::confirm(Checked &row) const
     // Checked rows ago: the folder's path must still lead to the folder held (moved away,
     // replaced, a link put in its place: it leads elsewhere), and the name in it to the file
     // checked (another file renamed over it, or none), as for a row taken one at a time.
-    struct stat now;
-    if (row.folder->stillAtItsPath() && ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-        && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second) {
-        row.confirmed = true;
-        return true;
+    // The name needs no look-up while no name given in the folder has been counted since it
+    // was looked up: whatever changes what a name stands for ends with a name given there.
+    if (row.folder->stillAtItsPath()) {
+        row.nameTaken = row.namesCounted && LeaseBreaksSoFar() == row.signalsBefore;
+        if (row.nameTaken || nameStillNamesTheFile(row)) {
+            row.confirmed = true;
+            return true;
+        }
     }
     if (row.lease >= 0) ::close(row.lease); // so that checking it anew does not meet this lease
     row.lease = -1;
@@ -219,7 +238,9 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         id = o.id;
         lease = o.lease;
         breaksCounted = o.breaksCounted;
-        breaksBefore = o.breaksBefore;
+        namesCounted = o.namesCounted;
+        nameTaken = o.nameTaken;
+        signalsBefore = o.signalsBefore;
         folder = std::move(o.folder);
         name = std::move(o.name);
         path = std::move(o.path);

@@ -80,7 +80,9 @@ public:
         FileId id{0, 0};       // the file found (ready or deferred)
         int lease = -1;
         bool breaksCounted = false; // a break of the lease would be counted: complete() need not ask
-        unsigned breaksBefore = 0;  // LeaseBreaksSoFar() before the lease was taken
+        bool namesCounted = false;  // a name given in its folder would be counted: confirm() need not look
+        bool nameTaken = false;     // confirm() took the name as checked, on the count alone
+        unsigned signalsBefore = 0; // LeaseBreaksSoFar() before the name was looked up and the lease taken
         std::shared_ptr<const HeldFolder> folder;
         QByteArray name, path;
     };
@@ -94,21 +96,31 @@ public:
     Checked check(const QByteArray &path, const FileId *expected = nullptr,
                   const std::function<bool(const FileId &)> *leasedAhead = nullptr);
     // A row checked ahead, at its turn: looked up again as a row taken one at a time would be
-    // (its folder's path must still name the folder held, and its name there the file checked).
-    // False when either changed: the row's lease is given up and the row is to be checked anew
-    // (check()) before it is completed. True for any other row.
+    // (its folder's path must still name the folder held, and its name there the file checked;
+    // the name is taken as it was while no name given in that folder has been counted since
+    // it was looked up). False when either changed: the row's lease is given up and the row is
+    // to be checked anew (check()) before it is completed. True for any other row.
     bool confirm(Checked &row) const;
     // Deletes what check() found ready (or gives its answer); errno as remove(). A row checked
-    // ahead and not confirmed is confirmed here first, and refused (ENOENT) if it cannot be.
+    // ahead and not confirmed is confirmed here first, and refused (ENOENT) if it cannot be;
+    // one whose name was taken on the count is looked up after all when the count moved by
+    // the time its lease is given up, and refused (ENOENT) when it no longer names the file.
     Result complete(Checked &row) const;
-    // Rows checked ahead: the break of their lease is signalled to thread `tid`, the one that
-    // completes them (LeaseBreaksCountedOnThisThread()), and while no break has been counted
-    // since a row's lease was taken, complete() need not ask the kernel whether it still stands.
-    // 0 (the default): it asks for every such row. The caller looks again that the count still
-    // holds on that thread (now and then) and clears Checked::breaksCounted when it does not.
-    void countLeaseBreaksOn(pid_t tid) { m_breaksTo = tid; }
+    // Rows checked ahead: the break of their lease, and any name given in their folder, is
+    // signalled to thread `tid`, the one that completes them (LeaseBreaksCountedOnThisThread()),
+    // and counted. While nothing has been counted since a row was looked up, complete() need
+    // not ask the kernel whether its lease still stands, nor confirm() look its name up again.
+    // 0 (the default): both are asked for every such row. The caller looks again that the count
+    // still holds on that thread (now and then) and clears Checked::breaksCounted and
+    // Checked::namesCounted when it does not.
+    void countChangesOn(pid_t tid)
+    {
+        m_breaksTo = tid;
+        m_folder.signalNewNamesTo(tid);
+    }
 
 private:
+    static bool nameStillNamesTheFile(const Checked &row); // its name in its folder is the file checked
     FolderCursor m_folder;
     int m_flags;
     pid_t m_breaksTo = 0;

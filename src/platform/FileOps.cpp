@@ -17,6 +17,7 @@
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
@@ -192,7 +193,9 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         errno = err;
         return false;
     }
-    m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)});
+    // Armed before any name in it is looked up, so that every name given after that look-up is signalled.
+    const bool signalled = m_namesTo > 0 && SignalNewNamesTo(fd, m_namesTo);
+    m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)}, signalled);
     m_name = std::move(name);
     m_mode = quint32(st.st_mode);
     return true;
@@ -265,6 +268,38 @@ bool SignalLeaseBreakTo(int fd, pid_t tid)
     owner.type = F_OWNER_TID;
     owner.pid = tid;
     return ::fcntl(fd, F_SETOWN_EX, &owner) == 0;
+}
+
+bool SignalNewNamesTo(int dirfd, pid_t tid)
+{
+    if (tid <= 0) return false;
+    // File systems where every change to a folder is made through this kernel, which then
+    // signals it: not a network's, FUSE's (another machine, or a daemon, changes those) nor an
+    // overlay's (its layers can be changed beneath it).
+    struct statfs fs;
+    if (::fstatfs(dirfd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0xF2F52010: // f2fs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0x4d44:     // vfat
+    case 0x2011BAB0: // exfat
+    case 0x7366746e: // ntfs3
+        break;
+    default:
+        return false;
+    }
+    ignoreLeaseBreakSignal(); // the count's handler in place before anything is signalled
+    // Created, linked, or renamed into the folder (the last step of any change of what a name
+    // stands for); on every such change, not once. Asking for it makes this process the
+    // signal's receiver: the thread is named after.
+    if (::fcntl(dirfd, F_NOTIFY, DN_CREATE | DN_MULTISHOT) != 0) return false;
+    if (SignalLeaseBreakTo(dirfd, tid)) return true;
+    ::fcntl(dirfd, F_NOTIFY, 0); // not armed after all
+    return false;
 }
 
 int OpenForLease(int dirfd, const QByteArray &name)

@@ -39,9 +39,13 @@ struct SharedFd {
 
 // A folder a FolderCursor held: its descriptor, the path it was opened by and what it was then.
 struct HeldFolder : SharedFd {
-    HeldFolder(int f, const QByteArray &p, const FileId &i) : SharedFd(f), path(p), id(i) {}
+    HeldFolder(int f, const QByteArray &p, const FileId &i, bool signalled)
+        : SharedFd(f), path(p), id(i), newNamesSignalled(signalled) {}
     const QByteArray path;
     const FileId id;
+    // Every name given in it (SignalNewNamesTo) is signalled to the thread the cursor was told
+    // of, for as long as the descriptor stays open.
+    const bool newNamesSignalled;
     // Whether `path` still names this folder (looked up again; a link on it is followed); its
     // mode now into `mode` when given.
     bool stillAtItsPath(quint32 *mode = nullptr) const;
@@ -69,6 +73,9 @@ public:
     const QByteArray &name() const { return m_name; }
     // The folder's mode as looked up at the last move (S_ISVTX: a shared, sticky folder).
     quint32 folderMode() const { return m_mode; }
+    // Folders opened from now on have every name given in them signalled to thread `tid`
+    // (SignalNewNamesTo; HeldFolder::newNamesSignalled says where that holds). 0: none.
+    void signalNewNamesTo(pid_t tid) { m_namesTo = tid; }
 
 private:
     void close();
@@ -76,6 +83,7 @@ private:
     std::shared_ptr<const HeldFolder> m_held;
     QByteArray m_name;
     quint32 m_mode = 0;
+    pid_t m_namesTo = 0;
 };
 
 // A write lease taken on the regular file `name` in `dirfd` up to its deletion (given up just
@@ -105,6 +113,16 @@ bool TakeDeletionLease(int fd, bool *inUse);
 pid_t LeaseBreaksCountedOnThisThread();
 unsigned LeaseBreaksSoFar();
 bool SignalLeaseBreakTo(int fd, pid_t tid);
+// Names given in a folder, signalled the same way and counted in the same count: once this
+// returns true, every name that comes to stand in the open folder `dirfd` (a file created,
+// linked, renamed or exchanged into it, over an old one or not) is signalled to thread `tid`
+// as it is given, until the descriptor is closed. Names taken away are not (the deletion's own
+// unlinks must not count). So while the count stays as it was read before a name in it was
+// looked up, that name still stands for the file found then. False (nothing is signalled)
+// where the kernel does not offer it (directory notification switched off) or where the
+// folder's file system can change without this kernel seeing it (a network, FUSE or overlay
+// file system): only a local disk's or memory's file system is taken.
+bool SignalNewNamesTo(int dirfd, pid_t tid);
 
 // An open handle on the folder that holds a path's last component, reached without following
 // any link. Closes itself.

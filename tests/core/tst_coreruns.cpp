@@ -23,7 +23,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -395,8 +397,9 @@ private slots:
     }
 
     // A later row changed while earlier rows are deleted (from the first row's progress call):
-    // another file renamed over it, or a process opening it. Its turn finds the change, whether
-    // it was checked then or rows ahead: refused, and what is there now stays.
+    // its name given to another file (renamed over it, exchanged with it, linked to it once it
+    // was gone), a process opening it, or the file gone. Its turn finds the change, whether it
+    // was checked then or rows ahead: refused, and what is there now stays; a file gone is gone.
     void laterRowChangedDuringTheDeletion_data()
     {
         QTest::addColumn<int>("count");
@@ -406,11 +409,15 @@ private slots:
         for (int count : {8, 400}) {
             const QByteArray rows = count > 64 ? "many rows" : "few rows";
             QTest::newRow(rows + ", renamed over") << count << QByteArray("rename") << ENOENT << false;
+            QTest::newRow(rows + ", exchanged with a file of another folder") << count << QByteArray("exchange") << ENOENT << false;
+            QTest::newRow(rows + ", removed, another file linked in its place") << count << QByteArray("relink") << ENOENT << false;
+            QTest::newRow(rows + ", removed by another") << count << QByteArray("remove") << 0 << false;
             QTest::newRow(rows + ", opened") << count << QByteArray("open") << EBUSY << false;
             QTest::newRow(rows + ", its folder swapped for a link") << count << QByteArray("link") << ENOENT << false;
         }
-        // The lease break's signal cannot reach the deleting thread: the kernel is asked instead.
-        QTest::newRow("many rows, opened, the break's signal blocked") << 400 << QByteArray("open") << EBUSY << true;
+        // The signals cannot reach the deleting thread: the kernel is asked, the name looked up.
+        QTest::newRow("many rows, opened, the signal blocked") << 400 << QByteArray("open") << EBUSY << true;
+        QTest::newRow("many rows, renamed over, the signal blocked") << 400 << QByteArray("rename") << ENOENT << true;
     }
     void laterRowChangedDuringTheDeletion()
     {
@@ -432,6 +439,16 @@ private slots:
             if (change == "rename") {
                 d.add("new.tmp", "new");
                 ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
+            } else if (change == "exchange") {
+                d.add("elsewhere/new.tmp", "new");
+                ::syscall(SYS_renameat2, AT_FDCWD, d.filePathBytes("elsewhere/new.tmp").constData(), AT_FDCWD,
+                          target.constData(), RENAME_EXCHANGE);
+            } else if (change == "relink") {
+                d.add("elsewhere/new.tmp", "new");
+                ::unlink(target.constData());
+                ::link(d.filePathBytes("elsewhere/new.tmp").constData(), target.constData());
+            } else if (change == "remove") {
+                ::unlink(target.constData());
             } else if (change == "link") {
                 // The folder moves away; a link to a folder holding the same names takes its place.
                 d.add("precious/f/" + target.mid(target.lastIndexOf('/') + 1), "new");
@@ -449,8 +466,11 @@ private slots:
         holder.kill();
         holder.waitForFinished();
         QCOMPARE(r.failure[later], expectedFailure);
-        QCOMPARE(r.gone[later], char(0));
-        QCOMPARE(readAll(target), QByteArray(change == "open" ? "old" : "new"));
+        QCOMPARE(r.gone[later], char(change == "remove"));
+        if (change == "remove") QVERIFY(!exists(target));
+        else QCOMPARE(readAll(target), QByteArray(change == "open" ? "old" : "new"));
+        if (change == "exchange") // the listed file, now in the other folder, stays too
+            QCOMPARE(readAll(d.filePathBytes("elsewhere/new.tmp")), QByteArray("old"));
         if (change == "link") { // nothing through the old folder either
             QCOMPARE(readAll(d.filePathBytes("moved/") + target.mid(target.lastIndexOf('/') + 1)), QByteArray("old"));
             QCOMPARE(r.deleted, 1); // the first row only: the others now lead into the link
@@ -500,20 +520,26 @@ private slots:
         QCOMPARE(exists(d.filePathBytes("moved") + leaf), !alsoGoneFromTheMovedFolder);
     }
 
-    // A later row, leased ahead, is opened by another process while the rows before go, after
-    // the deleting thread stopped counting lease breaks (the signal blocked, or another handler
-    // put in place, from the first row's progress call): looked at again for every batch, the
-    // kernel is asked, and the row stays.
-    void openedOnceTheBreaksAreNoLongerCounted_data()
+    // A later row, leased ahead, is opened by another process, or another file renamed over
+    // it, while the rows before go, after the deleting thread stopped counting what it is
+    // signalled (the signal blocked, or another handler put in place, from the first row's
+    // progress call): looked at again for every batch, the kernel is asked, the name looked up,
+    // and what is there stays.
+    void changedOnceTheSignalsAreNoLongerCounted_data()
     {
         QTest::addColumn<QByteArray>("how");
-        QTest::newRow("still counted") << QByteArray("none");
-        QTest::newRow("the signal blocked") << QByteArray("block");
-        QTest::newRow("another handler for the signal") << QByteArray("handler");
+        QTest::addColumn<QByteArray>("change");
+        for (const char *change : {"open", "rename"}) {
+            const QByteArray what = change == QByteArray("open") ? "opened, " : "renamed over, ";
+            QTest::newRow(what + "still counted") << QByteArray("none") << QByteArray(change);
+            QTest::newRow(what + "the signal blocked") << QByteArray("block") << QByteArray(change);
+            QTest::newRow(what + "another handler for the signal") << QByteArray("handler") << QByteArray(change);
+        }
     }
-    void openedOnceTheBreaksAreNoLongerCounted()
+    void changedOnceTheSignalsAreNoLongerCounted()
     {
         QFETCH(QByteArray, how);
+        QFETCH(QByteArray, change);
         TestDir d;
         const std::vector<ListedFile> files = oldFilesInOneFolder(d, 400);
         const size_t later = 200; // beyond the first batches, leased ahead before the change
@@ -530,6 +556,12 @@ private slots:
             if (row != 0) return false;
             if (how == "block") ::pthread_sigmask(SIG_BLOCK, &io, &oldMask);
             if (how == "handler") ::sigaction(SIGIO, &other, &oldAction);
+            if (change == "rename") {
+                QThread::msleep(200); // the rows ahead, the changed one among them, checked meanwhile
+                d.add("new.tmp", "new");
+                ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
+                return false;
+            }
             holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; exec sleep 60", "sh", QFile::decodeName(target)});
             holder.waitForStarted();
             QThread::msleep(200);
@@ -539,8 +571,8 @@ private slots:
         if (how == "handler") ::sigaction(SIGIO, &oldAction, nullptr);
         holder.kill();
         holder.waitForFinished();
-        QCOMPARE(r.failure[later], EBUSY);
-        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(r.failure[later], change == "open" ? EBUSY : ENOENT);
+        QCOMPARE(readAll(target), QByteArray(change == "open" ? "old" : "new"));
         QCOMPARE(r.deleted, 399);
     }
 
