@@ -307,7 +307,10 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
         // checked, or when the count no longer holds here (the signal blocked or its handler
         // replaced meanwhile: looked at again for every batch).
         const pid_t breaksTo = LeaseBreaksCountedOnThisThread();
-        deleter.countChangesOn(breaksTo);
+        // What the folders' paths name is counted too, the folders on their ways armed; a mount
+        // is not signalled: the mount table is looked at for every batch, and a change counted.
+        MountTableWatch mounts;
+        deleter.countChangesOn(breaksTo, mounts.valid());
         std::thread checker;
         try {
             checker = std::thread([&] {
@@ -341,7 +344,8 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
             CheckedQueue::Batch batch;
             while (!report.stopped && queue.take(batch)) {
                 if (breaksTo > 0 && LeaseBreaksCountedOnThisThread() != breaksTo)
-                    for (FileDeleter::Checked &row : batch) row.breaksCounted = row.namesCounted = false;
+                    for (FileDeleter::Checked &row : batch) row.breaksCounted = row.namesCounted = row.pathCounted = false;
+                if (mounts.valid() && mounts.changed()) CountChangeSeen();
                 for (FileDeleter::Checked &row : batch) {
                     // Deferred, or changed since it was checked (its folder or its name): checked
                     // again now, as a row taken one at a time.

@@ -124,6 +124,8 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     row.checkedAhead = leasedAhead != nullptr;
     row.folder = m_folder.held();
     row.namesCounted = counting && row.folder->newNamesSignalled;
+    row.pathCounted = counting && m_folder.pathCounted();
+    row.folderSince = m_folder.countedSince();
     row.name = name;
     return row;
 }
@@ -178,19 +180,19 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
     // unlinked file once the lease went), and a file unlinked while open costs the file system
     // more than one unlinked closed.
     giveUpLease();
-    // A name taken on the count: a name given since, signalled by now, is taken with this
-    // thread's last return from the kernel (giving the lease up); then the name is looked up.
-    if (row.nameTaken && LeaseBreaksSoFar() != row.signalsBefore && !nameStillNamesTheFile(row)) {
+    // Taken on the count: a change since, signalled by now, is taken with this thread's last
+    // return from the kernel (giving the lease up); then the row is looked up after all.
+    if (row.takenOnCount && LeaseBreaksSoFar() != row.signalsBefore && !stillThere(row)) {
         errno = ENOENT; // another file, or none, stands there now
         return Result::Refused;
     }
     return ::unlinkat(dir, row.name.constData(), 0) == 0 ? Result::Deleted : Result::Refused;
 }
 
-bool FileDeleter::nameStillNamesTheFile(const Checked &row)
+bool FileDeleter::stillThere(const Checked &row)
 {
     struct stat now;
-    return ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+    return row.folder->stillAtItsPath() && ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
            && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second;
 }
 
@@ -200,11 +202,15 @@ bool FileDeleter::confirm(Checked &row) const
     // Checked rows ago: the folder's path must still lead to the folder held (moved away,
     // replaced, a link put in its place: it leads elsewhere), and the name in it to the file
     // checked (another file renamed over it, or none), as for a row taken one at a time.
-    // The name needs no look-up while no name given in the folder has been counted since it
-    // was looked up: whatever changes what a name stands for ends with a name given there.
-    if (row.folder->stillAtItsPath()) {
-        row.nameTaken = row.namesCounted && LeaseBreaksSoFar() == row.signalsBefore;
-        if (row.nameTaken || nameStillNamesTheFile(row)) {
+    // Neither needs a look-up while nothing has been counted since it was looked up, where a
+    // change would be: whatever changes what a name stands for ends with a name given in its
+    // folder, and what a path names, with a name given or taken in a folder on the way.
+    if ((row.pathCounted && LeaseBreaksSoFar() == row.folderSince) || row.folder->stillAtItsPath()) {
+        row.takenOnCount = row.namesCounted && LeaseBreaksSoFar() == row.signalsBefore;
+        struct stat now;
+        if (row.takenOnCount
+            || (::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second)) {
             row.confirmed = true;
             return true;
         }
@@ -239,8 +245,10 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         lease = o.lease;
         breaksCounted = o.breaksCounted;
         namesCounted = o.namesCounted;
-        nameTaken = o.nameTaken;
+        pathCounted = o.pathCounted;
+        takenOnCount = o.takenOnCount;
         signalsBefore = o.signalsBefore;
+        folderSince = o.folderSince;
         folder = std::move(o.folder);
         name = std::move(o.name);
         path = std::move(o.path);

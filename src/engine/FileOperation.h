@@ -81,8 +81,10 @@ public:
         int lease = -1;
         bool breaksCounted = false; // a break of the lease would be counted: complete() need not ask
         bool namesCounted = false;  // a name given in its folder would be counted: confirm() need not look
-        bool nameTaken = false;     // confirm() took the name as checked, on the count alone
+        bool pathCounted = false;   // so would a change of what its folder's path names
+        bool takenOnCount = false;  // confirm() took its name (and maybe its folder) as checked, on the count alone
         unsigned signalsBefore = 0; // LeaseBreaksSoFar() before the name was looked up and the lease taken
+        unsigned folderSince = 0;   // LeaseBreaksSoFar() before its folder's path was last looked up
         std::shared_ptr<const HeldFolder> folder;
         QByteArray name, path;
     };
@@ -97,30 +99,32 @@ public:
                   const std::function<bool(const FileId &)> *leasedAhead = nullptr);
     // A row checked ahead, at its turn: looked up again as a row taken one at a time would be
     // (its folder's path must still name the folder held, and its name there the file checked;
-    // the name is taken as it was while no name given in that folder has been counted since
-    // it was looked up). False when either changed: the row's lease is given up and the row is
-    // to be checked anew (check()) before it is completed. True for any other row.
+    // each is taken as it was while nothing has been counted since it was looked up, where such
+    // a change would be counted). False when either changed: the row's lease is given up and the
+    // row is to be checked anew (check()) before it is completed. True for any other row.
     bool confirm(Checked &row) const;
     // Deletes what check() found ready (or gives its answer); errno as remove(). A row checked
     // ahead and not confirmed is confirmed here first, and refused (ENOENT) if it cannot be;
-    // one whose name was taken on the count is looked up after all when the count moved by
-    // the time its lease is given up, and refused (ENOENT) when it no longer names the file.
+    // one taken on the count is looked up after all when the count moved by the time its lease
+    // is given up, and refused (ENOENT) when its path no longer names the file.
     Result complete(Checked &row) const;
     // Rows checked ahead: the break of their lease, and any name given in their folder, is
     // signalled to thread `tid`, the one that completes them (LeaseBreaksCountedOnThisThread()),
-    // and counted. While nothing has been counted since a row was looked up, complete() need
-    // not ask the kernel whether its lease still stands, nor confirm() look its name up again.
-    // 0 (the default): both are asked for every such row. The caller looks again that the count
-    // still holds on that thread (now and then) and clears Checked::breaksCounted and
-    // Checked::namesCounted when it does not.
-    void countChangesOn(pid_t tid)
+    // and counted; with `alongTheWay`, any change of what their folder's path names too
+    // (FolderCursor::signalNewNamesTo), but a mount: then the caller watches the mount table
+    // and counts its changes (CountChangeSeen). While nothing has been counted since a row was
+    // looked up, complete() need not ask the kernel whether its lease still stands, nor
+    // confirm() look its name (or its folder's path) up again. 0 (the default): all are asked
+    // for every such row. The caller looks again that the count still holds on that thread (now
+    // and then) and clears Checked::breaksCounted, namesCounted and pathCounted when it does not.
+    void countChangesOn(pid_t tid, bool alongTheWay)
     {
         m_breaksTo = tid;
-        m_folder.signalNewNamesTo(tid);
+        m_folder.signalNewNamesTo(tid, alongTheWay);
     }
 
 private:
-    static bool nameStillNamesTheFile(const Checked &row); // its name in its folder is the file checked
+    static bool stillThere(const Checked &row); // its folder's path names its folder, its name there the file checked
     FolderCursor m_folder;
     int m_flags;
     pid_t m_breaksTo = 0;

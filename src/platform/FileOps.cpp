@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <linux/openat2.h>
@@ -131,6 +132,66 @@ SharedFd::~SharedFd()
 void FolderCursor::close()
 {
     m_held.reset();
+    m_pathCounted = false;
+}
+
+namespace {
+// Folders on the way held open at once, all cursors together: each is a descriptor, and a
+// deletion's other descriptors (its leases) must not run short.
+std::atomic<int> g_wayFolders{0};
+constexpr int kWayFolderBound = 128;
+} // namespace
+
+WayFolder::WayFolder(int f, const QByteArray &n, std::shared_ptr<const WayFolder> p)
+    : SharedFd(f), name(n), parent(std::move(p))
+{
+    g_wayFolders.fetch_add(1);
+}
+
+WayFolder::~WayFolder() { g_wayFolders.fetch_sub(1); }
+
+bool FolderCursor::openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way)
+{
+    // Read before anything on the way is looked up: whatever changes after a look-up is counted
+    // after this reading.
+    const unsigned since = LeaseBreaksSoFar();
+    QList<QByteArray> parts;
+    for (const QByteArray &p : folder.split('/'))
+        if (!p.isEmpty() && p != ".") parts.push_back(p);
+    if (parts.isEmpty()) return false; // "/" itself: looked up by path
+    // The way as far as it is shared with the last folder's ("/" first), kept while nothing has
+    // been counted since it was walked.
+    std::vector<std::shared_ptr<const WayFolder>> kept;
+    for (std::shared_ptr<const WayFolder> n = std::move(way); n; n = n->parent) kept.insert(kept.begin(), n);
+    const size_t needed = size_t(parts.size()); // "/" and every part but the last
+    size_t reused = kept.empty() ? 0 : 1;
+    while (reused < kept.size() && reused < needed && kept[reused]->name == parts[qsizetype(reused) - 1]) ++reused;
+    std::shared_ptr<const WayFolder> at = reused > 0 ? kept[reused - 1] : nullptr;
+    kept.clear();
+    for (size_t i = reused; i < needed; ++i) {
+        if (g_wayFolders.load() >= kWayFolderBound) return false;
+        const QByteArray &part = i == 0 ? QByteArray("/") : parts[qsizetype(i) - 1];
+        const int fd = i == 0 ? ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : ::openat(at->fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return false; // said again, with its reason, by the look-up from "/"
+        at = std::make_shared<const WayFolder>(fd, part, std::move(at));
+        // Armed before the next name in it is looked up.
+        if (!SignalNewNamesTo(fd, m_namesTo, FolderWatch::OnTheWay)) return false;
+    }
+    const int fd = ::openat(at->fd, parts.last().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const bool signalled = SignalNewNamesTo(fd, m_namesTo, FolderWatch::Held);
+    m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)}, signalled,
+                                                signalled ? std::move(at) : nullptr);
+    m_mode = quint32(st.st_mode);
+    m_since = since;
+    m_pathCounted = signalled;
+    return true;
 }
 
 bool FolderCursor::moveTo(const QByteArray &pathIn)
@@ -165,12 +226,19 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         m_name = std::move(name);
         return true;
     }
+    // The way walked for the last folder, as far as it is still known to be as it was.
+    std::shared_ptr<const WayFolder> way;
+    if (m_held && m_pathCounted && LeaseBreaksSoFar() == m_since) way = m_held->way;
     close();
     for (const QByteArray &part : folder.split('/'))
         if (part == "..") { // never walk up through a name
             errno = EINVAL;
             return false;
         }
+    if (m_namesTo > 0 && m_alongTheWay && openAlongTheWay(folder, std::move(way))) {
+        m_name = std::move(name);
+        return true;
+    }
     // One call that refuses a link in any component; where the kernel lacks it, component by
     // component.
     struct open_how how {};
@@ -194,7 +262,7 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         return false;
     }
     // Armed before any name in it is looked up, so that every name given after that look-up is signalled.
-    const bool signalled = m_namesTo > 0 && SignalNewNamesTo(fd, m_namesTo);
+    const bool signalled = m_namesTo > 0 && SignalNewNamesTo(fd, m_namesTo, FolderWatch::Held);
     m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)}, signalled);
     m_name = std::move(name);
     m_mode = quint32(st.st_mode);
@@ -213,7 +281,14 @@ bool HeldFolder::stillAtItsPath(quint32 *mode) const
     return true;
 }
 
-bool FolderCursor::stillHeld() { return m_held && m_held->stillAtItsPath(&m_mode); }
+bool FolderCursor::stillHeld()
+{
+    if (!m_held) return false;
+    // Nothing counted since the path was looked up, every folder on it armed: as it was.
+    if (m_pathCounted && LeaseBreaksSoFar() == m_since) return true;
+    m_pathCounted = false; // looked up from now on, for as long as this folder is held
+    return m_held->stillAtItsPath(&m_mode);
+}
 
 namespace {
 
@@ -270,7 +345,27 @@ bool SignalLeaseBreakTo(int fd, pid_t tid)
     return ::fcntl(fd, F_SETOWN_EX, &owner) == 0;
 }
 
-bool SignalNewNamesTo(int dirfd, pid_t tid)
+void CountChangeSeen() { g_leaseBreaks.fetch_add(1); }
+
+MountTableWatch::MountTableWatch() : m_fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC))
+{
+    changed(); // from now on
+}
+
+MountTableWatch::~MountTableWatch()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool MountTableWatch::changed()
+{
+    if (m_fd < 0) return true;
+    // The kernel marks the table's file when the table changes, and clears the mark as it says so.
+    struct pollfd p {m_fd, POLLPRI, 0};
+    return ::poll(&p, 1, 0) != 0 && (p.revents & (POLLERR | POLLPRI | POLLNVAL)) != 0;
+}
+
+bool SignalNewNamesTo(int dirfd, pid_t tid, FolderWatch watch)
 {
     if (tid <= 0) return false;
     // File systems where every change to a folder is made through this kernel, which then
@@ -294,9 +389,11 @@ bool SignalNewNamesTo(int dirfd, pid_t tid)
     }
     ignoreLeaseBreakSignal(); // the count's handler in place before anything is signalled
     // Created, linked, or renamed into the folder (the last step of any change of what a name
-    // stands for); on every such change, not once. Asking for it makes this process the
-    // signal's receiver: the thread is named after.
-    if (::fcntl(dirfd, F_NOTIFY, DN_CREATE | DN_MULTISHOT) != 0) return false;
+    // stands for), and for a folder held its mode changed, for a folder on the way a name in it
+    // deleted or moved away; on every such change, not once. Asking for it makes this process
+    // the signal's receiver: the thread is named after.
+    const unsigned long what = watch == FolderWatch::Held ? DN_CREATE | DN_ATTRIB : DN_CREATE | DN_DELETE;
+    if (::fcntl(dirfd, F_NOTIFY, what | DN_MULTISHOT) != 0) return false;
     if (SignalLeaseBreakTo(dirfd, tid)) return true;
     ::fcntl(dirfd, F_NOTIFY, 0); // not armed after all
     return false;

@@ -37,15 +37,28 @@ struct SharedFd {
     const int fd;
 };
 
+// A folder on the way from "/" to a folder held, kept open and armed (SignalNewNamesTo,
+// FolderWatch::OnTheWay) while that folder is held: `name` in `parent` (none for "/").
+struct WayFolder : SharedFd {
+    WayFolder(int f, const QByteArray &n, std::shared_ptr<const WayFolder> p);
+    ~WayFolder();
+    const QByteArray name;
+    const std::shared_ptr<const WayFolder> parent;
+};
+
 // A folder a FolderCursor held: its descriptor, the path it was opened by and what it was then.
 struct HeldFolder : SharedFd {
-    HeldFolder(int f, const QByteArray &p, const FileId &i, bool signalled)
-        : SharedFd(f), path(p), id(i), newNamesSignalled(signalled) {}
+    HeldFolder(int f, const QByteArray &p, const FileId &i, bool signalled, std::shared_ptr<const WayFolder> w = {})
+        : SharedFd(f), path(p), id(i), newNamesSignalled(signalled), way(std::move(w)) {}
     const QByteArray path;
     const FileId id;
-    // Every name given in it (SignalNewNamesTo) is signalled to the thread the cursor was told
-    // of, for as long as the descriptor stays open.
+    // Every name given in it, and a change of its mode (SignalNewNamesTo, FolderWatch::Held), is
+    // signalled to the thread the cursor was told of, for as long as the descriptor stays open.
     const bool newNamesSignalled;
+    // The folders on its way, each armed as it was walked through, held as long as this one
+    // (null: not armed, or not all of them): any change of what `path` names is signalled too,
+    // but a mount (only root's hand mounts).
+    const std::shared_ptr<const WayFolder> way;
     // Whether `path` still names this folder (looked up again; a link on it is followed); its
     // mode now into `mode` when given.
     bool stillAtItsPath(quint32 *mode = nullptr) const;
@@ -74,16 +87,33 @@ public:
     // The folder's mode as looked up at the last move (S_ISVTX: a shared, sticky folder).
     quint32 folderMode() const { return m_mode; }
     // Folders opened from now on have every name given in them signalled to thread `tid`
-    // (SignalNewNamesTo; HeldFolder::newNamesSignalled says where that holds). 0: none.
-    void signalNewNamesTo(pid_t tid) { m_namesTo = tid; }
+    // (SignalNewNamesTo; HeldFolder::newNamesSignalled says where that holds). 0: none. With
+    // `alongTheWay`, each folder is reached from "/" one folder at a time, and every folder on
+    // the way is armed too (FolderWatch::OnTheWay) and kept open while it is needed, within a
+    // bound: then, while nothing has been counted since the folder's path was last looked up
+    // (pathCounted()), it still names the folder held and is not looked up again. Mounts are
+    // not signalled: the caller that asks for it notices them another way.
+    void signalNewNamesTo(pid_t tid, bool alongTheWay = false)
+    {
+        m_namesTo = tid;
+        m_alongTheWay = alongTheWay;
+    }
+    // Whether, at the last move, the folder's path was known by the count alone to name the
+    // folder held since LeaseBreaksSoFar() read countedSince().
+    bool pathCounted() const { return m_pathCounted; }
+    unsigned countedSince() const { return m_since; }
 
 private:
+    bool openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way);
     void close();
     bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
     std::shared_ptr<const HeldFolder> m_held;
     QByteArray m_name;
     quint32 m_mode = 0;
     pid_t m_namesTo = 0;
+    bool m_alongTheWay = false;
+    bool m_pathCounted = false;
+    unsigned m_since = 0;
 };
 
 // A write lease taken on the regular file `name` in `dirfd` up to its deletion (given up just
@@ -116,13 +146,36 @@ bool SignalLeaseBreakTo(int fd, pid_t tid);
 // Names given in a folder, signalled the same way and counted in the same count: once this
 // returns true, every name that comes to stand in the open folder `dirfd` (a file created,
 // linked, renamed or exchanged into it, over an old one or not) is signalled to thread `tid`
-// as it is given, until the descriptor is closed. Names taken away are not (the deletion's own
-// unlinks must not count). So while the count stays as it was read before a name in it was
+// as it is given, until the descriptor is closed. Names taken away are not for a folder held
+// (the deletion's own unlinks must not count), but a change of its own mode is; for a folder
+// on the way to one, names taken away (moved or deleted) are signalled too. So while the count stays as it was read before a name in it was
 // looked up, that name still stands for the file found then. False (nothing is signalled)
 // where the kernel does not offer it (directory notification switched off) or where the
 // folder's file system can change without this kernel seeing it (a network, FUSE or overlay
 // file system): only a local disk's or memory's file system is taken.
-bool SignalNewNamesTo(int dirfd, pid_t tid);
+// A folder held is armed for names given in it and for its own mode; a folder on the way to one
+// for names given and taken away (moved away, replaced, a link put in place of the next one).
+enum class FolderWatch { Held, OnTheWay };
+bool SignalNewNamesTo(int dirfd, pid_t tid, FolderWatch watch = FolderWatch::Held);
+// Counts a change seen another way (a mount), as if it had been signalled: whatever was known
+// by the count alone is looked up again.
+void CountChangeSeen();
+
+// The mount table of this process, watched: changed() says whether anything was mounted or
+// unmounted since it was last asked (or since the watch was made). valid() is false where it
+// cannot be watched (no /proc).
+class MountTableWatch {
+public:
+    MountTableWatch();
+    ~MountTableWatch();
+    MountTableWatch(const MountTableWatch &) = delete;
+    MountTableWatch &operator=(const MountTableWatch &) = delete;
+    bool valid() const { return m_fd >= 0; }
+    bool changed();
+
+private:
+    int m_fd = -1;
+};
 
 // An open handle on the folder that holds a path's last component, reached without following
 // any link. Closes itself.

@@ -80,11 +80,11 @@ FileId idOf(const QByteArray &path)
 } // namespace
 
 // `count` files "f/0.tmp", "f/1.tmp"... holding "old", listed in that order.
-static std::vector<ListedFile> oldFilesInOneFolder(TestDir &d, int count)
+static std::vector<ListedFile> oldFilesInOneFolder(TestDir &d, int count, const QByteArray &folder = "f")
 {
     std::vector<ListedFile> files;
     for (int i = 0; i < count; ++i) {
-        const QByteArray rel = "f/" + QByteArray::number(i) + ".tmp";
+        const QByteArray rel = folder + "/" + QByteArray::number(i) + ".tmp";
         d.add(rel, "old");
         files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
     }
@@ -479,45 +479,107 @@ private slots:
         }
     }
 
-    // The listed rows' folder is swapped, from the first row's progress call, for a copy made of
-    // hard links: the listed paths name the listed files still, through another folder. A row,
-    // checked before the swap or after it, ends as its listed path says: deleted and gone when
-    // the file went from that path, never through the folder moved away.
+    // The listed rows' folder, or the folder above it, is swapped, from the first row's progress
+    // call, for a copy made of hard links: the listed paths name the listed files still, through
+    // another folder. Or it is moved away, nothing in its place. A row, checked before the
+    // change or after it, ends as its listed path says: deleted and gone when the file went from
+    // that path, gone when the path names nothing, and never deleted through the folder moved.
     void folderSwappedForAHardLinkedCopy_data()
     {
+        QTest::addColumn<QByteArray>("swapped"); // "f": the rows' folder; "g": the one above it
         QTest::addColumn<int>("later");
         QTest::addColumn<bool>("alsoGoneFromTheMovedFolder");
-        QTest::newRow("row checked before the swap") << 10 << false;
-        QTest::newRow("row checked after the swap") << 900 << false;
-        QTest::newRow("row checked after the swap, its name gone from the moved folder") << 900 << true;
+        QTest::addColumn<bool>("copyPutInPlace");
+        for (const char *level : {"f", "g"}) {
+            const QByteArray which = level == QByteArray("f") ? "their folder" : "the folder above theirs";
+            QTest::newRow(which + ", row checked before the swap") << QByteArray(level) << 10 << false << true;
+            QTest::newRow(which + ", row checked after the swap") << QByteArray(level) << 900 << false << true;
+            QTest::newRow(which + ", row checked after the swap, its name gone from the moved folder")
+                << QByteArray(level) << 900 << true << true;
+            QTest::newRow(which + " moved away, row checked before") << QByteArray(level) << 10 << false << false;
+        }
     }
     void folderSwappedForAHardLinkedCopy()
     {
+        QFETCH(QByteArray, swapped);
         QFETCH(int, later);
         QFETCH(bool, alsoGoneFromTheMovedFolder);
+        QFETCH(bool, copyPutInPlace);
         const int count = 1000;
         TestDir d;
-        const std::vector<ListedFile> files = oldFilesInOneFolder(d, count);
+        const std::vector<ListedFile> files = oldFilesInOneFolder(d, count, "g/f");
         const QByteArray target = files[size_t(later)].path;
         const QByteArray leaf = target.mid(target.lastIndexOf('/'));
+        // Moved into a folder off the rows' way (so that only a name taken from the way is seen);
+        // the rows' folder, as reached through the folder moved away.
+        QVERIFY(QDir().mkpath(d.filePath("outside")));
+        const QByteArray movedFolder = d.filePathBytes(swapped == "f" ? "outside/moved" : "outside/moved/f");
         const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
             if (row != 0) return false;
-            if (::mkdir(d.filePathBytes("copy").constData(), 0700) != 0) return true;
-            for (int i = 1; i < count; ++i) {
-                const QByteArray n = "/" + QByteArray::number(i) + ".tmp";
-                ::link((d.filePathBytes("f") + n).constData(), (d.filePathBytes("copy") + n).constData());
+            const QByteArray copy = d.filePathBytes(swapped == "f" ? "g/copy" : "copy");
+            const QByteArray copyOfTheirs = swapped == "f" ? copy : copy + "/f";
+            if (copyPutInPlace) { // made only then: nothing but the move itself to be seen otherwise
+                if (!QDir().mkpath(QFile::decodeName(copyOfTheirs))) return true;
+                for (int i = 1; i < count; ++i) {
+                    const QByteArray n = "/" + QByteArray::number(i) + ".tmp";
+                    ::link((d.filePathBytes("g/f") + n).constData(), (copyOfTheirs + n).constData());
+                }
             }
-            ::rename(d.filePathBytes("f").constData(), d.filePathBytes("moved").constData());
-            ::rename(d.filePathBytes("copy").constData(), d.filePathBytes("f").constData());
-            if (alsoGoneFromTheMovedFolder) ::unlink((d.filePathBytes("moved") + leaf).constData());
+            const QByteArray original = d.filePathBytes(swapped == "f" ? "g/f" : "g");
+            ::rename(original.constData(), d.filePathBytes("outside/moved").constData());
+            if (copyPutInPlace) ::rename(copy.constData(), original.constData());
+            if (alsoGoneFromTheMovedFolder) ::unlink((movedFolder + leaf).constData());
             return false;
         });
         QVERIFY(!exists(target));
         QCOMPARE(r.gone[size_t(later)], char(1));
         QCOMPARE(r.failure[size_t(later)], 0);
-        QCOMPARE(r.deleted, count);
+        QCOMPARE(r.deleted, copyPutInPlace ? count : 1);
         // The moved folder keeps its names: nothing was deleted through it.
-        QCOMPARE(exists(d.filePathBytes("moved") + leaf), !alsoGoneFromTheMovedFolder);
+        QCOMPARE(exists(movedFolder + leaf), !alsoGoneFromTheMovedFolder);
+    }
+
+    // Something mounted over the rows' folder while they go (root's hand, not signalled): the
+    // mount table is looked at for every batch, so that the rows hidden below the mount are not
+    // deleted through the folder held from the next batch on (their paths now name nothing).
+    void aMountOverTheFolderDuringTheDeletion()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to mount");
+        const int count = 400;
+        TestDir d;
+        const std::vector<ListedFile> files = oldFilesInOneFolder(d, count);
+        std::optional<ScopedMount> mount;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            if (row == 0) mount.emplace(ScopedMount::tmpfs(d.filePathBytes("f")));
+            return false;
+        });
+        if (!mount->ok()) QSKIP("cannot mount here");
+        mount.reset();
+        // The first batch may have gone through the folder held; none of the later rows did.
+        for (int i = 2 * 64; i < count; ++i) {
+            QVERIFY2(exists(files[size_t(i)].path), files[size_t(i)].path.constData());
+            QCOMPARE(r.gone[size_t(i)], char(1)); // their paths named nothing
+        }
+        QVERIFY(r.deleted < 2 * 64);
+    }
+
+    // Rows in a folder and in folders inside it, many of them: the rows' own deletions, seen in
+    // the folders on the way of the rows checked ahead, only make those look again; all go.
+    void manyRowsInFoldersWithinFolders()
+    {
+        TestDir d;
+        std::vector<ListedFile> files;
+        int k = 0;
+        for (const char *folder : {"a", "a/b", "a/b/c", "a/x", "a"})
+            for (int i = 0; i < 150; ++i, ++k) {
+                const QByteArray rel = QByteArray(folder) + "/" + QByteArray::number(k) + ".tmp";
+                d.add(rel, "old");
+                files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+            }
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, {});
+        QCOMPARE(r.deleted, int(files.size()));
+        QCOMPARE(std::vector<int>(r.failure.begin(), r.failure.end()), std::vector<int>(files.size(), 0));
+        for (const ListedFile &f : files) QVERIFY2(!exists(f.path), f.path.constData());
     }
 
     // A later row, leased ahead, is opened by another process, or another file renamed over

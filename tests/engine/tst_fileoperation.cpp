@@ -331,65 +331,73 @@ private slots:
         QVERIFY(!SignalLeaseBreakTo(f.lease, 0));
     }
 
-    // A folder armed for new names: whatever makes a name in it stand for another file (the
-    // last step is always a name given there) is signalled to this thread and counted, from
-    // this process or another; names taken away, writes and names in a sub-folder are not,
-    // nor anything once the folder's descriptor is closed.
-    void aNameGivenInASignalledFolderIsCounted_data()
+    // A folder armed as one held, or as one on the way to it: whatever makes a name in it stand
+    // for another file (the last step is always a name given there) is signalled to this thread
+    // and counted, from this process or another. A folder on the way also signals names taken
+    // away; a folder held, its own mode changed (never the deletion's own unlinks). Writes and
+    // names in a sub-folder are not signalled, nor anything once the descriptor is closed.
+    void whatAnArmedFolderSignals_data()
     {
         QTest::addColumn<QByteArray>("change");
-        QTest::addColumn<bool>("counted");
-        QTest::newRow("a file created") << QByteArray("create") << true;
-        QTest::newRow("another file renamed over one") << QByteArray("rename-over") << true;
-        QTest::newRow("one exchanged with a file of another folder") << QByteArray("exchange") << true;
-        QTest::newRow("a hard link made") << QByteArray("link") << true;
-        QTest::newRow("a folder made") << QByteArray("mkdir") << true;
-        QTest::newRow("renamed over by another process") << QByteArray("mv") << true;
-        QTest::newRow("one deleted") << QByteArray("unlink") << false;
-        QTest::newRow("one renamed away") << QByteArray("rename-away") << false;
-        QTest::newRow("one written to") << QByteArray("write") << false;
-        QTest::newRow("a file made in a sub-folder") << QByteArray("create-below") << false;
-        QTest::newRow("a file created once the folder is closed") << QByteArray("closed") << false;
+        QTest::addColumn<bool>("countedHeld");
+        QTest::addColumn<bool>("countedOnTheWay");
+        QTest::newRow("a file created") << QByteArray("create") << true << true;
+        QTest::newRow("another file renamed over one") << QByteArray("rename-over") << true << true;
+        QTest::newRow("one exchanged with a file of another folder") << QByteArray("exchange") << true << true;
+        QTest::newRow("a hard link made") << QByteArray("link") << true << true;
+        QTest::newRow("a folder made") << QByteArray("mkdir") << true << true;
+        QTest::newRow("renamed over by another process") << QByteArray("mv") << true << true;
+        QTest::newRow("one deleted") << QByteArray("unlink") << false << true;
+        QTest::newRow("one moved to another folder") << QByteArray("rename-away") << false << true;
+        QTest::newRow("the folder's own mode changed") << QByteArray("chmod") << true << false;
+        QTest::newRow("one written to") << QByteArray("write") << false << false;
+        QTest::newRow("a file made in a sub-folder") << QByteArray("create-below") << false << false;
+        QTest::newRow("a file created once the folder is closed") << QByteArray("closed") << false << false;
     }
-    void aNameGivenInASignalledFolderIsCounted()
+    void whatAnArmedFolderSignals()
     {
         QFETCH(QByteArray, change);
-        QFETCH(bool, counted);
+        QFETCH(bool, countedHeld);
+        QFETCH(bool, countedOnTheWay);
         const pid_t self = LeaseBreaksCountedOnThisThread();
         QVERIFY(self > 0);
-        TestDir d;
-        d.add("w/a.tmp", "a");
-        d.add("w/b.tmp", "b");
-        d.add("w/sub/x.tmp", "x");
-        d.add("elsewhere/e.tmp", "e");
-        int dir = ::open(d.filePathBytes("w").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(dir >= 0);
-        QVERIFY(SignalNewNamesTo(dir, self));
-        const QByteArray e = d.filePathBytes("elsewhere/e.tmp");
-        const unsigned before = LeaseBreaksSoFar();
-        if (change == "create") ::close(::openat(dir, "n.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-        if (change == "rename-over") ::renameat(dir, "a.tmp", dir, "b.tmp");
-        if (change == "exchange") ::syscall(SYS_renameat2, AT_FDCWD, e.constData(), dir, "a.tmp", RENAME_EXCHANGE);
-        if (change == "link") ::linkat(AT_FDCWD, e.constData(), dir, "l.tmp", 0);
-        if (change == "mkdir") ::mkdirat(dir, "new", 0700);
-        if (change == "mv") QCOMPARE(QProcess::execute("/bin/mv", {QFile::decodeName(e), d.filePath("w/a.tmp")}), 0);
-        if (change == "unlink") ::unlinkat(dir, "a.tmp", 0);
-        if (change == "rename-away") ::renameat(dir, "a.tmp", AT_FDCWD, d.filePathBytes("elsewhere/a.tmp").constData());
-        if (change == "write") {
-            const int fd = ::openat(dir, "a.tmp", O_WRONLY | O_APPEND | O_CLOEXEC);
-            QCOMPARE(::write(fd, "more", 4), ssize_t(4));
-            ::close(fd);
+        for (const FolderWatch watch : {FolderWatch::Held, FolderWatch::OnTheWay}) {
+            const bool counted = watch == FolderWatch::Held ? countedHeld : countedOnTheWay;
+            TestDir d;
+            d.add("w/a.tmp", "a");
+            d.add("w/b.tmp", "b");
+            d.add("w/sub/x.tmp", "x");
+            d.add("elsewhere/e.tmp", "e");
+            int dir = ::open(d.filePathBytes("w").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(dir >= 0);
+            QVERIFY(SignalNewNamesTo(dir, self, watch));
+            const QByteArray e = d.filePathBytes("elsewhere/e.tmp");
+            const unsigned before = LeaseBreaksSoFar();
+            if (change == "create") ::close(::openat(dir, "n.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+            if (change == "rename-over") ::renameat(dir, "a.tmp", dir, "b.tmp");
+            if (change == "exchange") ::syscall(SYS_renameat2, AT_FDCWD, e.constData(), dir, "a.tmp", RENAME_EXCHANGE);
+            if (change == "link") ::linkat(AT_FDCWD, e.constData(), dir, "l.tmp", 0);
+            if (change == "mkdir") ::mkdirat(dir, "new", 0700);
+            if (change == "mv") QCOMPARE(QProcess::execute("/bin/mv", {QFile::decodeName(e), d.filePath("w/a.tmp")}), 0);
+            if (change == "unlink") ::unlinkat(dir, "a.tmp", 0);
+            if (change == "rename-away") ::renameat(dir, "a.tmp", AT_FDCWD, d.filePathBytes("elsewhere/a.tmp").constData());
+            if (change == "chmod") ::fchmod(dir, 01777);
+            if (change == "write") {
+                const int fd = ::openat(dir, "a.tmp", O_WRONLY | O_APPEND | O_CLOEXEC);
+                QCOMPARE(::write(fd, "more", 4), ssize_t(4));
+                ::close(fd);
+            }
+            if (change == "create-below") ::close(::openat(dir, "sub/n.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+            if (change == "closed") {
+                ::close(dir);
+                dir = -1;
+                ::close(::open(d.filePathBytes("w/n.tmp").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+            }
+            // Signalled as the change is made; taken here at a later return from the kernel.
+            for (int i = 0; i < 100 && LeaseBreaksSoFar() == before; ++i) ::usleep(2000);
+            QVERIFY2((LeaseBreaksSoFar() != before) == counted, watch == FolderWatch::Held ? "held" : "on the way");
+            if (dir >= 0) ::close(dir);
         }
-        if (change == "create-below") ::close(::openat(dir, "sub/n.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-        if (change == "closed") {
-            ::close(dir);
-            dir = -1;
-            ::close(::open(d.filePathBytes("w/n.tmp").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-        }
-        // Signalled as the name is given; taken here at a later return from the kernel.
-        for (int i = 0; i < 100 && LeaseBreaksSoFar() == before; ++i) ::usleep(2000);
-        QCOMPARE(LeaseBreaksSoFar() != before, counted);
-        if (dir >= 0) ::close(dir);
     }
 
     // Only where every change is made through this kernel: not on a file system it serves for
