@@ -150,11 +150,8 @@ WayFolder::WayFolder(int f, const QByteArray &n, std::shared_ptr<const WayFolder
 
 WayFolder::~WayFolder() { g_wayFolders.fetch_sub(1); }
 
-bool FolderCursor::openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way)
+bool FolderCursor::openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way, unsigned since)
 {
-    // Read before anything on the way is looked up: whatever changes after a look-up is counted
-    // after this reading.
-    const unsigned since = LeaseBreaksSoFar();
     QList<QByteArray> parts;
     for (const QByteArray &p : folder.split('/'))
         if (!p.isEmpty() && p != ".") parts.push_back(p);
@@ -226,16 +223,18 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         m_name = std::move(name);
         return true;
     }
-    // The way walked for the last folder, as far as it is still known to be as it was.
+    // The way walked for the last folder, as far as it is still known to be as it was. Read
+    // before that is decided: a change made after it is counted after this reading.
+    const unsigned since = LeaseBreaksSoFar();
     std::shared_ptr<const WayFolder> way;
-    if (m_held && m_pathCounted && LeaseBreaksSoFar() == m_since) way = m_held->way;
+    if (m_held && m_pathCounted && since == m_since) way = m_held->way;
     close();
     for (const QByteArray &part : folder.split('/'))
         if (part == "..") { // never walk up through a name
             errno = EINVAL;
             return false;
         }
-    if (m_namesTo > 0 && m_alongTheWay && openAlongTheWay(folder, std::move(way))) {
+    if (m_namesTo > 0 && m_alongTheWay && openAlongTheWay(folder, std::move(way), since)) {
         m_name = std::move(name);
         return true;
     }

@@ -104,7 +104,10 @@ public:
     unsigned countedSince() const { return m_since; }
 
 private:
-    bool openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way);
+    // Opens `folder` from "/" (or from the end of `way`, the part of the last folder's way it
+    // shares, when given) one folder at a time, arming each on the way before the next name in it
+    // is looked up. `since`: the count, read before `way` was found still as it was.
+    bool openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way, unsigned since);
     void close();
     bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
     std::shared_ptr<const HeldFolder> m_held;
