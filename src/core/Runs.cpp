@@ -328,7 +328,9 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
                     if (queue.stopped()) break;
                     FileDeleter::Checked row = check(deleter, files[r], &leasedAhead);
                     if (row.lease >= 0 || (row.deferred && !row.isFolder)) leased.emplace_back(r, row.id);
-                    const bool wait = row.deferred && row.isFolder;
+                    // At a folder, or where no descriptor was left, the checking waits for the
+                    // row's turn (the rows before give theirs back as they go).
+                    const bool wait = row.deferred && (row.isFolder || row.wantedDescriptors);
                     batch.push_back(std::move(row));
                     if ((batch.size() == CheckedQueue::kBatch || wait) && !queue.publish(batch)) break;
                     if (wait && !queue.waitFinished(r + 1)) break;

@@ -35,8 +35,17 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
         row.err = err;
         return std::move(row);
     };
+    // Checked ahead, out of descriptors (the rows before hold theirs): checked again at its turn.
+    const auto deferForWantOfDescriptors = [&] {
+        if (!leasedAhead || (errno != EMFILE && errno != ENFILE)) return false;
+        if (row.lease >= 0) ::close(row.lease);
+        row.lease = -1;
+        row.id = expected ? *expected : FileId{0, 0};
+        row.deferred = row.wantedDescriptors = true;
+        return true;
+    };
     if (source.isEmpty()) return refuse(EINVAL);
-    if (!m_folder.moveTo(source)) return refuse(errno);
+    if (!m_folder.moveTo(source)) return deferForWantOfDescriptors() ? std::move(row) : refuse(errno);
     const int dir = m_folder.fd();
     const QByteArray &name = m_folder.name();
     struct stat st;
@@ -47,11 +56,11 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
     row.path = source;
     while (row.path.size() > 1 && row.path.endsWith('/')) row.path.chop(1);
     if (m_env.packages && m_env.packages->contains(row.path)) return refuse(EPERM);
-    // In a shared, sticky folder others' files are not opened: looked at by name first.
     // Read before the name is looked up: a name given in the folder after that look-up, or a
     // break of the lease taken below, is counted after this reading.
     const bool counting = leasedAhead && m_breaksTo > 0;
     if (counting) row.signalsBefore = LeaseBreaksSoFar();
+    // In a shared, sticky folder others' files are not opened: looked at by name first.
     if (expected && m_env.inUse && !(m_folder.folderMode() & S_ISVTX)) {
         if (leasedAhead && (*leasedAhead)(*expected)) { // the same file's lease is ours, for a row before
             row.id = *expected;
@@ -59,6 +68,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
             return row;
         }
         const int fd = OpenForLease(dir, name);
+        if (fd < 0 && deferForWantOfDescriptors()) return row;
         if (fd < 0 && (errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE))
             return refuse(EBUSY); // under another's lease, or no descriptor to ask with
         if (fd >= 0) {
@@ -112,6 +122,7 @@ FileDeleter::Checked FileDeleter::check(const QByteArray &source, const FileId *
             } else if (S_ISREG(st.st_mode)) {
                 bool held = false;
                 row.lease = LeaseForDeletion(dir, name, &held);
+                if (row.lease < 0 && deferForWantOfDescriptors()) return row;
                 if (held) return refuse(EBUSY);
                 struct stat leased;
                 if (row.lease >= 0
@@ -205,10 +216,14 @@ bool FileDeleter::confirm(Checked &row) const
     // Neither needs a look-up while nothing has been counted since it was looked up, where a
     // change would be: whatever changes what a name stands for ends with a name given in its
     // folder, and what a path names, with a name given or taken in a folder on the way.
-    if ((row.pathCounted && LeaseBreaksSoFar() == row.folderSince) || row.folder->stillAtItsPath()) {
-        row.takenOnCount = row.namesCounted && LeaseBreaksSoFar() == row.signalsBefore;
+    // One reading for both: a change after it is looked for again as the lease is given up.
+    const unsigned counted = LeaseBreaksSoFar();
+    const bool pathOnCount = row.pathCounted && counted == row.folderSince;
+    if (pathOnCount || row.folder->stillAtItsPath()) {
+        const bool nameOnCount = row.namesCounted && counted == row.signalsBefore;
+        row.takenOnCount = pathOnCount || nameOnCount;
         struct stat now;
-        if (row.takenOnCount
+        if (nameOnCount
             || (::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
                 && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second)) {
             row.confirmed = true;
@@ -238,6 +253,7 @@ FileDeleter::Checked &FileDeleter::Checked::operator=(Checked &&o) noexcept
         err = o.err;
         ready = o.ready;
         deferred = o.deferred;
+        wantedDescriptors = o.wantedDescriptors;
         checkedAhead = o.checkedAhead;
         confirmed = o.confirmed;
         isFolder = o.isFolder;

@@ -74,6 +74,7 @@ public:
         int err = 0;                     // errno with that answer
         bool ready = false;
         bool deferred = false; // checked ahead, to be checked again once the rows before are done
+        bool wantedDescriptors = false; // deferred: no descriptor was left (the rows before hold theirs)
         bool checkedAhead = false; // looked up again at its turn (confirm()), and its lease asked after
         bool confirmed = false;    // confirm() found it as checked
         bool isFolder = false;
@@ -94,7 +95,7 @@ public:
     // deleted (`leasedAhead` given: whether this program holds, or will take, a lease on that
     // file for such a row), a folder, or a file `leasedAhead` names, comes back deferred,
     // untouched: the rows before it could change what its checks find (a lease of ours would
-    // answer "in use").
+    // answer "in use"); so does a row for which no descriptor is left (wantedDescriptors).
     Checked check(const QByteArray &path, const FileId *expected = nullptr,
                   const std::function<bool(const FileId &)> *leasedAhead = nullptr);
     // A row checked ahead, at its turn: looked up again as a row taken one at a time would be

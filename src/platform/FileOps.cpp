@@ -139,7 +139,7 @@ namespace {
 // Folders on the way held open at once, all cursors together: each is a descriptor, and a
 // deletion's other descriptors (its leases) must not run short.
 std::atomic<int> g_wayFolders{0};
-constexpr int kWayFolderBound = 128;
+constexpr int kWayFolderBound = 64;
 } // namespace
 
 WayFolder::WayFolder(int f, const QByteArray &n, std::shared_ptr<const WayFolder> p)

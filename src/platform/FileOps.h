@@ -142,7 +142,9 @@ bool TakeDeletionLease(int fd, bool *inUse);
 // for the lease too. The signal comes as the break begins, before the opener is let through,
 // and the thread takes it at its next return from the kernel. The count holds only while that
 // thread keeps the signal unblocked and the handler in place: a caller that relies on it looks
-// again (LeaseBreaksCountedOnThisThread) now and then.
+// again (LeaseBreaksCountedOnThisThread) now and then. A signal blocked for a while is counted
+// when it is let through; one that comes while another handler stands in for a while is lost
+// without a trace, so nothing in the program may put another handler for it in place.
 pid_t LeaseBreaksCountedOnThisThread();
 unsigned LeaseBreaksSoFar();
 bool SignalLeaseBreakTo(int fd, pid_t tid);

@@ -24,6 +24,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <linux/fs.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -80,6 +81,11 @@ FileId idOf(const QByteArray &path)
 } // namespace
 
 // `count` files "f/0.tmp", "f/1.tmp"... holding "old", listed in that order.
+static qsizetype openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size();
+}
+
 static std::vector<ListedFile> oldFilesInOneFolder(TestDir &d, int count, const QByteArray &folder = "f")
 {
     std::vector<ListedFile> files;
@@ -309,7 +315,6 @@ private slots:
         d.add("new.tmp", "new");
         QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), files[size_t(replaced)].path.constData()), 0);
         ::unlink(files[size_t(missing)].path.constData());
-        const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
         const qsizetype fdsBefore = openDescriptors();
         QProcess holder;
         holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", QFile::decodeName(files[size_t(busy)].path)});
@@ -561,6 +566,29 @@ private slots:
             QCOMPARE(r.gone[size_t(i)], char(1)); // their paths named nothing
         }
         QVERIFY(r.deleted < 2 * 64);
+    }
+
+    // Few descriptors left to the process: the rows checked ahead hold one for each folder and
+    // for each lease, and run out. A row that finds none left is not refused as in use: the
+    // checking waits for its turn, and it goes with the others.
+    void rowsCheckedAheadWhenDescriptorsRunOut()
+    {
+        TestDir d;
+        std::vector<ListedFile> files;
+        for (int i = 0; i < 400; ++i) { // each in a folder of its own: two descriptors a row
+            const QByteArray rel = "d" + QByteArray::number(i) + "/f.tmp";
+            d.add(rel, "old");
+            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        }
+        struct rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        struct rlimit few = old;
+        few.rlim_cur = rlim_t(openDescriptors() + 120);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &few), 0);
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, {});
+        ::setrlimit(RLIMIT_NOFILE, &old);
+        QCOMPARE(std::vector<int>(r.failure.begin(), r.failure.end()), std::vector<int>(files.size(), 0));
+        QCOMPARE(r.deleted, int(files.size()));
     }
 
     // Rows in a folder and in folders inside it, many of them: the rows' own deletions, seen in

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
+#include <functional>
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -96,6 +99,20 @@ static bool anotherProcessFindsItLeased(const QByteArray &path)
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What another process does at the moment this program closes one given descriptor (set by a
+// test, taken once): every close of the program comes here first.
+namespace {
+std::atomic<int> g_changeAtClose{-1};
+std::function<void()> g_change;
+} // namespace
+
+extern "C" int close(int fd)
+{
+    int armed = fd;
+    if (fd >= 0 && g_changeAtClose.compare_exchange_strong(armed, -1)) g_change();
+    return int(::syscall(SYS_close, fd));
 }
 
 class TestFileOperation : public QObject {
@@ -267,6 +284,55 @@ private slots:
         QCOMPARE(deleter.remove(d.filePathBytes("other/c.tmp")), FileDeleter::Result::Deleted);
         QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Deleted);
         QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Missing);
+    }
+
+    // Rows checked ahead, with their folders' ways walked from "/" and armed: one in "top/one",
+    // then one in "top/two". "top" is moved away, an empty folder put at its place, before the
+    // second row's check or just as the cursor lets the first row's folder go to walk to the
+    // second. Either way the second row's path names nothing by its turn: it is not deleted,
+    // and the file in the moved folder stays.
+    void folderAboveMovedAsTheCursorMovesOn_data()
+    {
+        QTest::addColumn<bool>("asTheFirstFolderIsLetGo");
+        QTest::newRow("before the next row's check") << false;
+        QTest::newRow("as the first row's folder is let go") << true;
+    }
+    void folderAboveMovedAsTheCursorMovesOn()
+    {
+        QFETCH(bool, asTheFirstFolderIsLetGo);
+        const pid_t self = LeaseBreaksCountedOnThisThread();
+        QVERIFY(self > 0);
+        TestDir d;
+        d.add("top/one/a.tmp", "first");
+        d.add("top/two/b.tmp", "listed");
+        const FileId a = idOf(d.filePathBytes("top/one/a.tmp")), b = idOf(d.filePathBytes("top/two/b.tmp"));
+        const FilesInUse inUse;
+        FileDeleter deleter(kDeleteForGood, FileOpEnv{nullptr, &inUse});
+        deleter.countChangesOn(self, true);
+        const std::function<bool(const FileId &)> noneLeased = [](const FileId &) { return false; };
+        const auto moveTopAway = [&d] {
+            ::rename(d.filePathBytes("top").constData(), d.filePathBytes("moved").constData());
+            ::mkdir(d.filePathBytes("top").constData(), 0700);
+        };
+        int firstFolder = -1;
+        {
+            FileDeleter::Checked first = deleter.check(d.filePathBytes("top/one/a.tmp"), &a, &noneLeased);
+            QVERIFY(first.ready);
+            firstFolder = first.folder->fd;
+            QCOMPARE(deleter.complete(first), FileDeleter::Result::Deleted);
+        } // the cursor alone holds the first folder now
+        if (asTheFirstFolderIsLetGo) {
+            g_change = moveTopAway;
+            g_changeAtClose.store(firstFolder);
+        } else {
+            moveTopAway();
+        }
+        FileDeleter::Checked second = deleter.check(d.filePathBytes("top/two/b.tmp"), &b, &noneLeased);
+        g_changeAtClose.store(-1);
+        QVERIFY(exists(d.filePathBytes("moved/two/b.tmp")));
+        if (second.ready) deleter.confirm(second);
+        QVERIFY(deleter.complete(second) != FileDeleter::Result::Deleted);
+        QCOMPARE(readAll(d.filePathBytes("moved/two/b.tmp")), QByteArray("listed"));
     }
 
     // A file opened after the open files were gathered stays: the kernel's lease answers for
