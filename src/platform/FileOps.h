@@ -66,8 +66,9 @@ struct HeldFolder : SharedFd {
 
 // The folder that holds each of a series of absolute paths, opened without following a link
 // in any component and kept open while consecutive paths share it. At each move the folder's
-// path is looked up again: when it no longer names the folder held (moved away, replaced, a
-// link put in its place), the folder is opened anew from "/" and the new one is checked.
+// path is looked up again (unless changes are signalled and none was counted since: see
+// signalNewNamesTo): when it no longer names the folder held (moved away, replaced, a link put
+// in its place), the folder is opened anew from "/" and the new one is checked.
 class FolderCursor {
 public:
     FolderCursor() = default;
@@ -84,7 +85,8 @@ public:
     // has moved on (null when no folder is held).
     std::shared_ptr<const HeldFolder> held() const { return m_held; }
     const QByteArray &name() const { return m_name; }
-    // The folder's mode as looked up at the last move (S_ISVTX: a shared, sticky folder).
+    // The folder's mode as last looked up (S_ISVTX: a shared, sticky folder); a change of it is
+    // signalled where the path is counted.
     quint32 folderMode() const { return m_mode; }
     // Folders opened from now on have every name given in them signalled to thread `tid`
     // (SignalNewNamesTo; HeldFolder::newNamesSignalled says where that holds). 0: none. With
