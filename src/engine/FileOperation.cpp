@@ -200,12 +200,14 @@ FileDeleter::Result FileDeleter::complete(Checked &row) const
     return ::unlinkat(dir, row.name.constData(), 0) == 0 ? Result::Deleted : Result::Refused;
 }
 
-bool FileDeleter::stillThere(const Checked &row)
+bool FileDeleter::nameIsTheFile(const Checked &row)
 {
     struct stat now;
-    return row.folder->stillAtItsPath() && ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+    return ::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
            && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second;
 }
+
+bool FileDeleter::stillThere(const Checked &row) { return row.folder->stillAtItsPath() && nameIsTheFile(row); }
 
 bool FileDeleter::confirm(Checked &row) const
 {
@@ -222,10 +224,7 @@ bool FileDeleter::confirm(Checked &row) const
     if (pathOnCount || row.folder->stillAtItsPath()) {
         const bool nameOnCount = row.namesCounted && counted == row.signalsBefore;
         row.takenOnCount = pathOnCount || nameOnCount;
-        struct stat now;
-        if (nameOnCount
-            || (::fstatat(row.folder->fd, row.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
-                && quint64(now.st_dev) == row.id.first && quint64(now.st_ino) == row.id.second)) {
+        if (nameOnCount || nameIsTheFile(row)) {
             row.confirmed = true;
             return true;
         }

@@ -125,7 +125,8 @@ public:
     }
 
 private:
-    static bool stillThere(const Checked &row); // its folder's path names its folder, its name there the file checked
+    static bool nameIsTheFile(const Checked &row); // its name in its folder is the file checked
+    static bool stillThere(const Checked &row);    // and its folder's path names its folder
     FolderCursor m_folder;
     int m_flags;
     pid_t m_breaksTo = 0;
