@@ -150,10 +150,11 @@ WayFolder::WayFolder(int f, const QByteArray &n, std::shared_ptr<const WayFolder
 
 WayFolder::~WayFolder() { g_wayFolders.fetch_sub(1); }
 
-bool FolderCursor::openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way, unsigned since)
+bool FolderCursor::openAlongTheWay(const QByteArray &folder, const QList<QByteArray> &split,
+                                   std::shared_ptr<const WayFolder> way, unsigned since)
 {
     QList<QByteArray> parts;
-    for (const QByteArray &p : folder.split('/'))
+    for (const QByteArray &p : split)
         if (!p.isEmpty() && p != ".") parts.push_back(p);
     if (parts.isEmpty()) return false; // "/" itself: looked up by path
     // The way as far as it is shared with the last folder's ("/" first), kept while nothing has
@@ -176,18 +177,26 @@ bool FolderCursor::openAlongTheWay(const QByteArray &folder, std::shared_ptr<con
         if (!SignalNewNamesTo(fd, m_namesTo, FolderWatch::OnTheWay)) return false;
     }
     const int fd = ::openat(at->fd, parts.last().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0 || !hold(fd, folder, std::move(at))) return false;
+    m_since = since;
+    m_pathCounted = m_held->way != nullptr;
+    return true;
+}
+
+bool FolderCursor::hold(int fd, const QByteArray &folder, std::shared_ptr<const WayFolder> way)
+{
     struct stat st;
     if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
+        errno = err;
         return false;
     }
-    const bool signalled = SignalNewNamesTo(fd, m_namesTo, FolderWatch::Held);
+    // Armed before any name in it is looked up, so that every name given after that look-up is signalled.
+    const bool signalled = m_namesTo > 0 && SignalNewNamesTo(fd, m_namesTo, FolderWatch::Held);
     m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)}, signalled,
-                                                signalled ? std::move(at) : nullptr);
+                                                signalled ? std::move(way) : nullptr);
     m_mode = quint32(st.st_mode);
-    m_since = since;
-    m_pathCounted = signalled;
     return true;
 }
 
@@ -229,12 +238,13 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
     std::shared_ptr<const WayFolder> way;
     if (m_held && m_pathCounted && since == m_since) way = m_held->way;
     close();
-    for (const QByteArray &part : folder.split('/'))
+    const QList<QByteArray> parts = folder.split('/');
+    for (const QByteArray &part : parts)
         if (part == "..") { // never walk up through a name
             errno = EINVAL;
             return false;
         }
-    if (m_namesTo > 0 && m_alongTheWay && openAlongTheWay(folder, std::move(way), since)) {
+    if (m_namesTo > 0 && m_alongTheWay && openAlongTheWay(folder, parts, std::move(way), since)) {
         m_name = std::move(name);
         return true;
     }
@@ -253,18 +263,8 @@ bool FolderCursor::moveTo(const QByteArray &pathIn)
         if (errno == ELOOP) errno = ENOENT; // a link where a folder was: the path is gone
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return false;
-    }
-    // Armed before any name in it is looked up, so that every name given after that look-up is signalled.
-    const bool signalled = m_namesTo > 0 && SignalNewNamesTo(fd, m_namesTo, FolderWatch::Held);
-    m_held = std::make_shared<const HeldFolder>(fd, folder, FileId{quint64(st.st_dev), quint64(st.st_ino)}, signalled);
+    if (!hold(fd, folder, nullptr)) return false;
     m_name = std::move(name);
-    m_mode = quint32(st.st_mode);
     return true;
 }
 

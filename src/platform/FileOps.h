@@ -3,6 +3,7 @@
 // component, the object found must still be the one that was listed (device and inode), and
 // nothing that a process holds open is deleted.
 #include <QByteArray>
+#include <QList>
 #include <memory>
 #include <set>
 #include <sys/types.h>
@@ -106,10 +107,15 @@ public:
     unsigned countedSince() const { return m_since; }
 
 private:
-    // Opens `folder` from "/" (or from the end of `way`, the part of the last folder's way it
-    // shares, when given) one folder at a time, arming each on the way before the next name in it
-    // is looked up. `since`: the count, read before `way` was found still as it was.
-    bool openAlongTheWay(const QByteArray &folder, std::shared_ptr<const WayFolder> way, unsigned since);
+    // Opens `folder` (split at "/" into `split`) from "/" (or from the end of `way`, the part of
+    // the last folder's way it shares, when given) one folder at a time, arming each on the way
+    // before the next name in it is looked up. `since`: the count, read before `way` was found
+    // still as it was.
+    bool openAlongTheWay(const QByteArray &folder, const QList<QByteArray> &split, std::shared_ptr<const WayFolder> way,
+                         unsigned since);
+    // Holds the opened folder `fd` (closed on failure, errno kept), armed for names given in it
+    // where the cursor signals them, with `way` when that arming holds.
+    bool hold(int fd, const QByteArray &folder, std::shared_ptr<const WayFolder> way);
     void close();
     bool stillHeld(); // whether the folder's path still names the folder held (mode renewed)
     std::shared_ptr<const HeldFolder> m_held;
