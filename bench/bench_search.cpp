@@ -21,6 +21,7 @@
 #include "platform/PackageFiles.h"
 #include "mainwindow/ResultsModel.h"
 #include "mainwindow/WindowSearchHost.h"
+#include "platform/EventPolling.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Mounts.h"
@@ -422,7 +423,8 @@ int deleteBench(frmMain &w, int argc, char **argv)
     const int rounds = argc >= 5 ? std::atoi(argv[4]) : 3;
     const QByteArray which = argc >= 6 ? QByteArray(argv[5]) : QByteArray("all");
     const bool withGio = argc >= 7 && QByteArray(argv[6]) == "gio";
-    // "window" and "core": that one of ours for good, against find -delete only (for profiling).
+    // "window" and "core": that one of ours for good, against find -delete only (for profiling);
+    // "window" also runs the window with its event loop polling at every row, as it once did.
     const bool onlyWindow = which == "window", onlyCore = which == "core";
     const bool forGood = which == "forgood" || which == "all" || onlyWindow || onlyCore;
     const bool toTrash = which == "trash" || which == "all";
@@ -467,6 +469,13 @@ int deleteBench(frmMain &w, int argc, char **argv)
             return secs;
         };
     };
+    // The same, the event loop polling its descriptors at every row as it did before.
+    const auto windowPollingEveryRow = [&](int flags) {
+        return [&, flags](const QByteArray &root, const std::vector<FoundFile> &rows, const QString &list) {
+            const SparsePolling everyCall(0); // the window's own then does nothing
+            return window(flags)(root, rows, list);
+        };
+    };
     const auto core = [&](int flags) {
         return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
             std::vector<ListedFile> files;
@@ -490,6 +499,8 @@ int deleteBench(frmMain &w, int argc, char **argv)
     std::vector<Contender> contenders;
     if (forGood) {
         if (!onlyCore) contenders.push_back({"window, for good", false, window(kDeleteForGood)});
+        if (onlyWindow)
+            contenders.push_back({"window, for good, polling at every row", false, windowPollingEveryRow(kDeleteForGood)});
         if (!onlyWindow) contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
         contenders.push_back({"find -delete", false, process("find", {"{}", "-type", "f", "-delete"}, false)});
         if (!onlyWindow && !onlyCore) contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
@@ -507,6 +518,17 @@ int deleteBench(frmMain &w, int argc, char **argv)
         t.start();
         for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
         eventsSecs = t.nsecsElapsed() / 1e9;
+    }
+    // The same as the window's deletion lets them run: the loop's poll() at most every 10 ms.
+    double sparseSecs = 0;
+    long long sparseRan = 0;
+    {
+        const SparsePolling polling(10);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
+        sparseSecs = t.nsecsElapsed() / 1e9;
+        sparseRan = polling.active() ? SparsePolling::ran() : -1;
     }
     std::vector<std::vector<double>> secs(contenders.size());
     std::vector<double> probe;
@@ -559,6 +581,7 @@ int deleteBench(frmMain &w, int argc, char **argv)
               rm = find("rm -rf"), wt = find("window, to the trash"), ct = find("DeleteListedFiles, to the trash"),
               tp = find("trash-put (xargs -0)"), gio = find("gio trash (xargs -0)");
     ratios("window for good / find -delete", win, fd, false);
+    ratios("  the same, polling at every row / find -delete", find("window, for good, polling at every row"), fd, false);
     ratios("DeleteListedFiles for good / find -delete", cor, fd, false);
     ratios("  the same, watch instead of lease / find -delete", find("the same, watch instead of lease"), fd, false);
     ratios("window for good / rm -rf", win, rm, false);
@@ -570,6 +593,8 @@ int deleteBench(frmMain &w, int argc, char **argv)
     ratios("gio trash / DeleteListedFiles to the trash (times faster)", ct, gio, true);
     std::printf("  events run %d times alone (the window does so at every row): %.3f s, %.2f us each\n", n, eventsSecs,
                 eventsSecs / n * 1e6);
+    std::printf("  the same with the loop's poll() at most every 10 ms: %.3f s, %.2f us each (%lld polls ran)\n",
+                sparseSecs, sparseSecs / n * 1e6, sparseRan);
     if (!probe.empty() && fd >= 0) {
         Series s{"kernel lease probe (open, lease, unlease, close) / find -delete", {}};
         for (size_t i = 0; i < probe.size(); ++i) s.v.push_back(probe[i] / secs[size_t(fd)][i]);

@@ -14,6 +14,7 @@
 #include "platform/SpecialPaths.h"
 #include "settings/Catalogues.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPolling.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
 #include "resources/Pictures.h"
@@ -446,8 +447,10 @@ void frmMain::DeleteFiles()
     }
     // Events run at every row (the stop button and screen readers are answered there); the
     // strip is redrawn at most every 30 ms and at the last row: a redraw per row cost more than
-    // the deletions themselves.
+    // the deletions themselves. The loop's poll() of its own descriptors, as costly as a row's
+    // deletion, runs at most every 10 ms: every request queued in memory is still seen at once.
     QElapsedTimer sinceShown;
+    const SparsePolling polling(10);
     const DeletionReport report = DeleteListedFiles(files, DeleteFlags, runSystem(), [&](int done, int row) {
         if (!sinceShown.isValid() || sinceShown.elapsed() >= 30 || row + 1 >= n) {
             sinceShown.start();
@@ -561,6 +564,7 @@ void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrash
 {
     // A fixed point per sub-folder: the stop button, the window and screen readers' requests
     // are served here as in the deletion of the files.
+    const SparsePolling polling(10);
     DeleteSubfoldersOf(QFile::decodeName(folder), DeleteFlags, runSystem(), partlyTrashed, [this] {
         QCoreApplication::processEvents();
         return StopRequested;

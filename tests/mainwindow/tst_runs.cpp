@@ -1,5 +1,6 @@
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
+#include "platform/EndSignals.h"
 #include "platform/FileOps.h"
 #include "platform/Trash.h"
 #include "resources/Strings.h"
@@ -30,7 +31,9 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +104,21 @@ public:
     qint64 count() override { return moved; }
     void emptyAll() override { moved = 0; }
     qint64 moved = 0;
+};
+
+// A trash that asks the program to end (SIGTERM, as a logout does) at its first move and then
+// takes a millisecond a move.
+class EndingTrash : public TrashService {
+public:
+    bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &, TrashOutcome *) override
+    {
+        if (++moves == 1) ::raise(SIGTERM);
+        else QThread::msleep(1);
+        return RemoveTreeAt(dirfd, name);
+    }
+    qint64 count() override { return 0; }
+    void emptyAll() override {}
+    int moves = 0;
 };
 
 // A folder run over the Temp folder lists its files; the list is then shown in `view`
@@ -469,6 +487,33 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(h.ini().contains("[Settings]"));
         QCOMPARE(h.messages.shown.size(), 0);
+    }
+
+    // The end-of-session signal reaches the window through a descriptor its event loop
+    // watches: a long deletion hears it within a few rows all the same, stops there, and the
+    // window closes.
+    void endSignalDuringALongDeletionStopsIt()
+    {
+        Harness h;
+        const int n = 300;
+        for (int i = 0; i < n; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
+        EndingTrash trash;
+        h.trashInstead = &trash;
+        frmMain &w = h.start();
+        EndSignals ending;
+        QVERIFY(ending.installed());
+        QObject::connect(&ending, &EndSignals::endRequested, &w, [&w] { w.RequestEnd(); });
+        ending.listen();
+        checkOnly(w.lstFolders, {h.tmp()});
+        if (!w.chkRecycleBin->isChecked()) w.chkRecycleBin->click(); // into the trash
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), n);
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QVERIFY2(trash.moves > 0 && trash.moves < n / 3,
+                 qPrintable(QStringLiteral("stopped after %1 of %2 moves").arg(trash.moves).arg(n)));
+        QTRY_VERIFY(!w.isVisible());
     }
 
     void trashFillsAndEmpties()
