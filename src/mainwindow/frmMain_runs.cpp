@@ -450,16 +450,19 @@ void frmMain::DeleteFiles()
     // the deletions themselves. The loop's poll() of its own descriptors, as costly as a row's
     // deletion, runs at most every 10 ms: every request queued in memory is still seen at once.
     QElapsedTimer sinceShown;
-    const SparsePolling polling(10);
-    const DeletionReport report = DeleteListedFiles(files, DeleteFlags, runSystem(), [&](int done, int row) {
-        if (!sinceShown.isValid() || sinceShown.elapsed() >= 30 || row + 1 >= n) {
-            sinceShown.start();
-            picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
-            picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
-        }
-        QCoreApplication::processEvents();
-        return StopRequested;
-    });
+    DeletionReport report;
+    {
+        const SparsePolling polling(10); // for the deletion's rows only, not the messages after
+        report = DeleteListedFiles(files, DeleteFlags, runSystem(), [&](int done, int row) {
+            if (!sinceShown.isValid() || sinceShown.elapsed() >= 30 || row + 1 >= n) {
+                sinceShown.start();
+                picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
+                picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
+            }
+            QCoreApplication::processEvents();
+            return StopRequested;
+        });
+    }
     const std::vector<PartlyTrashed> &partly = report.partlyTrashed;
     const std::vector<int> &failure = report.failure;
     if (StopRequested) {
