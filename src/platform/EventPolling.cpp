@@ -80,7 +80,9 @@ SparsePolling::SparsePolling(int everyMs)
 SparsePolling::~SparsePolling()
 {
     if (!m_active) return;
-    g_main_context_set_poll_func(g_main_context_default(), g_previous);
+    // Put back what was there, unless something replaced this one meanwhile.
+    GMainContext *ctx = g_main_context_default();
+    if (g_main_context_get_poll_func(ctx) == sparsePoll) g_main_context_set_poll_func(ctx, g_previous);
     g_previous = nullptr;
     g_installed = false;
 }

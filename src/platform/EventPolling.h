@@ -10,9 +10,10 @@
 // notifiers, such as the end-of-session signals) need the poll().
 //
 // While a SparsePolling lives, a call that does not wait skips that poll() unless `everyMs`
-// milliseconds have passed since the last one that ran (0: every call polls, as without it);
-// calls that wait (a dialog opened in the middle) always poll. Everything else
-// processEvents() does is unchanged.
+// milliseconds have passed since the last one that ran (0: every call polls, as without it).
+// A call that would sleep (a dialog opened in the middle, with nothing ready) always polls; a
+// waiting call that finds something ready at once is not asked to sleep, and is treated as one
+// that does not wait. Everything else processEvents() does is unchanged.
 //
 // It acts only on the main thread's glib event loop (Qt's default on Linux); elsewhere, or
 // when another SparsePolling already lives, it does nothing and active() is false. Create and

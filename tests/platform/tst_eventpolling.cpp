@@ -1,8 +1,10 @@
 #include "platform/EventPolling.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -89,7 +91,10 @@ private slots:
                 std::thread([&] { QCoreApplication::postEvent(&r, new QEvent(QEvent::User)); }).join();
                 break;
             case 2: QCoreApplication::postEvent(&r, new QEvent(QEvent::User)); break;
-            case 3: QTimer::singleShot(0, &r, [&] { ++answered; }); break;
+            case 3: // a real timer (a zero one would be a queued call), due by the time we look
+                QTimer::singleShot(2, Qt::PreciseTimer, &r, [&] { ++answered; });
+                QThread::msleep(4);
+                break;
             }
             QCoreApplication::processEvents();
             QCOMPARE(answered + r.events, i);
@@ -110,9 +115,12 @@ private slots:
             pipe.write();
             for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
             QCOMPARE(pipe.fired, 0); // skipped: the minute has not passed
-            // A call that waits polls: the write is seen without any more data.
+            // A call that would sleep polls: the write is seen at once, without any more data.
+            QElapsedTimer waited;
+            waited.start();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QCOMPARE(pipe.fired, 1);
+            QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
         }
         {
             const SparsePolling polling(10);
@@ -120,7 +128,7 @@ private slots:
             pipe.write();
             QElapsedTimer t;
             t.start();
-            while (pipe.fired == 1 && t.elapsed() < 5000) QCoreApplication::processEvents();
+            while (pipe.fired == 1 && t.elapsed() < 1000) QCoreApplication::processEvents();
             QCOMPARE(pipe.fired, 2); // within the interval, not only when the loop waits
         }
         pipe.write();
