@@ -28,10 +28,10 @@
 #include "settings/Catalogues.h"
 
 #include <QApplication>
-#include "engine/FileOperation.h"
+#include "engine/deletion/Deleter.h"
 #include "core/Runs.h"
-#include "platform/Trash.h"
-#include "platform/FileOps.h"
+#include "engine/deletion/Trash.h"
+#include "engine/deletion/Deleter.h"
 #include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "platform/BrowserStores.h"
 #include "platform/Mounts.h"
 #include "platform/SpecialPaths.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 #include "startup/AppValues.h"
 
 #include <QCoreApplication>

@@ -7,11 +7,11 @@
 #include "engine/FileError.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
-#include "platform/FileOps.h"
+#include "engine/deletion/Deleter.h"
 #include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
 #include "platform/SpecialPaths.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 #include "resources/Strings.h"
 #include "settings/Config.h"
 

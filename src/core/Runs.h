@@ -4,7 +4,7 @@
 // the user's choices, call these, and show what the host reports; every safety rule (identity
 // of the listed file, files in use, one file system, package files, sticky folders) is applied
 // here, the same for both.
-#include "engine/FileOperation.h"
+#include "engine/deletion/ListedDeletion.h"
 #include "engine/ListReason.h"
 #include "engine/Search.h"
 #include "platform/Dialogs.h"
@@ -89,36 +89,15 @@ RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &op
 // reached through a link and the folder checks accept the real folder; empty otherwise.
 QByteArray FolderToWalk(const QString &row, const FolderCheckEnv &env);
 
-// A listed file: its path and the (device, inode) it had when listed (0, 0: not known).
-struct ListedFile {
-    QByteArray path;
-    FileId id{0, 0};
-};
-
-struct DeletionReport {
-    int deleted = 0;
-    std::vector<int> failure;                // per row: errno of its failure, 0 when deleted or not tried
-    std::vector<char> gone;                  // per row: 1 when deleted, or when its file was missing at its turn
-    std::vector<PartlyTrashed> partlyTrashed; // folders copied whole into the trash that stayed in part
-    bool stopped = false;
-};
-
-// Deletes the listed files in order with the flags; after each row `progress(done, row)` is
-// called and may stop the deletion by returning true. Rows whose file is missing are passed
-// over (ENOENT or ENOTDIR on the way); any other reason a row cannot be looked up is its
-// failure, and a row that names no file (empty, or ending in "/") fails with EINVAL. Open
-// files are gathered, the package database read and the trash folders checked once, not per
-// row; each regular file is also asked of the kernel with a write lease (which answers for
-// holders /proc does not show). Rows of one folder that come one after another are deleted
-// relative to that folder, held open.
+// DeleteListedFiles (engine/deletion/ListedDeletion.h) with the run's trash and package files.
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,
                                  const std::function<bool(int done, int row)> &progress);
 
 // Deletes every sub-folder of the folder row (walked as FolderToWalk says) with the flags;
-// `stop` is asked before each. Folders that go to the trash only in part are added to
-// `partlyTrashed`.
-void DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &system,
-                        std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop);
+// `stop` is asked before each (DeleteSubfoldersAt). Folders that go to the trash only in part
+// are added to `partlyTrashed`. 0, or the errno of a row that could not be opened or read.
+int DeleteSubfoldersOf(const QString &folderRow, int flags, const RunSystem &system,
+                       std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop);
 
 // What to tell of folders that went to the trash as a whole copy while part of them stayed:
 // text 917, then each original and (after text 918) its copy, a line each; empty text for none.

@@ -1,7 +1,7 @@
 #pragma once
 // Emptying every trash without widgets: count, ask, empty, count again.
 #include "core/Questions.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 
 #include <functional>
 

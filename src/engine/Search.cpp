@@ -1,7 +1,7 @@
 #include "engine/Search.h"
 
 #include "platform/DirList.h"
-#include "platform/FileOps.h"
+#include "platform/fs/Folders.h"
 
 #include <QFile>
 

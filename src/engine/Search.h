@@ -2,7 +2,7 @@
 // The search engine: walks one folder tree and decides, file by file, what is junk.
 // It knows nothing of drives, lists or settings; a run fills a SearchContext and calls
 // SearchFolderTree once per start folder. Results go to a SearchHost.
-#include "platform/FileOps.h"
+#include "platform/fs/FileId.h"
 #include "platform/PackageFiles.h"
 #include "platform/Wildcard.h"
 

@@ -2,7 +2,7 @@
 // What a search reports to the main window: rows into the results list, the folder on the
 // status line, the stop flag, deletion under the window's flags.
 #include "core/Runs.h"
-#include "engine/FileOperation.h"
+#include "engine/deletion/Deleter.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "core/Choices.h"
 #include "core/Questions.h"
 #include "core/Runs.h"
-#include "engine/FileOperation.h"
+#include "engine/deletion/Deleter.h"
 #include "mainwindow/Geometry.h"
 #include "mainwindow/MainServices.h"
 #include "mainwindow/ResultsModel.h"

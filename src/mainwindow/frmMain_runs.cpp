@@ -3,7 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "engine/FileError.h"
-#include "engine/FileOperation.h"
+#include "engine/deletion/Deleter.h"
 #include "core/Runs.h"
 #include "core/TrashRun.h"
 #include "engine/Search.h"
@@ -16,7 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPolling.h"
 #include "platform/Shell.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
 #include "startup/GeneralUse.h"

@@ -1,6 +1,6 @@
 #include "platform/PackageFiles.h"
 
-#include "platform/FileOps.h"
+#include "platform/fs/Folders.h"
 
 #include <cstring>
 #include <fcntl.h>

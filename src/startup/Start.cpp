@@ -7,7 +7,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Mounts.h"
 #include "platform/Shell.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 
 #include <QFile>
 #include "resources/Pictures.h"

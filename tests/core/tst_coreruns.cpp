@@ -4,7 +4,7 @@
 #include "core/Choices.h"
 #include "core/Runs.h"
 #include "core/TrashRun.h"
-#include "platform/FileOps.h"
+#include "engine/deletion/Deleter.h"
 #include "settings/Catalogues.h"
 #include "settings/Config.h"
 #include "platform/ProfileFile.h"

@@ -4,8 +4,10 @@
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DirList.h"
-#include "platform/FileOps.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Deleter.h"
+#include "engine/deletion/Trees.h"
+#include <unistd.h>
+#include "engine/deletion/Trash.h"
 #include "resources/Strings.h"
 
 #include <QAccessible>
@@ -73,7 +75,7 @@ public:
                 },
                 Qt::QueuedConnection);
         }).join();
-        return RemoveTreeAt(dirfd, name);
+        return RemoveTreeAt(dirfd, name, ::geteuid());
     }
     qint64 count() override { return 0; }
     void emptyAll() override {}

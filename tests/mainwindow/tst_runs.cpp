@@ -1,8 +1,9 @@
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "platform/EndSignals.h"
-#include "platform/FileOps.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Deleter.h"
+#include "engine/deletion/Trees.h"
+#include "engine/deletion/Trash.h"
 #include "resources/Strings.h"
 #include "startup/GeneralUse.h"
 #include "support/MainHarness.h"
@@ -99,7 +100,7 @@ public:
             return false;
         }
         ++moved;
-        return RemoveTreeAt(dirfd, name);
+        return RemoveTreeAt(dirfd, name, ::geteuid());
     }
     qint64 count() override { return moved; }
     void emptyAll() override { moved = 0; }
@@ -114,7 +115,7 @@ public:
     {
         if (++moves == 1) ::raise(SIGTERM);
         else QThread::msleep(1);
-        return RemoveTreeAt(dirfd, name);
+        return RemoveTreeAt(dirfd, name, ::geteuid());
     }
     qint64 count() override { return 0; }
     void emptyAll() override {}

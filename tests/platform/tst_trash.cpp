@@ -1,9 +1,11 @@
 // The desktop trash as other programs see it, and emptying it safely: names of any bytes read
 // back by the real tools, hostile trash folders, links and mounts inside the trash, and the
 // copy into the home trash that must not outlive a failed deletion.
-#include "engine/FileOperation.h"
-#include "platform/FileOps.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Deleter.h"
+#include "platform/fs/Folders.h"
+#include "engine/deletion/Deleter.h"
+#include "platform/fs/Folders.h"
+#include "engine/deletion/Trash.h"
 #include "support/AsNobody.h"
 #include "support/ScopedMount.h"
 #include "support/TestDir.h"

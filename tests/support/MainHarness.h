@@ -4,7 +4,7 @@
 // XDG data folder (its Trash is the home trash).
 #include "mainwindow/frmMain.h"
 #include "platform/BrowserStores.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 #include "support/Fakes.h"
 #include "support/TestDir.h"
 

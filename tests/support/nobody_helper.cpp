@@ -5,11 +5,11 @@
 //   delete-checked PATH   the same, sparing files in use as a run does: "deleted" or "kept"
 //   trash DATAHOME PATH   into the trash under DATAHOME: "trashed", "partly" or "kept"
 //   browsers HOME CONFIG CACHE   lists the browsers' stores: "complete N" or "incomplete N"
-#include "engine/FileOperation.h"
+#include "engine/deletion/Deleter.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
 #include "platform/ProfileFile.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 
 #include <QFile>
 #include <cstdio>

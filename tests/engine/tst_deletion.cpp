@@ -1,7 +1,11 @@
-#include "engine/FileOperation.h"
+#include "engine/deletion/Deleter.h"
+#include "engine/deletion/ListedDeletion.h"
+#include "engine/deletion/Trees.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/NoLinks.h"
 #include "platform/DirList.h"
 #include "platform/PackageFiles.h"
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 #include "support/AsNobody.h"
 #include "support/ScopedMount.h"
 #include "support/TestDir.h"
@@ -26,6 +30,7 @@
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -69,53 +74,50 @@ struct Holder {
 
 } // namespace
 
-// "leased.tmp" in a folder of its own, open as `dir`, under this program's deletion lease.
-struct LeasedFile {
-    TestDir d;
-    int dir = -1, lease = -1;
-    LeasedFile()
-    {
-        d.add("leased.tmp", "content");
-        dir = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        bool held = true;
-        if (dir >= 0) lease = LeaseForDeletion(dir, "leased.tmp", &held);
+
+// Builds a chain of `depth` folders "d/d/d..." below `dirfd` with `leaf` at the bottom (owned by
+// `owner` when that is not -1), without ever naming the whole path (it is longer than PATH_MAX).
+static bool makeDeepChain(int dirfd, int depth, uid_t owner = uid_t(-1))
+{
+    int cur = ::dup(dirfd);
+    for (int i = 0; i < depth; ++i) {
+        if (::mkdirat(cur, "d", 0700) != 0) return ::close(cur), false;
+        const int next = ::openat(cur, "d", O_RDONLY | O_DIRECTORY);
+        ::close(cur);
+        if (next < 0) return false;
+        cur = next;
     }
-    ~LeasedFile()
+    const int f = ::openat(cur, "leaf.tmp", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool ok = f >= 0 && ::write(f, "12345", 5) == 5;
+    if (f >= 0) ::close(f);
+    if (ok && owner != uid_t(-1)) ::fchownat(cur, "leaf.tmp", owner, owner, AT_SYMLINK_NOFOLLOW);
+    ::close(cur);
+    return ok;
+}
+
+// A second process, of user `uid`, that repeats `move` until it is killed: the hostile user's
+// hand while a deletion runs.
+struct Attacker {
+    pid_t pid = -1;
+    Attacker(uid_t uid, const std::function<void()> &move)
     {
-        if (lease >= 0) ::close(lease);
-        if (dir >= 0) ::close(dir);
+        pid = ::fork();
+        if (pid == 0) {
+            if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0))
+                ::_exit(3);
+            for (;;) move();
+        }
     }
-    QByteArray path() const { return d.filePathBytes("leased.tmp"); }
+    ~Attacker()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
 };
 
-// Another process opens `path` without waiting: true when the open answered EWOULDBLOCK, that
-// is, the file was leased; the lease's holder is signalled all the same.
-static bool anotherProcessFindsItLeased(const QByteArray &path)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
-        ::_exit(fd < 0 && errno == EWOULDBLOCK ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// What another process does at the moment this program closes one given descriptor (set by a
-// test, taken once): every close of the program comes here first.
-namespace {
-std::atomic<int> g_changeAtClose{-1};
-std::function<void()> g_change;
-} // namespace
-
-extern "C" int close(int fd)
-{
-    int armed = fd;
-    if (fd >= 0 && g_changeAtClose.compare_exchange_strong(armed, -1)) g_change();
-    return int(::syscall(SYS_close, fd));
-}
-
-class TestFileOperation : public QObject {
+class TestDeletion : public QObject {
     Q_OBJECT
 private slots:
     void refusals()
@@ -208,8 +210,8 @@ private slots:
         const FilesInUse inUse;
         FileOpEnv env;
         env.inUse = askInUse ? &inUse : nullptr;
-        FileDeleter deleter(kDeleteForGood, env);
-        QCOMPARE(deleter.remove(path, &listed), FileDeleter::Result::Refused);
+        Deleter deleter(kDeleteForGood, env);
+        QCOMPARE(deleter.remove(path, &listed), Outcome::Refused);
         QCOMPARE(errno, ENOENT);
         QVERIFY(exists(path));
         QCOMPARE(readAll(d.filePathBytes("keep.tmp")), QByteArray("the link's target"));
@@ -260,8 +262,8 @@ private slots:
         d.add("top/work/b.tmp", "listed");
         d.add("precious/top/work/b.tmp", "must survive"); // what a link at either level leads to
         const FileId a = idOf(d.filePathBytes("top/work/a.tmp")), b = idOf(d.filePathBytes("top/work/b.tmp"));
-        FileDeleter deleter(kDeleteForGood, FileOpEnv{});
-        QCOMPARE(deleter.remove(d.filePathBytes("top/work/a.tmp"), checked ? &a : nullptr), FileDeleter::Result::Deleted);
+        Deleter deleter(kDeleteForGood, FileOpEnv{});
+        QCOMPARE(deleter.remove(d.filePathBytes("top/work/a.tmp"), checked ? &a : nullptr), Outcome::Deleted);
 
         QVERIFY(::rename(d.filePathBytes(moved).constData(), d.filePathBytes("moved-away").constData()) == 0);
         const QByteArray inMoved = d.filePathBytes(moved == "top" ? "moved-away/work/b.tmp" : "moved-away/b.tmp");
@@ -270,9 +272,9 @@ private slots:
         } else {
             QVERIFY(d.add("top/work/b.tmp", "someone else's"));
         }
-        const FileDeleter::Result r = deleter.remove(d.filePathBytes("top/work/b.tmp"), checked ? &b : nullptr);
+        const Outcome r = deleter.remove(d.filePathBytes("top/work/b.tmp"), checked ? &b : nullptr);
         const int err = errno;
-        QCOMPARE(r == FileDeleter::Result::Deleted, newFileDeleted);
+        QCOMPARE(r == Outcome::Deleted, newFileDeleted);
         QCOMPARE(readAll(inMoved), QByteArray("listed")); // never through the old handle
         QCOMPARE(readAll(d.filePathBytes("precious/top/work/b.tmp")), QByteArray("must survive"));
         if (replacement == "folder") QCOMPARE(exists(d.filePathBytes("top/work/b.tmp")), !newFileDeleted);
@@ -281,58 +283,9 @@ private slots:
         // Back to a folder met before, then to another: each is looked up again.
         d.add("other/c.tmp");
         d.add("elsewhere/d.tmp");
-        QCOMPARE(deleter.remove(d.filePathBytes("other/c.tmp")), FileDeleter::Result::Deleted);
-        QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Deleted);
-        QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), FileDeleter::Result::Missing);
-    }
-
-    // Rows checked ahead, with their folders' ways walked from "/" and armed: one in "top/one",
-    // then one in "top/two". "top" is moved away, an empty folder put at its place, before the
-    // second row's check or just as the cursor lets the first row's folder go to walk to the
-    // second. Either way the second row's path names nothing by its turn: it is not deleted,
-    // and the file in the moved folder stays.
-    void folderAboveMovedAsTheCursorMovesOn_data()
-    {
-        QTest::addColumn<bool>("asTheFirstFolderIsLetGo");
-        QTest::newRow("before the next row's check") << false;
-        QTest::newRow("as the first row's folder is let go") << true;
-    }
-    void folderAboveMovedAsTheCursorMovesOn()
-    {
-        QFETCH(bool, asTheFirstFolderIsLetGo);
-        const pid_t self = LeaseBreaksCountedOnThisThread();
-        QVERIFY(self > 0);
-        TestDir d;
-        d.add("top/one/a.tmp", "first");
-        d.add("top/two/b.tmp", "listed");
-        const FileId a = idOf(d.filePathBytes("top/one/a.tmp")), b = idOf(d.filePathBytes("top/two/b.tmp"));
-        const FilesInUse inUse;
-        FileDeleter deleter(kDeleteForGood, FileOpEnv{nullptr, &inUse});
-        deleter.countChangesOn(self, true);
-        const std::function<bool(const FileId &)> noneLeased = [](const FileId &) { return false; };
-        const auto moveTopAway = [&d] {
-            ::rename(d.filePathBytes("top").constData(), d.filePathBytes("moved").constData());
-            ::mkdir(d.filePathBytes("top").constData(), 0700);
-        };
-        int firstFolder = -1;
-        {
-            FileDeleter::Checked first = deleter.check(d.filePathBytes("top/one/a.tmp"), &a, &noneLeased);
-            QVERIFY(first.ready);
-            firstFolder = first.folder->fd;
-            QCOMPARE(deleter.complete(first), FileDeleter::Result::Deleted);
-        } // the cursor alone holds the first folder now
-        if (asTheFirstFolderIsLetGo) {
-            g_change = moveTopAway;
-            g_changeAtClose.store(firstFolder);
-        } else {
-            moveTopAway();
-        }
-        FileDeleter::Checked second = deleter.check(d.filePathBytes("top/two/b.tmp"), &b, &noneLeased);
-        g_changeAtClose.store(-1);
-        QVERIFY(exists(d.filePathBytes("moved/two/b.tmp")));
-        if (second.ready) deleter.confirm(second);
-        QVERIFY(deleter.complete(second) != FileDeleter::Result::Deleted);
-        QCOMPARE(readAll(d.filePathBytes("moved/two/b.tmp")), QByteArray("listed"));
+        QCOMPARE(deleter.remove(d.filePathBytes("other/c.tmp")), Outcome::Deleted);
+        QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), Outcome::Deleted);
+        QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), Outcome::Missing);
     }
 
     // A file opened after the open files were gathered stays: the kernel's lease answers for
@@ -347,138 +300,16 @@ private slots:
         const FilesInUse inUse = FilesInUse::gather();
         FileOpEnv env;
         env.inUse = &inUse;
-        FileDeleter deleter(kDeleteForGood, env);
-        QCOMPARE(deleter.remove(d.filePathBytes("f/free.tmp")), FileDeleter::Result::Deleted);
+        Deleter deleter(kDeleteForGood, env);
+        QCOMPARE(deleter.remove(d.filePathBytes("f/free.tmp")), Outcome::Deleted);
         Holder h;
         QVERIFY(h.start(d.filePathBytes("f/late.tmp")));
-        const FileDeleter::Result r = deleter.remove(d.filePathBytes("f/late.tmp"));
+        const Outcome r = deleter.remove(d.filePathBytes("f/late.tmp"));
         const int err = errno;
-        QCOMPARE(r, FileDeleter::Result::Refused);
+        QCOMPARE(r, Outcome::Refused);
         QCOMPARE(err, EBUSY);
         QVERIFY(exists(d.filePathBytes("f/late.tmp")));
-        QCOMPARE(deleter.remove(d.filePathBytes("f/free2.tmp")), FileDeleter::Result::Deleted);
-    }
-
-    // Another process opening the file while the deletion holds its lease makes the kernel
-    // signal the holder; that must not end the program (the signal's default action would).
-    void anOpenDuringTheLeaseLeavesTheProgramRunning()
-    {
-        LeasedFile f;
-        QVERIFY(f.lease >= 0);
-        QVERIFY(anotherProcessFindsItLeased(f.path()));
-        ::usleep(20000); // a signal would have arrived by now
-        QCOMPARE(::unlinkat(f.dir, "leased.tmp", 0), 0);
-    }
-
-    // A lease break signalled to this thread is counted, so that a deletion holding many leases
-    // can tell that none was broken without asking the kernel for each. A thread that blocks the
-    // signal is not named for it (its deletion asks the kernel instead).
-    void aLeaseBreakSignalledHereIsCounted()
-    {
-        const pid_t self = LeaseBreaksCountedOnThisThread();
-        QVERIFY(self > 0);
-        LeasedFile f;
-        QVERIFY(f.lease >= 0);
-        QVERIFY(SignalLeaseBreakTo(f.lease, self));
-        const unsigned before = LeaseBreaksSoFar();
-        ::usleep(20000);
-        QCOMPARE(LeaseBreaksSoFar(), before); // nothing broke it yet
-        QVERIFY(anotherProcessFindsItLeased(f.path()));
-        for (int i = 0; i < 200 && LeaseBreaksSoFar() == before; ++i) ::usleep(10000);
-        QVERIFY(LeaseBreaksSoFar() > before);
-
-        sigset_t io, old;
-        sigemptyset(&io);
-        sigaddset(&io, SIGIO);
-        QCOMPARE(::pthread_sigmask(SIG_BLOCK, &io, &old), 0);
-        const pid_t whileBlocked = LeaseBreaksCountedOnThisThread();
-        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        QCOMPARE(whileBlocked, pid_t(0));
-        QVERIFY(!SignalLeaseBreakTo(f.lease, 0));
-    }
-
-    // A folder armed as one held, or as one on the way to it: whatever makes a name in it stand
-    // for another file (the last step is always a name given there) is signalled to this thread
-    // and counted, from this process or another. A folder on the way also signals names taken
-    // away; a folder held, its own mode changed (never the deletion's own unlinks). Writes and
-    // names in a sub-folder are not signalled, nor anything once the descriptor is closed.
-    void whatAnArmedFolderSignals_data()
-    {
-        QTest::addColumn<QByteArray>("change");
-        QTest::addColumn<bool>("countedHeld");
-        QTest::addColumn<bool>("countedOnTheWay");
-        QTest::newRow("a file created") << QByteArray("create") << true << true;
-        QTest::newRow("another file renamed over one") << QByteArray("rename-over") << true << true;
-        QTest::newRow("one exchanged with a file of another folder") << QByteArray("exchange") << true << true;
-        QTest::newRow("a hard link made") << QByteArray("link") << true << true;
-        QTest::newRow("a folder made") << QByteArray("mkdir") << true << true;
-        QTest::newRow("renamed over by another process") << QByteArray("mv") << true << true;
-        QTest::newRow("one deleted") << QByteArray("unlink") << false << true;
-        QTest::newRow("one moved to another folder") << QByteArray("rename-away") << false << true;
-        QTest::newRow("the folder's own mode changed") << QByteArray("chmod") << true << false;
-        QTest::newRow("one written to") << QByteArray("write") << false << false;
-        QTest::newRow("a file made in a sub-folder") << QByteArray("create-below") << false << false;
-        QTest::newRow("a file created once the folder is closed") << QByteArray("closed") << false << false;
-    }
-    void whatAnArmedFolderSignals()
-    {
-        QFETCH(QByteArray, change);
-        QFETCH(bool, countedHeld);
-        QFETCH(bool, countedOnTheWay);
-        const pid_t self = LeaseBreaksCountedOnThisThread();
-        QVERIFY(self > 0);
-        for (const FolderWatch watch : {FolderWatch::Held, FolderWatch::OnTheWay}) {
-            const bool counted = watch == FolderWatch::Held ? countedHeld : countedOnTheWay;
-            TestDir d;
-            d.add("w/a.tmp", "a");
-            d.add("w/b.tmp", "b");
-            d.add("w/sub/x.tmp", "x");
-            d.add("elsewhere/e.tmp", "e");
-            int dir = ::open(d.filePathBytes("w").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            QVERIFY(dir >= 0);
-            QVERIFY(SignalNewNamesTo(dir, self, watch));
-            const QByteArray e = d.filePathBytes("elsewhere/e.tmp");
-            const unsigned before = LeaseBreaksSoFar();
-            if (change == "create") ::close(::openat(dir, "n.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-            if (change == "rename-over") ::renameat(dir, "a.tmp", dir, "b.tmp");
-            if (change == "exchange") ::syscall(SYS_renameat2, AT_FDCWD, e.constData(), dir, "a.tmp", RENAME_EXCHANGE);
-            if (change == "link") ::linkat(AT_FDCWD, e.constData(), dir, "l.tmp", 0);
-            if (change == "mkdir") ::mkdirat(dir, "new", 0700);
-            if (change == "mv") QCOMPARE(QProcess::execute("/bin/mv", {QFile::decodeName(e), d.filePath("w/a.tmp")}), 0);
-            if (change == "unlink") ::unlinkat(dir, "a.tmp", 0);
-            if (change == "rename-away") ::renameat(dir, "a.tmp", AT_FDCWD, d.filePathBytes("elsewhere/a.tmp").constData());
-            if (change == "chmod") ::fchmod(dir, 01777);
-            if (change == "write") {
-                const int fd = ::openat(dir, "a.tmp", O_WRONLY | O_APPEND | O_CLOEXEC);
-                QCOMPARE(::write(fd, "more", 4), ssize_t(4));
-                ::close(fd);
-            }
-            if (change == "create-below") ::close(::openat(dir, "sub/n.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-            if (change == "closed") {
-                ::close(dir);
-                dir = -1;
-                ::close(::open(d.filePathBytes("w/n.tmp").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-            }
-            // Signalled as the change is made; taken here at a later return from the kernel.
-            for (int i = 0; i < 100 && LeaseBreaksSoFar() == before; ++i) ::usleep(2000);
-            QVERIFY2((LeaseBreaksSoFar() != before) == counted, watch == FolderWatch::Held ? "held" : "on the way");
-            if (dir >= 0) ::close(dir);
-        }
-    }
-
-    // Only where every change is made through this kernel: not on a file system it serves for
-    // someone else (here /proc), nor for no thread.
-    void newNamesAreSignalledOnlyWhereTheKernelSeesEveryChange()
-    {
-        const int proc = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(proc >= 0);
-        QVERIFY(!SignalNewNamesTo(proc, LeaseBreaksCountedOnThisThread()));
-        ::close(proc);
-        TestDir d;
-        d.add("w/a.tmp", "a");
-        const int dir = ::open(d.filePathBytes("w").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(!SignalNewNamesTo(dir, 0));
-        ::close(dir);
+        QCOMPARE(deleter.remove(d.filePathBytes("f/free2.tmp")), Outcome::Deleted);
     }
 
     void fileInUseStays()
@@ -561,7 +392,8 @@ private slots:
         QTest::newRow("theirs-in-sticky-folder") << QByteArray("shared/theirs.tmp") << false;
         QTest::newRow("their-folder-in-sticky-folder") << QByteArray("shared/theirdir") << false;
         QTest::newRow("mine-in-sticky-folder") << QByteArray("shared/mine.tmp") << true;
-        QTest::newRow("theirs-in-my-plain-folder") << QByteArray("plain/theirs.tmp") << true;
+        QTest::newRow("theirs-in-my-plain-folder") << QByteArray("plain/theirs.tmp") << false;
+        QTest::newRow("my-folder-holding-theirs") << QByteArray("plain") << false;
         QTest::newRow("package-file") << QByteArray("pkg/owned.chk") << false;
         QTest::newRow("package-folder") << QByteArray("pkg") << false;
         QTest::newRow("unowned-beside-package-file") << QByteArray("pkg2/mine.chk") << true;
@@ -575,7 +407,7 @@ private slots:
                               "pkg/owned.chk", "pkg2/mine.chk"})
             QVERIFY(d.add(f, "data"));
         ::chmod(d.filePathBytes("shared").constData(), 01777);
-        if (path.contains("theirs") || path.contains("theirdir")) {
+        if (path.contains("theirs") || path.contains("theirdir") || path == "plain") {
             if (::geteuid() != 0) QSKIP("needs root to give files to another user");
             for (const char *f : {"shared/theirs.tmp", "shared/theirdir", "plain/theirs.tmp"})
                 QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
@@ -627,6 +459,217 @@ private slots:
         QVERIFY(exists(d.filePathBytes("protected/file.tmp")));
         QCOMPARE(runAsNobody({"delete", d.filePath("protected/sub")}), QByteArray("kept"));
         QVERIFY(exists(d.filePathBytes("protected/sub/inner.txt")));
+    }
+
+    // Trees of any depth are checked, measured and removed without recursion and within a few
+    // dozen descriptors (a recursive walk overflows the stack long before 30,000 levels).
+    void deepTreesAreWalkedWithoutRecursion()
+    {
+        TestDir d;
+        d.add("deep/");
+        const int dir = ::open(d.filePathBytes("deep").constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(makeDeepChain(dir, 30000));
+        QCOMPARE(TreeRemovalBlocker(dir, "d", ::geteuid(), nullptr, true), 0);
+        QCOMPARE(TreeSizeAt(dir, "d"), quint64(5));
+        RemovalReport report;
+        QVERIFY(RemoveTreeAt(dir, "d", ::geteuid(), &report));
+        QCOMPARE(report.removed, quint64(30001));
+        QCOMPARE(NamesIn(dir).size(), size_t(0));
+        ::close(dir);
+    }
+
+    // A folder goes only when everything in it, at any depth, is the user's: another user's
+    // file at the bottom of a deep tree, or in a sticky folder the user owns (a shared drop
+    // folder), keeps the whole folder, for good and into the trash. The user's own folder beside
+    // them goes. Root is no exception.
+    void subfoldersGoOnlyWhenAllTheirsIsTheUsers_data()
+    {
+        QTest::addColumn<QByteArray>("sub");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("all-mine") << QByteArray("all-mine") << true;
+        QTest::newRow("my-sticky-drop-folder-holding-theirs") << QByteArray("drop") << false;
+        QTest::newRow("theirs-deep-below") << QByteArray("deep") << false;
+        QTest::newRow("their-empty-folder-inside") << QByteArray("holds-their-folder") << false;
+        QTest::newRow("their-folder-itself") << QByteArray("theirs") << false;
+    }
+    void subfoldersGoOnlyWhenAllTheirsIsTheUsers()
+    {
+        QFETCH(QByteArray, sub);
+        QFETCH(bool, removed);
+        if (::geteuid() != 0) QSKIP("needs root to give files to another user");
+        for (int flags : {kDeleteToTrash, kDeleteForGood}) {
+            TestDir d, home;
+            d.add("row/all-mine/a.tmp", "x");
+            d.add("row/drop/theirs.tmp", "theirs");
+            d.add("row/drop/mine.tmp", "mine");
+            d.add("row/holds-their-folder/x/");
+            d.add("row/theirs/t.tmp");
+            d.add("row/deep/");
+            ::chmod(d.filePathBytes("row/drop").constData(), 01777);
+            ::lchown(d.filePathBytes("row/drop/theirs.tmp").constData(), 65534, 65534);
+            ::lchown(d.filePathBytes("row/holds-their-folder/x").constData(), 65534, 65534);
+            ::lchown(d.filePathBytes("row/theirs").constData(), 65534, 65534);
+            const int deep = ::open(d.filePathBytes("row/deep").constData(), O_RDONLY | O_DIRECTORY);
+            QVERIFY(makeDeepChain(deep, 300, 65534));
+            ::close(deep);
+            FreedesktopTrash trash(home.pathBytes(), [] { return QList<QByteArray>(); });
+            std::vector<PartlyTrashed> partly;
+            // Only `sub` is offered: the others are moved out of the row's way first.
+            d.add("aside/");
+            for (const char *other : {"all-mine", "drop", "holds-their-folder", "theirs", "deep"})
+                if (sub != other)
+                    QCOMPARE(::rename(d.filePathBytes(QByteArray("row/") + other).constData(),
+                                      d.filePathBytes(QByteArray("aside/") + other).constData()), 0);
+            QCOMPARE(DeleteSubfoldersAt(d.filePathBytes("row"), flags, DeletionSystem{&trash, "/nonexistent"}, partly, {}), 0);
+            QCOMPARE(!exists(d.filePathBytes("row/" + sub)), removed);
+            QVERIFY(partly.empty());
+            if (!removed) {
+                QVERIFY(!exists(home.pathBytes() + "/Trash/files/" + sub));
+                if (sub == "drop") QCOMPARE(readAll(d.filePathBytes("row/drop/theirs.tmp")), QByteArray("theirs"));
+            }
+        }
+    }
+
+    // Which folders a run may enter: its own, and root's where no other user can change them.
+    void whichFoldersMayBeEntered_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("mine") << 1000u << 0700u << 1000u << true;
+        QTest::newRow("mine-open-to-all") << 1000u << 0777u << 1000u << true;
+        QTest::newRow("another-users") << 1001u << 0755u << 1000u << false;
+        QTest::newRow("another-users-to-root") << 1000u << 0755u << 0u << false;
+        QTest::newRow("roots-closed") << 0u << 0755u << 1000u << true;
+        QTest::newRow("roots-sticky-shared") << 0u << 01777u << 1000u << true;
+        QTest::newRow("roots-group-writable") << 0u << 0775u << 1000u << false;
+        QTest::newRow("roots-world-writable-not-sticky") << 0u << 0777u << 1000u << false;
+        QTest::newRow("roots-own-to-root") << 0u << 0777u << 0u << true;
+    }
+    void whichFoldersMayBeEntered()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, mode);
+        QFETCH(uint, user);
+        QFETCH(bool, may);
+        struct stat st {};
+        st.st_uid = owner;
+        st.st_mode = S_IFDIR | mode;
+        QCOMPARE(MayEnterFolder(st, user), may);
+        st.st_mode = S_IFREG | mode;
+        QVERIFY(!MayEnterFolder(st, user));
+    }
+
+    // Rows whose folder path does not lead, without a link, through folders the user may enter
+    // are refused and nothing of them goes: a folder of another user on the way (even when the
+    // file itself is the user's), a link in place of a folder.
+    void rowsOnlyThroughFoldersTheUserMayEnter_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<int>("err");
+        QTest::addColumn<bool>("needsRoot");
+        QTest::newRow("mine-in-a-folder-of-another-user") << QByteArray("theirs/mine.tmp") << int(EPERM) << true;
+        QTest::newRow("mine-below-a-folder-of-another-user") << QByteArray("theirs/sub/mine.tmp") << int(EPERM) << true;
+        QTest::newRow("through-a-link") << QByteArray("link/mine.tmp") << int(ENOENT) << false;
+    }
+    void rowsOnlyThroughFoldersTheUserMayEnter()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(int, err);
+        QFETCH(bool, needsRoot);
+        if (needsRoot && ::geteuid() != 0) QSKIP("needs root to give folders to another user");
+        TestDir d;
+        d.add("theirs/mine.tmp", "x");
+        d.add("theirs/sub/mine.tmp", "x");
+        d.add("real/mine.tmp", "x");
+        QVERIFY(d.symlink(d.filePathBytes("real"), "link"));
+        if (::geteuid() == 0) {
+            ::chown(d.filePathBytes("theirs").constData(), 65534, 65534);
+        }
+        const FilesInUse none;
+        FileOpEnv env;
+        env.inUse = &none;
+        Deleter deleter(kDeleteForGood, env);
+        QCOMPARE(deleter.remove(d.filePathBytes(row)), Outcome::Refused);
+        QCOMPARE(errno, err);
+        QVERIFY(exists(d.filePathBytes(row)));
+        QVERIFY(exists(d.filePathBytes("real/mine.tmp")));
+    }
+
+    // The attacks of a hostile local user on root's deletion, made by a second process in a loop
+    // while root deletes (with and without the listed identities): nobody swaps a folder it owns
+    // (where root's rows are) for a link to a victim folder, or exchanges it with one; root's own
+    // hand bind-mounts the victim over the rows' folder; a listed file is a hard link to a victim
+    // file. Nothing of the victim is ever deleted.
+    void attacksNeverReachTheVictim_data()
+    {
+        QTest::addColumn<QByteArray>("attack");
+        QTest::addColumn<bool>("checked");
+        for (const char *a : {"swap-for-link", "exchange-with-link", "bind-mount", "hard-link"}) {
+            QTest::newRow(QByteArray(a) + ", checked") << QByteArray(a) << true;
+            QTest::newRow(QByteArray(a) + ", unchecked") << QByteArray(a) << false;
+        }
+    }
+    void attacksNeverReachTheVictim()
+    {
+        QFETCH(QByteArray, attack);
+        QFETCH(bool, checked);
+        if (::geteuid() != 0) QSKIP("the attacks are another user's (and root's mounts) on root's deletion");
+        if (!(checked || attack == "swap-for-link" || attack == "exchange-with-link"))
+            QSKIP("a row without its identity is taken as whatever its path names, under the user's own mounts");
+        TestDir d;
+        ::chmod(d.pathBytes().constData(), 0755);
+        constexpr int kRows = 400;
+        d.add("shared/");
+        ::chmod(d.filePathBytes("shared").constData(), 01777);
+        const QByteArray work = attack == "swap-for-link" || attack == "exchange-with-link" ? "shared/nob" : "work";
+        d.add(work + "/");
+        std::vector<ListedFile> rows;
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray name = "f" + QByteArray::number(i) + ".tmp";
+            d.add("victim/" + name, "precious");
+            d.add(work + "/" + name, "junk");
+            if (attack == "hard-link" && i % 2 == 0) {
+                ::unlink(d.filePathBytes(work + "/" + name).constData());
+                QCOMPARE(::link(d.filePathBytes("victim/" + name).constData(), d.filePathBytes(work + "/" + name).constData()), 0);
+            }
+            const QByteArray path = d.filePathBytes(work + "/" + name);
+            rows.push_back({path, checked ? idOf(path) : FileId{0, 0}});
+        }
+        const QByteArray w = d.filePathBytes(work), moved = w + ".x", victim = d.filePathBytes("victim");
+        if (work == "shared/nob") {
+            ::chown(w.constData(), 65534, 65534);
+            ::chmod(w.constData(), 0755);
+        }
+        std::unique_ptr<Attacker> attacker;
+        if (attack == "swap-for-link") {
+            attacker = std::make_unique<Attacker>(65534, [=] {
+                ::rename(w.constData(), moved.constData());
+                ::symlink(victim.constData(), w.constData());
+                ::unlink(w.constData());
+                ::rename(moved.constData(), w.constData());
+            });
+        } else if (attack == "exchange-with-link") {
+            attacker = std::make_unique<Attacker>(65534, [=] {
+                ::symlink(victim.constData(), moved.constData());
+                ::syscall(SYS_renameat2, AT_FDCWD, w.constData(), AT_FDCWD, moved.constData(), RENAME_EXCHANGE);
+                ::syscall(SYS_renameat2, AT_FDCWD, w.constData(), AT_FDCWD, moved.constData(), RENAME_EXCHANGE);
+                ::unlink(moved.constData());
+            });
+        } else if (attack == "bind-mount") {
+            attacker = std::make_unique<Attacker>(0, [=] {
+                if (::mount(victim.constData(), w.constData(), nullptr, MS_BIND, nullptr) == 0) ::umount2(w.constData(), MNT_DETACH);
+            });
+        }
+        ::usleep(20000);
+        const DeletionReport report = DeleteListedFiles(rows, kDeleteForGood, DeletionSystem{nullptr, "/nonexistent"}, {});
+        attacker.reset();
+        ::umount2(w.constData(), MNT_DETACH); // should the attacker have been stopped while mounted
+        for (int i = 0; i < kRows; ++i)
+            QCOMPARE(readAll(victim + "/f" + QByteArray::number(i) + ".tmp"), QByteArray("precious"));
+        if (attack == "swap-for-link" || attack == "exchange-with-link") QCOMPARE(report.deleted, 0); // never root's to enter
+        if (attack == "hard-link") QCOMPARE(report.deleted, kRows); // the links go, the files they share stay
     }
 
     void trashRoundTrip()
@@ -711,7 +754,7 @@ private slots:
         FileOpEnv env{&trash, &none};
         if (direct) {
             const int fd = ::open(d.pathBytes().constData(), O_RDONLY | O_DIRECTORY);
-            QVERIFY(!RemoveTreeAt(fd, "junk"));
+            QVERIFY(!RemoveTreeAt(fd, "junk", ::geteuid()));
             ::close(fd);
         } else {
             QVERIFY(!ShellFileOperation(FO_DELETE, d.filePathBytes("junk"), {}, flags, env));
@@ -750,5 +793,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileOperation)
-#include "tst_fileoperation.moc"
+QTEST_GUILESS_MAIN(TestDeletion)
+#include "tst_deletion.moc"

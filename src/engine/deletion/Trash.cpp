@@ -1,6 +1,7 @@
-#include "platform/Trash.h"
+#include "engine/deletion/Trash.h"
 
-#include "platform/FileOps.h"
+#include "engine/deletion/Trees.h"
+#include "platform/fs/Folders.h"
 #include "platform/PathEncoding.h"
 
 #include <QDateTime>
@@ -64,37 +65,14 @@ int openOwnedDir(int parent, const QByteArray &name, bool create, bool ownFileSy
     return fd;
 }
 
-// Gives the user full rights on the folders of a trashed tree so that it can be removed: each
-// folder is reached without following a link, and a mount point is neither changed nor
-// entered.
-void makeWritable(int parent, const QByteArray &name)
-{
-    const int pathFd = ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (pathFd < 0) return; // not a folder (or a link to one)
-    struct stat st;
-    if (::fstat(pathFd, &st) != 0 || IsMountPointAt(pathFd, QByteArray())) {
-        ::close(pathFd);
-        return;
-    }
-    if ((st.st_mode & S_IRWXU) != S_IRWXU) {
-        // The very folder opened above, by its descriptor.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(pathFd);
-        ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
-    }
-    const int fd = ::openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::close(pathFd);
-    if (fd < 0) return;
-    for (const QByteArray &n : NamesIn(fd)) makeWritable(fd, n);
-    ::close(fd);
-}
-
 // Removes an entry of a trash's files/ for good.
 bool removeTrashed(int filesFd, const QByteArray &name)
 {
     struct stat st;
     if (::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-    makeWritable(filesFd, name);
-    return RemoveTreeAt(filesFd, name);
+    // A trashed folder made read-only is the user's to empty all the same.
+    MakeTreeWritable(filesFd, name, ::geteuid());
+    return RemoveTreeAt(filesFd, name, ::geteuid());
 }
 
 bool volumeCannotHost(const QByteArray &topdir)
@@ -357,7 +335,12 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
 {
     // A copy is made only of what can then be deleted whole: otherwise every try would leave
     // one more copy while the original stays.
-    if (copyAcross && !TreeRemovableAt(dirfd, name)) return false;
+    if (copyAcross) {
+        if (const int blocker = TreeRemovalBlocker(dirfd, name, ::geteuid(), nullptr, true)) {
+            errno = blocker;
+            return false;
+        }
+    }
 
     // The info file first, created exclusively under a name that is free in both folders.
     QByteArray trashName, infoName;
@@ -394,19 +377,19 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
     } else {
         if (!CopyTreeAt(dirfd, name, t.files, trashName)) {
             SavedErrno keep;
-            makeWritable(t.files, trashName);
-            RemoveTreeAt(t.files, trashName); // a partial copy
+            MakeTreeWritable(t.files, trashName, ::geteuid());
+            RemoveTreeAt(t.files, trashName, ::geteuid()); // a partial copy
             dropInfo();
             return false;
         }
         RemovalReport report;
-        if (!RemoveTreeAt(dirfd, name, &report)) {
+        if (!RemoveTreeAt(dirfd, name, ::geteuid(), &report)) {
             partlyError = errno;
             if (report.removed == 0) {
                 // Nothing of the original went: the copy goes, and everything is as it was.
                 SavedErrno keep;
-                makeWritable(t.files, trashName);
-                RemoveTreeAt(t.files, trashName);
+                MakeTreeWritable(t.files, trashName, ::geteuid());
+                RemoveTreeAt(t.files, trashName, ::geteuid());
                 dropInfo();
                 return false;
             }

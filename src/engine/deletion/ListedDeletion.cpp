@@ -1,0 +1,94 @@
+#include "engine/deletion/ListedDeletion.h"
+
+#include "engine/deletion/Trash.h"
+#include "platform/PackageFiles.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/NoLinks.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ruzadi {
+
+namespace {
+bool namesNoFile(const ListedFile &f) { return f.path.isEmpty() || f.path.endsWith('/'); }
+} // namespace
+
+DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const DeletionSystem &system,
+                                 const std::function<bool(int done, int row)> &progress)
+{
+    DeletionReport report;
+    report.failure.assign(files.size(), 0);
+    report.gone.assign(files.size(), 0);
+    const FilesInUse inUse = FilesInUse::gather();
+    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+    FileOpEnv env;
+    env.trash = system.trash;
+    env.inUse = &inUse;
+    env.packages = &packages;
+    env.partlyTrashed = &report.partlyTrashed;
+    const TrashBatch trashBatch(system.trash);
+    Deleter deleter(flags, env);
+    for (size_t r = 0; r < files.size(); ++r) {
+        const ListedFile &f = files[r];
+        if (namesNoFile(f)) {
+            report.failure[r] = EINVAL; // names no file: neither deleted nor gone
+        } else {
+            const bool known = f.id.first != 0 || f.id.second != 0;
+            errno = 0;
+            switch (deleter.remove(f.path, known ? &f.id : nullptr)) {
+            case Outcome::Deleted:
+                ++report.deleted;
+                report.gone[r] = 1;
+                break;
+            case Outcome::Missing:
+                report.gone[r] = 1;
+                break;
+            case Outcome::Refused:
+                report.failure[r] = errno ? errno : EIO;
+                break;
+            }
+        }
+        if (progress && progress(report.deleted, int(r))) {
+            report.stopped = true;
+            break;
+        }
+    }
+    return report;
+}
+
+int DeleteSubfoldersAt(const QByteArray &folder, int flags, const DeletionSystem &system,
+                       std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop)
+{
+    const int fd = OpenFolderNoLinks(folder, ::geteuid());
+    if (fd < 0) return errno;
+    std::vector<QByteArray> names;
+    if (!NamesIn(fd, names)) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    const FilesInUse inUse = FilesInUse::gather();
+    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
+    FileOpEnv env;
+    env.trash = system.trash;
+    env.inUse = &inUse;
+    env.packages = &packages;
+    env.partlyTrashed = &partlyTrashed;
+    const TrashBatch trashBatch(system.trash);
+    Deleter deleter(flags, env);
+    const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
+    for (const QByteArray &name : names) {
+        if (stop && stop()) break;
+        struct stat st;
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+        const FileId id = IdOf(st);
+        deleter.removeIn(fd, name, base + name, &id);
+    }
+    ::close(fd);
+    return 0;
+}
+
+} // namespace ruzadi

@@ -1,0 +1,10 @@
+#pragma once
+#include <QtGlobal>
+#include <utility>
+
+namespace ruzadi {
+
+// What a file is, whatever its name: (device, inode).
+using FileId = std::pair<quint64, quint64>;
+
+} // namespace ruzadi
