@@ -2,7 +2,7 @@
 #include "cli/CommandLine.h"
 #include "resources/Strings.h"
 
-#include <QStringList>
+#include <QByteArrayList>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -43,9 +43,9 @@ int main(int argc, char **argv)
     // Without TZ the C library looks at /etc/localtime again for every local time it makes
     // (three times per listed file); naming the same zone file once lets it keep what it read.
     if (qEnvironmentVariableIsEmpty("TZ") && ::access("/etc/localtime", R_OK) == 0) qputenv("TZ", ":/etc/localtime");
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    const ruzadi::CommandLineRequest request = ruzadi::ParseCommandLine(args);
+    QByteArrayList args;
+    for (int i = 1; i < argc; ++i) args << QByteArray(argv[i]);
+    const ruzadi::CommandLineRequest request = ruzadi::ParseCommandLineBytes(args);
     using Mode = ruzadi::CommandLineRequest::Mode;
     if (request.mode == Mode::List || request.mode == Mode::Clean) return ruzadi::CliMain(argc, argv, request);
     if (request.mode != Mode::Window) {

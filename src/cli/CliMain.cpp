@@ -31,6 +31,12 @@ int CliMain(int argc, char **argv, const CommandLineRequest &request)
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGINT, &sa, nullptr);
+    // A reader of standard output that has gone is noticed as EPIPE and stops the run as
+    // SIGINT does (the totals still reach standard error), rather than ending the process.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 
     const PathEnvironment pe = PathEnvironment::fromSystem();
     BrowserStores browsers(pe.home, pe.configHome, pe.cacheHome);

@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <ctime>
+#include <poll.h>
 
 namespace ruzadi {
 
@@ -33,10 +35,47 @@ void say(FILE *f, const QString &text)
     std::fwrite(b.constData(), 1, size_t(b.size()), f);
 }
 
+// Standard output. When its reader has gone (a write fails with EPIPE), nothing more is
+// written and the run's stop flag is set, as Ctrl+C sets it: the run stops at its next fixed
+// point, and a deletion deletes nothing more.
+class CliOut {
+public:
+    CliOut(FILE *f, std::atomic<bool> *stop) : m_f(f), m_stop(stop) {}
+    // `now`: handed to the reader at once rather than when the buffer fills, so that a reader
+    // that has gone is noticed at the next row (a deletion prints each file as it goes).
+    void write(const QByteArray &row, bool now = false)
+    {
+        if (m_closed) return;
+        errno = 0;
+        bool ok = std::fwrite(row.constData(), 1, size_t(row.size()), m_f) == size_t(row.size());
+        if (ok && now) ok = std::fflush(m_f) == 0;
+        if (!ok && errno == EPIPE) closed();
+    }
+    // Asks, without writing, whether a pipe's reader has gone (poll says POLLERR for a pipe
+    // without readers; a file or terminal never does).
+    bool readerGone()
+    {
+        if (m_closed) return true;
+        pollfd p{::fileno(m_f), 0, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & POLLERR)) closed();
+        return m_closed;
+    }
+
+private:
+    void closed()
+    {
+        m_closed = true;
+        m_stop->store(true);
+    }
+    FILE *m_f;
+    std::atomic<bool> *m_stop;
+    bool m_closed = false;
+};
+
 // Collects (and, for --list, prints) the rows of a search, with progress on a terminal.
 class CliHost : public RunHost {
 public:
-    CliHost(const CliEnvironment &env, bool json) : m_env(env), m_json(json)
+    CliHost(const CliEnvironment &env, CliOut &out, bool json) : m_env(env), m_out(out), m_json(json)
     {
         m_sinceProgress.start();
     }
@@ -95,10 +134,7 @@ public:
     }
     void printRows()
     {
-        for (size_t i = 0; i < files.size() && !StopRequested(); ++i) {
-            const QByteArray row = rowText(i);
-            std::fwrite(row.constData(), 1, size_t(row.size()), m_env.out);
-        }
+        for (size_t i = 0; i < files.size() && !StopRequested(); ++i) m_out.write(rowText(i));
     }
     QByteArray rowText(size_t i) const
     {
@@ -121,6 +157,7 @@ public:
 
 private:
     const CliEnvironment &m_env;
+    CliOut &m_out;
     bool m_json;
     mutable std::vector<QByteArray> m_reasonUtf8; // by reason index, made when first printed
     QElapsedTimer m_sinceProgress;
@@ -155,7 +192,7 @@ private:
     const CliEnvironment &m_env;
 };
 
-int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
+int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &out)
 {
     BrowserStores stores(env.home, env.configHome, env.cacheHome);
     CliCacheHost cacheHost(env);
@@ -174,13 +211,10 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
                          ListReasonText(ListReason::browser(from.name(), from.profile(), e.cookie)), extra);
     };
     if (r.mode == CommandLineRequest::Mode::List || !r.yes)
-        for (const BrowserEntry &e : entries) {
-            const QByteArray row = rowOf(e);
-            std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
-        }
+        for (size_t i = 0; i < entries.size() && !stopped(env); ++i) out.write(rowOf(entries[i]));
     say(env.err, Str(928).arg(entries.size()).arg(quint64(listing.bytes)));
     if (!listing.complete && !listing.stopped) say(env.err, Str(924));
-    if (listing.stopped) {
+    if (listing.stopped || stopped(env)) {
         say(env.err, Str(930));
         return ExitSomeFailed;
     }
@@ -191,7 +225,9 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
         say(env.err, Str(927));
         return ExitNotConfirmed;
     }
-    const CacheDeletion deletion = DeleteBrowserEntries(stores, entries, true, [&](int) { return stopped(env); });
+    // Nothing is printed before the entries go, so a reader that has gone is asked after each.
+    const CacheDeletion deletion =
+        DeleteBrowserEntries(stores, entries, true, [&](int) { return out.readerGone() || stopped(env); });
     const size_t tried = size_t(deletion.deleted) + deletion.failed.size();
     size_t nextFailure = 0;
     for (size_t i = 0; i < tried; ++i) {
@@ -200,8 +236,7 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env)
             ++nextFailure;
             say(env.err, QStringLiteral("ruzadi: ") + e.url + QStringLiteral(": ") + Str(914));
         } else {
-            const QByteArray row = rowOf(e);
-            std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
+            out.write(rowOf(e));
         }
     }
     const int remaining = int(entries.size()) - deletion.deleted;
@@ -347,17 +382,26 @@ QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path,
     return row;
 }
 
-int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
+int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
 {
-    if (r.source == CommandLineRequest::Source::BrowserCache) return browserRun(r, env);
+    CliEnvironment env = given;
+    std::atomic<bool> ownStop{false};
+    if (!env.stop) env.stop = &ownStop;
+    CliOut out(env.out, env.stop);
 
-    // The choices, read only.
-    const QString configPath = r.configFile.isEmpty() ? env.configFile : r.configFile;
-    if (!r.configFile.isEmpty() && !QFileInfo(r.configFile).isFile()) {
-        say(env.err, QStringLiteral("ruzadi: ") + r.configFile + QStringLiteral(": ") + Str(902));
+    // The browsers' run reads no choices; a file named by --config is still checked.
+    if (r.source == CommandLineRequest::Source::BrowserCache && r.configFile.isEmpty()) return browserRun(r, env, out);
+    // The choices, read only. A file named by --config must be there and be read; the
+    // window's own file may be missing (a first start), but one that is there and cannot be
+    // read is never taken for the defaults, which tick the Temp folder.
+    ProfileFile profile = r.configFile.isEmpty() ? ProfileFile(env.configFile) : ProfileFile::atNativePath(r.configFile);
+    int why = Config::ReadFailureTextId(profile);
+    if (!why && !r.configFile.isEmpty() && profile.readState() == ProfileFile::ReadState::Missing) why = 902;
+    if (why) {
+        say(env.err, QStringLiteral("ruzadi: ") + profile.path() + QStringLiteral(": ") + Str(why));
         return ExitUsage;
     }
-    ProfileFile profile(configPath);
+    if (r.source == CommandLineRequest::Source::BrowserCache) return browserRun(r, env, out);
     const Config config(profile);
     SystemMounts system_;
     const std::vector<MountEntry> mounts = system_.mounts();
@@ -391,7 +435,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
     options.deleteFlags = flags;
 
     const bool listOnly = r.mode == CommandLineRequest::Mode::List || !r.yes;
-    CliHost host(env, r.json);
+    CliHost host(env, out, r.json);
     QStringList folderRows;
     if (r.source == CommandLineRequest::Source::Drives) {
         QStringList drives;
@@ -443,15 +487,26 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
     QElapsedTimer sinceShown;
     sinceShown.start();
     const size_t n = host.files.size();
-    const DeletionReport report = DeleteListedFiles(host.files, flags, system, [&](int done, int row) {
+    // Each deleted file's row is printed as it goes, so that a reader that has gone is
+    // noticed before the next file (and asked of the pipe before the first).
+    std::vector<char> printed(n, 0);
+    int deletedSoFar = 0;
+    const auto deletion = [&](int done, int row) {
+        if (done > deletedSoFar && size_t(row) < n) {
+            deletedSoFar = done;
+            printed[size_t(row)] = 1;
+            out.write(host.rowText(size_t(row)), true);
+        }
         if (env.progress && (sinceShown.elapsed() >= 100 || size_t(row) + 1 == n) && row != lastShown) {
             sinceShown.restart();
             lastShown = row;
             std::fprintf(env.err, "\r%d / %zu", done, n);
             std::fflush(env.err);
         }
-        return stopped(env);
-    });
+        return out.readerGone() || stopped(env);
+    };
+    const DeletionReport report = out.readerGone() ? DeletionReport{0, std::vector<int>(n, 0), {}, {}, true}
+                                                   : DeleteListedFiles(host.files, flags, system, deletion);
     if (env.progress) std::fputc('\n', env.err);
     int failed = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -459,9 +514,8 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &env)
             ++failed;
             say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(host.files[i].path) + QStringLiteral(": ")
                              + Str(DeletionFailureTextId(report.failure[i])));
-        } else if (i < report.gone.size() && report.gone[i]) {
-            const QByteArray row = host.rowText(i);
-            std::fwrite(row.constData(), 1, size_t(row.size()), env.out);
+        } else if (i < report.gone.size() && report.gone[i] && !printed[i]) {
+            out.write(host.rowText(i)); // missing at its turn: gone all the same
         }
     }
     // The sub-folders of the ticked folders, when asked for.

@@ -30,7 +30,9 @@ struct CliEnvironment {
     FILE *out = stdout;
     FILE *err = stderr;
     bool progress = false;       // progress lines on `err` (when it is a terminal)
-    const std::atomic<bool> *stop = nullptr; // set by SIGINT
+    // The stop request: set by SIGINT, and by the run itself when standard output's reader
+    // has gone (a write fails with EPIPE); the run then stops at its next fixed point.
+    std::atomic<bool> *stop = nullptr;
 };
 
 // Runs a List or Clean request; returns its exit status.

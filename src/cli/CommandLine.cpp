@@ -2,6 +2,7 @@
 
 #include "resources/Strings.h"
 
+#include <QFile>
 #include <QSet>
 
 namespace ruzadi {
@@ -22,8 +23,17 @@ const QSet<QString> &qtFlags()
 }
 } // namespace
 
-CommandLineRequest ParseCommandLine(const QStringList &args)
+CommandLineRequest ParseCommandLine(const QStringList &texts)
 {
+    QByteArrayList raw;
+    for (const QString &t : texts) raw << QFile::encodeName(t);
+    return ParseCommandLineBytes(raw);
+}
+
+CommandLineRequest ParseCommandLineBytes(const QByteArrayList &raw)
+{
+    QStringList args;
+    for (const QByteArray &b : raw) args << QString::fromLocal8Bit(b);
     CommandLineRequest r;
     const auto fail = [&r](const QString &text) {
         r.mode = CommandLineRequest::Mode::UsageError;
@@ -53,10 +63,11 @@ CommandLineRequest ParseCommandLine(const QStringList &args)
             continue;
         }
         if (a == QLatin1String("--config") || a.startsWith(QLatin1String("--config="))) {
+            // The file's name exactly as given: decoding it could name another file.
             if (a.contains(u'=')) {
-                r.configFile = a.section(u'=', 1);
+                r.configFile = raw[i].mid(raw[i].indexOf('=') + 1);
             } else if (++i < args.size()) {
-                r.configFile = args[i];
+                r.configFile = raw[i];
             } else {
                 return fail(Str(922).arg(a));
             }

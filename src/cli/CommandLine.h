@@ -3,6 +3,8 @@
 // exists: the window (the default), the help text, the version, or a run without a window
 // (--list, --clean). Qt's own options (-platform, -style, -session, ... with one or two
 // dashes) are left for Qt and mean the window.
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +19,16 @@ struct CommandLineRequest {
     // List and Clean:
     Source source = Source::Drives;
     bool json = false;
-    QString configFile;        // --config; empty: the window's own KVConfig.ini
+    QByteArray configFile;     // --config, its exact bytes; empty: the window's own KVConfig.ini
     Trash trash = Trash::AsConfigured;
     bool yes = false;          // the deletions that the window confirms are confirmed
     bool subfolders = false;   // a folder run also deletes the folders' sub-folders
 };
 
-// `args` without the program name.
+// `args` without the program name, as the kernel handed them over (argv[1..]): option names
+// are read as text in the locale's encoding, a file name keeps its exact bytes.
+CommandLineRequest ParseCommandLineBytes(const QByteArrayList &args);
+// The same for arguments that are text (each encoded as a file name would be).
 CommandLineRequest ParseCommandLine(const QStringList &args);
 
 // What to print for a request that needs no window, and the exit status: 0 for help and

@@ -76,6 +76,17 @@ QByteArray CsvPathText(const QByteArray &bytes)
     return out;
 }
 
+QByteArray CsvNameText(const QByteArray &bytes)
+{
+    const QByteArray text = CsvPathText(bytes);
+    if (text.isEmpty()) return text;
+    switch (text.front()) {
+    case '=': case '+': case '-': case '@': case '\t': case '\r': case '\'':
+        return '\'' + text;
+    default: return text;
+    }
+}
+
 QByteArray ResultsCsv(const std::vector<CsvRow> &rows, const QString &comment, const QStringList &titles)
 {
     QByteArray out;
@@ -88,7 +99,7 @@ QByteArray ResultsCsv(const std::vector<CsvRow> &rows, const QString &comment, c
     }
     out += "\r\n";
     for (const CsvRow &r : rows) {
-        appendQuoted(out, CsvPathText(r.name));
+        appendQuoted(out, CsvNameText(r.name));
         out += ',';
         appendQuoted(out, CsvPathText(r.folder));
         out += ',' + QByteArray::number(r.size) + ',';

@@ -11,6 +11,12 @@
 // is written "\\"; every byte that is not part of valid UTF-8 is written "\xHH" (two
 // upper-case hexadecimal digits). So no byte is lost, and a reader turns "\\" and "\xHH"
 // back into bytes to get the exact path.
+//
+// A name that begins with "=", "+", "-", "@", a tab or a carriage return is written with an
+// apostrophe before it, so that a spreadsheet shows it as text instead of running it as a
+// formula; so is a name that begins with an apostrophe itself, which keeps the rule
+// reversible: a reader drops one leading apostrophe of a name. The folder always begins
+// with "/" and is written unchanged.
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -32,5 +38,8 @@ QByteArray ResultsCsv(const std::vector<CsvRow> &rows, const QString &comment, c
 
 // A name or path written by the rule above (without CSV quoting).
 QByteArray CsvPathText(const QByteArray &bytes);
+// A name: CsvPathText, with the apostrophe before a name that a spreadsheet would take for a
+// formula (or that begins with an apostrophe).
+QByteArray CsvNameText(const QByteArray &bytes);
 
 } // namespace ruzadi

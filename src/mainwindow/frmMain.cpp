@@ -606,6 +606,11 @@ bool frmMain::Load(QWidget *splash)
 
     // 7-11. The catalogues and the settings, from KVConfig.ini.
     m_profile.reload();
+    if (const int why = Config::ReadFailureTextId(m_profile)) {
+        // The window starts with the defaults and leaves the file as it is.
+        m_configUnreadable = true;
+        msg(Str(973).arg(m_profile.path(), Str(why)), int(MsgIcon::Warning), int(MsgButtons::Ok));
+    }
     Config config(m_profile);
     fillDrivers(config);
     fillFileTypes(config);
@@ -810,7 +815,9 @@ void frmMain::SaveSettings(Config &c) { ruzadi::SaveSettings(c, ScanOption, chkR
 void frmMain::SaveAll()
 {
     // Other programs (or the user) may have changed the file since start-up: start from what
-    // is on disk now, rewrite our sections, and replace the file once.
+    // is on disk now, rewrite our sections, and replace the file once. A file that could not
+    // be read, at start or now, is left as it is (save() refuses the latter by itself).
+    if (m_configUnreadable) return;
     m_profile.reload();
     Config c(m_profile);
     SaveDivers(c);

@@ -58,7 +58,9 @@ public:
     // splash (when given) is closed, and true is returned.
     bool Load(QWidget *splash = nullptr);
 
-    // True once Load completed: only then does closing write KVConfig.ini.
+    // True once Load completed: only then does closing write KVConfig.ini. A KVConfig.ini that
+    // is there but could not be read at start (no permission, a folder, not INI text) is
+    // reported then (text 973) and never written by this window: the user's settings are data.
     bool isStarted() const { return m_started; }
 
     // A request to end the program from outside (a signal, the session manager): the window
@@ -338,6 +340,7 @@ private:
     const AppValues &m_values;
     MainServices m_services;
     ProfileFile m_profile;
+    bool m_configUnreadable = false; // KVConfig.ini could not be read at start: never written
     ResultsModel *m_results = nullptr;
     std::vector<DriveRow> m_drives;    // the drive of each row of lstDriver
     std::vector<MountEntry> m_mounts;  // the mount table read at start-up

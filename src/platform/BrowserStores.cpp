@@ -521,6 +521,13 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
             if (path.isEmpty() || path.contains(QLatin1String(".."))) continue;
             const bool relative = ini.value(section, QStringLiteral("IsRelative")).value_or(QStringLiteral("1")) != QLatin1String("0");
             const QString profile = QDir::cleanPath(relative ? base + u'/' + path : path);
+            // "." and ".." (or an absolute path to the profiles folder, or to a folder above it)
+            // name no profile: its "cache" would be the profiles folder itself, or more.
+            const QString root = QDir::cleanPath(base);
+            const QString profileSlash = profile.endsWith(u'/') ? profile : profile + u'/';
+            if (path == QLatin1String(".") || path == QLatin1String("..") || profile == root
+                || (root + u'/').startsWith(profileSlash))
+                continue;
             // A profile inside the profiles root keeps its cache at the same relative place
             // under the cache home; one elsewhere keeps cache2/ in its own folder.
             const QString inRoot = QDir(base).relativeFilePath(profile);

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUtf8StringView>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzadi {
 namespace {
@@ -105,22 +108,104 @@ void ProfileFile::setContent(const QByteArray &bytesIn)
     }
 }
 
+QByteArray ProfileFile::encodePath(const QString &path)
+{
+    return path.isEmpty() ? QByteArray() : QFile::encodeName(path);
+}
+
+ProfileFile ProfileFile::atNativePath(const QByteArray &nativePath)
+{
+    ProfileFile p;
+    p.m_native = nativePath;
+    p.m_path = QFile::decodeName(nativePath);
+    p.m_nativeOnly = true;
+    p.reload();
+    return p;
+}
+
+bool ProfileFile::isProfileText(const QByteArray &bytesIn)
+{
+    QByteArray bytes = bytesIn;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    if (bytes.size() > kMaxBytes) return false;
+    // Text: no NUL, no control characters but tab and line ends, and valid UTF-8.
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7f) return false;
+    }
+    if (!QUtf8StringView(bytes).isValidUtf8()) return false;
+    // An INI file: anything beyond blanks and comments needs a section to belong to (a shell
+    // script, a JSON document or /etc/passwd have none).
+    bool anything = false;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const Line l = parseLine(raw.endsWith('\r') ? raw.chopped(1) : raw);
+        if (l.kind == Kind::Section) return true;
+        if (l.kind == Kind::Key || (l.kind == Kind::Other && !l.name.isEmpty())) anything = true;
+        else if (l.kind == Kind::Other) {
+            const QByteArray t = raw.trimmed();
+            if (!t.startsWith(';') && !t.startsWith('#')) anything = true;
+        }
+    }
+    return !anything;
+}
+
 bool ProfileFile::reload()
 {
-    QFile f(m_path);
-    if (m_path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        setContent(QByteArray());
+    setContent(QByteArray());
+    m_errno = 0;
+    m_state = ReadState::Missing;
+    if (m_native.isEmpty()) return false;
+    // Non-blocking, so that a FIFO named here cannot hold the program at open().
+    const int fd = ::open(m_native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        m_errno = errno;
+        if (m_errno != ENOENT && m_errno != ENOTDIR) m_state = ReadState::Unreadable;
         return false;
     }
-    setContent(f.readAll());
+    QByteArray bytes;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) m_errno = errno;
+    else if (!S_ISREG(st.st_mode)) {
+        m_errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ok = false;
+    }
+    bool tooBig = false;
+    while (ok) {
+        char buf[65536];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            m_errno = errno;
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (bytes.size() + n > kMaxBytes + 3) {
+            tooBig = true;
+            break;
+        } else {
+            bytes.append(buf, n);
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        m_state = ReadState::Unreadable;
+        return false;
+    }
+    if (tooBig || !isProfileText(bytes)) {
+        m_state = ReadState::NotText;
+        return false;
+    }
+    setContent(bytes);
+    m_state = ReadState::Read;
     return true;
 }
 
 bool ProfileFile::existsOnDisk() const
 {
     struct stat st;
-    if (m_path.isEmpty()) return false;
-    return ::lstat(QFile::encodeName(m_path).constData(), &st) == 0 || errno != ENOENT;
+    if (m_native.isEmpty()) return false;
+    return ::lstat(m_native.constData(), &st) == 0 || errno != ENOENT;
 }
 
 QByteArray ProfileFile::content() const
@@ -231,7 +316,8 @@ void ProfileFile::deleteSection(const QString &section)
 
 bool ProfileFile::save()
 {
-    if (m_path.isEmpty()) return false;
+    if (m_path.isEmpty() || m_nativeOnly) return false;
+    if (m_state == ReadState::Unreadable || m_state == ReadState::NotText) return false;
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
     QSaveFile f(m_path);

@@ -11,7 +11,9 @@
 //   characters, cut the way the Windows functions cut them.
 // Text is UTF-8 (a byte-order mark is accepted on reading). Lines the reader does not
 // understand (comments, text without "=", anything before the first section) are kept
-// byte for byte. A missing or unreadable file reads as an empty file.
+// byte for byte. A missing or unreadable file reads as an empty file; readState() tells
+// which, and a document whose file is there but could not be read is never saved over it
+// (the user's settings are data: a file we could not read is not ours to replace).
 //
 // The document lives in memory; nothing touches the disk until save(), which replaces the
 // file atomically (temporary file beside it, then rename).
@@ -28,15 +30,35 @@ public:
     static constexpr int kValueBuffer = 1024;
     static constexpr int kSectionBuffer = 32767;
 
+    // What the last reload() found at path().
+    enum class ReadState {
+        Missing,    // nothing there (or a path component is missing): an empty document
+        Read,       // read and taken as profile text (an empty file too)
+        Unreadable, // there, but not a regular file we could open and read (mode 000, a
+                    // folder, a FIFO, an I/O error): readErrno() says why
+        NotText,    // read, but not profile text: NUL bytes, bytes that are not UTF-8, other
+                    // control characters, far too big, or text without any [section] at all
+    };
+    // Files larger than this are not taken as profile text.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
     ProfileFile() = default;
-    explicit ProfileFile(const QString &path) : m_path(path) { reload(); }
+    explicit ProfileFile(const QString &path) : m_path(path), m_native(encodePath(path)) { reload(); }
+    // A file named by its exact bytes (a path from the command line that need not be UTF-8).
+    // path() is then its display text; saving such a document is not supported.
+    static ProfileFile atNativePath(const QByteArray &nativePath);
 
     // Reads the file again from disk, dropping unsaved changes. False when it could not be
-    // read (missing, unreadable): the document is then empty.
+    // read (missing, unreadable, not profile text): the document is then empty.
     bool reload();
+    ReadState readState() const { return m_state; }
+    int readErrno() const { return m_errno; } // with Unreadable: the failing call's errno
+    // Whether `bytes` can be read as profile text (see ReadState::NotText).
+    static bool isProfileText(const QByteArray &bytes);
     void setContent(const QByteArray &bytes);
     QByteArray content() const;
     const QString &path() const { return m_path; }
+    const QByteArray &nativePath() const { return m_native; }
     // Whether anything stands at path() now (a file that cannot be read counts: it is there).
     bool existsOnDisk() const;
 
@@ -66,7 +88,8 @@ public:
 
     bool isModified() const { return m_modified; }
     // Writes the document to path() atomically, creating the folder when missing. False when
-    // nothing was written; the old file is then untouched.
+    // nothing was written; the old file is then untouched. Always false when the last
+    // reload() found a file it could not read (Unreadable, NotText): that file stays as it is.
     bool save();
 
 private:
@@ -81,7 +104,13 @@ private:
     int findSection(const QString &section) const; // index of its header line, -1 when missing
     int sectionEnd(int header) const;              // index of the next header (or size)
 
+    static QByteArray encodePath(const QString &path);
+
     QString m_path;
+    QByteArray m_native; // the path as the kernel takes it
+    ReadState m_state = ReadState::Missing;
+    int m_errno = 0;
+    bool m_nativeOnly = false; // made by atNativePath: never saved
     std::vector<Line> m_lines;
     QByteArray m_eol = "\n";
     bool m_modified = false;

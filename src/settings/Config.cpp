@@ -1,5 +1,6 @@
 #include "settings/Config.h"
 
+#include <cerrno>
 #include <cfenv>
 #include <cmath>
 
@@ -9,6 +10,17 @@ QString Config::ReadSavedData(const QString &section, const QString &key) const
 {
     if (section.isEmpty() || key.isEmpty()) return QString();
     return m_file.value(section, key).value_or(QString());
+}
+
+int Config::ReadFailureTextId(const ProfileFile &file)
+{
+    switch (file.readState()) {
+    case ProfileFile::ReadState::Missing:
+    case ProfileFile::ReadState::Read: return 0;
+    case ProfileFile::ReadState::NotText: return 971;
+    case ProfileFile::ReadState::Unreadable: return file.readErrno() == EISDIR ? 972 : 970;
+    }
+    return 970;
 }
 
 Qt::CaseSensitivity Config::CheckKeyCase(const QString &section)

@@ -24,6 +24,10 @@ public:
     ProfileFile &file() { return m_file; }
     // Whether the configuration file exists at all (a first start has none).
     bool fileExists() const { return m_file.existsOnDisk(); }
+    // Why the file's last reading gave nothing although the file is there, as a text number:
+    // 972 a folder, 970 not readable (permissions, I/O, not a regular file), 971 not profile
+    // text; 0 when it was read or is simply missing.
+    static int ReadFailureTextId(const ProfileFile &file);
 
     // The key's value (at most 1023 characters), or empty text when the key, the section or
     // the file is missing.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,9 +21,12 @@ QString ComputeAppPath(const QString &programDir)
 bool ProgramFolderIsUsersOwn(const QString &appPath)
 {
     struct stat st;
-    if (appPath.isEmpty() || ::stat(QFile::encodeName(appPath).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR);
+    const QByteArray path = QFile::encodeName(appPath);
+    if (appPath.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (st.st_uid != ::geteuid() || !(st.st_mode & S_IWUSR)) return false;
+    // The owner's write bit is not enough: the kernel must let this process write there now.
+    // A read-only mount (EROFS) or an immutable folder (EPERM) refuses even root.
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 namespace {

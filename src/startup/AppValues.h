@@ -22,8 +22,9 @@ struct AppValues {
 // The program's folder with exactly one "/" at its end ("/" stays "/").
 QString ComputeAppPath(const QString &programDir);
 
-// Whether the running user owns the program's folder and may write to it (its owner's write
-// bit: root is no exception, a 0555 folder is not written).
+// Whether the running user owns the program's folder and may really write to it: its owner's
+// write bit (root is no exception, a 0555 folder is not written) and the kernel's word for
+// this process now (a read-only mount or an immutable folder is not writable, root or not).
 bool ProgramFolderIsUsersOwn(const QString &appPath);
 
 // AppPath + "KVConfig.ini" when the program's folder is the user's own (`ownFolder`) and not a

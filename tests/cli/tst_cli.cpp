@@ -20,7 +20,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -63,11 +66,11 @@ struct CliUser {
         for (const QString &f : QStringList{tmp(), recent()} + alsoUntick) ini += f.toUtf8() + "=False\n";
         return ini;
     }
-    CliResult run(const QStringList &args, int timeoutMs = 30000) const
+    CliResult run(const QStringList &args, int timeoutMs = 30000, const QString &program = RUZADI_PROGRAM) const
     {
         QProcess p;
         p.setProcessEnvironment(env());
-        p.start(QStringLiteral(RUZADI_PROGRAM), args);
+        p.start(program, args);
         CliResult r;
         if (!p.waitForFinished(timeoutMs)) {
             p.kill();
@@ -347,6 +350,181 @@ private slots:
         const CliResult r = u.run({"--list", "--folders", "--config", u.root.filePath("nowhere.ini")});
         QCOMPARE(r.exitCode, 2);
         QVERIFY(QString::fromUtf8(r.err).contains(Str(902)));
+    }
+
+    // A configuration file that is there but cannot be read, or is not an INI text, is a usage
+    // error: never the defaults, which tick the Temp folder that --clean --yes would empty.
+    // The window's own KVConfig.ini (no --config) is held to the same rule.
+    void unreadableConfigurationIsAUsageError_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // written to the file; "<folder>" makes a folder
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("named");         // named by --config, or the window's own file
+        QTest::addColumn<int>("textId");
+        const QByteArray ok = "[Settings]\nRecycleBin=0\n";
+        QTest::newRow("mode-000") << ok << 0 << true << 970;
+        QTest::newRow("a-folder") << QByteArray("<folder>") << 0755 << true << 972;
+        QTest::newRow("nul-bytes") << QByteArray("[Folders]\0\x01\x02\n", 13) << 0644 << true << 971;
+        QTest::newRow("latin1-not-utf8") << QByteArray("[Folders]\nDir0=/tmp/caf\xe9\n") << 0644 << true << 971;
+        QTest::newRow("control-characters") << QByteArray("[Folders]\n\x1b[31mred\n") << 0644 << true << 971;
+        QTest::newRow("text-with-no-section") << QByteArray("root:x:0:0:root:/root:/bin/sh\n") << 0644 << true << 971;
+        QTest::newRow("keys-with-no-section") << QByteArray("RecycleBin=1\n") << 0644 << true << 971;
+        QTest::newRow("own-file-binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 10) << 0644 << false << 971;
+        QTest::newRow("own-file-mode-000") << ok << 0 << false << 970;
+    }
+    void unreadableConfigurationIsAUsageError()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(bool, named);
+        QFETCH(int, textId);
+        if (mode == 0 && ::geteuid() == 0) QSKIP("root reads a file of mode 000");
+        CliUser u;
+        QVERIFY(u.root.add("tmp/~junk.tmp", "junk"));
+        // The window's own file: a copy of the program in a folder that is not the user's, so
+        // that its KVConfig.ini is the one under XDG_CONFIG_HOME.
+        const QString ini = named ? u.root.filePath("cfg.ini") : u.root.filePath("config/Ruzadi/KVConfig.ini");
+        QString program = QStringLiteral(RUZADI_PROGRAM);
+        if (!named) {
+            QVERIFY(u.root.add("prog/"));
+            program = u.root.filePath("prog/ruzadi");
+            QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
+            const QByteArray folder = QFile::encodeName(u.root.filePath("prog"));
+            QVERIFY(::geteuid() == 0 ? ::chown(folder.constData(), 65534, 65534) == 0
+                                     : ::chmod(folder.constData(), 0555) == 0);
+        }
+        QDir().mkpath(QFileInfo(ini).absolutePath());
+        if (content == "<folder>") QVERIFY(QDir().mkpath(ini));
+        else QVERIFY(writeFile(ini, content));
+        QVERIFY(::chmod(QFile::encodeName(ini).constData(), mode_t(mode)) == 0);
+        QStringList args{"--clean", "--yes", "--no-trash", "--folders"};
+        if (named) args << "--config" << ini;
+        const CliResult r = u.run(args, 30000, program);
+        if (!named) ::chmod(QFile::encodeName(u.root.filePath("prog")).constData(), 0755);
+        ::chmod(QFile::encodeName(ini).constData(), 0700);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(QString::fromUtf8(r.err).contains(Str(textId)), r.err.constData());
+        QVERIFY2(r.err.contains(QFile::encodeName(ini)), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(exists(QFile::encodeName(u.tmp() + "/~junk.tmp")));
+    }
+
+    // The name after --config is used byte for byte: a name that is not UTF-8 is neither
+    // "not found" nor mistaken for the file its lossy decoding would name.
+    void configNameIsTakenAsBytes_data()
+    {
+        QTest::addColumn<QString>("option"); // the shell words that name "cfg\377.ini"
+        QTest::newRow("separate-argument") << QStringLiteral("--config \"$(printf 'cfg\\377.ini')\"");
+        QTest::newRow("after-equals") << QStringLiteral("\"--config=$(printf 'cfg\\377.ini')\"");
+    }
+    void configNameIsTakenAsBytes()
+    {
+        QFETCH(QString, option);
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("right/r.tmp", "r"));
+        QVERIFY(t.add("wrong/w.tmp", "w"));
+        QVERIFY(u.root.add("cfg\xff.ini", u.foldersSection({t.filePath("right")})));
+        // What a lossy decoding of that name would give: U+FFFD in UTF-8.
+        QVERIFY(writeFile(u.root.filePath(QStringLiteral("cfg\uFFFD.ini")), u.foldersSection({t.filePath("wrong")})));
+        QProcess p;
+        p.setProcessEnvironment(u.env());
+        p.setWorkingDirectory(u.root.path());
+        p.start("/bin/sh", {"-c", "exec \"$0\" --list --folders " + option, QStringLiteral(RUZADI_PROGRAM)});
+        QVERIFY(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(out.contains(t.filePathBytes("right/r.tmp")), out.constData());
+        QVERIFY2(!out.contains("w.tmp"), out.constData());
+        QVERIFY2(!err.contains(Str(902).toUtf8()), err.constData());
+    }
+
+    // A standard output whose reader has gone (`ruzadi --clean | head -1`) stops the run as
+    // Ctrl+C does: no death by SIGPIPE, the totals on standard error, status 1, and files
+    // whose rows were never written stay. The reader takes one line and closes the pipe.
+    void closedOutputStopsTheRun_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("stopTextId");
+        QTest::newRow("list") << QStringList{"--list"} << 930;
+        QTest::newRow("clean-without-yes") << QStringList{"--clean"} << 930;
+        QTest::newRow("clean-yes-for-good") << QStringList{"--clean", "--yes", "--no-trash"} << 246;
+        QTest::newRow("clean-yes-to-the-trash") << QStringList{"--clean", "--yes", "--trash"} << 246;
+    }
+    void closedOutputStopsTheRun()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, stopTextId);
+        CliUser u;
+        TestDir t;
+        const int files = 3000;
+        const QByteArray longName(120, 'n');
+        for (int f = 0; f < files; ++f)
+            QVERIFY(t.add("junk/" + longName + QByteArray::number(f).rightJustified(4, '0') + ".tmp"));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        const QByteArray errFile = QFile::encodeName(u.root.filePath("stderr.txt"));
+
+        int pipeFds[2];
+        QVERIFY(::pipe2(pipeFds, O_CLOEXEC) == 0);
+        const int pipeBytes = ::fcntl(pipeFds[0], F_GETPIPE_SZ);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // The program must guard itself: SIGPIPE as the default, not inherited as ignored.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t pipeOnly;
+        sigemptyset(&pipeOnly);
+        sigaddset(&pipeOnly, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attr, &pipeOnly);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        QList<QByteArray> argBytes{QByteArray(RUZADI_PROGRAM)};
+        for (const QString &a : args + QStringList{"--folders", "--config", ini}) argBytes << QFile::encodeName(a);
+        QList<QByteArray> envBytes;
+        for (const QString &e : u.env().toStringList()) envBytes << e.toUtf8();
+        std::vector<char *> argv, envp;
+        for (QByteArray &a : argBytes) argv.push_back(a.data());
+        for (QByteArray &e : envBytes) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        ::close(pipeFds[1]);
+        QCOMPARE(spawned, 0);
+        // The reader: one line, then it closes its end and goes.
+        QByteArray first;
+        char c = 0;
+        while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') first += c;
+        ::close(pipeFds[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QFile errText(QFile::decodeName(errFile));
+        QVERIFY(errText.open(QIODevice::ReadOnly));
+        const QByteArray err = errText.readAll();
+
+        QVERIFY2(first.endsWith(".tmp"), first.constData());
+        QVERIFY2(WIFEXITED(status), "ended by a signal");
+        QCOMPARE(WEXITSTATUS(status), 1);
+        QVERIFY2(err.contains(Str(928).arg(files).arg(0).toUtf8()), err.constData());
+        QVERIFY2(err.contains(Str(stopTextId).toUtf8()), err.constData());
+        int left = 0;
+        for (int f = 0; f < files; ++f)
+            left += exists(t.filePathBytes("junk/" + longName + QByteArray::number(f).rightJustified(4, '0') + ".tmp"));
+        if (args.contains("--yes")) {
+            // Only files whose rows fitted into the pipe before its reader went were deleted,
+            // and the totals say how many.
+            const int deleted = files - left;
+            const int rowBytes = int(first.size()) + 1;
+            QVERIFY2(deleted >= 1 && deleted <= pipeBytes / rowBytes + 2, QByteArray::number(deleted).constData());
+            QVERIFY2(err.contains(Str(929).arg(deleted).arg(left).toUtf8()), err.constData());
+        } else {
+            QCOMPARE(left, files);
+        }
     }
 
     // SIGINT stops the run at its next fixed point (a folder, a file, a printed row): what was

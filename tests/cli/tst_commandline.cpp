@@ -42,6 +42,21 @@ private slots:
         QCOMPARE(r.error.isEmpty(), mode != int(Mode::UsageError));
     }
 
+    // The file after --config keeps the bytes it was given, in both spellings.
+    void configKeepsItsBytes_data()
+    {
+        QTest::addColumn<QByteArrayList>("args");
+        QTest::newRow("separate") << QByteArrayList{"--list", "--config", "/x/cfg\xff\xfe.ini"};
+        QTest::newRow("with-equals") << QByteArrayList{"--list", "--config=/x/cfg\xff\xfe.ini"};
+    }
+    void configKeepsItsBytes()
+    {
+        QFETCH(QByteArrayList, args);
+        const CommandLineRequest r = ParseCommandLineBytes(args);
+        QCOMPARE(int(r.mode), int(Mode::List));
+        QCOMPARE(r.configFile, QByteArray("/x/cfg\xff\xfe.ini"));
+    }
+
     void unknownOptionNamesItself()
     {
         const CommandLineRequest r = ParseCommandLine({"--frobnicate"});

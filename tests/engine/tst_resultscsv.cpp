@@ -62,9 +62,40 @@ private slots:
         QCOMPARE(csv->records.size(), 2);
         const QList<QByteArray> &r = csv->records[1];
         QCOMPARE(r.size(), 5);
-        QCOMPARE(UnescapePath(r[0]), std::optional<QByteArray>(bytes));
+        QCOMPARE(UnescapeName(r[0]), std::optional<QByteArray>(bytes));
         QCOMPARE(UnescapePath(r[1]), std::optional<QByteArray>(folder));
         QCOMPARE(r[4], QByteArray("why, \"this\""));
+    }
+
+    // A name that a spreadsheet would run as a formula gets an apostrophe before it; the
+    // folder, which begins with "/", never does, and both still give back their exact bytes.
+    void formulaLikeNamesAreGuarded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("equals") << QByteArray("=HYPERLINK(\"http://x\")") << QByteArray("'=HYPERLINK(\"http://x\")");
+        QTest::newRow("plus") << QByteArray("+1+cmd.tmp") << QByteArray("'+1+cmd.tmp");
+        QTest::newRow("minus") << QByteArray("-2.bak") << QByteArray("'-2.bak");
+        QTest::newRow("at") << QByteArray("@SUM(A1).tmp") << QByteArray("'@SUM(A1).tmp");
+        QTest::newRow("tab") << QByteArray("\t=1.tmp") << QByteArray("'\t=1.tmp");
+        QTest::newRow("carriage-return") << QByteArray("\r=1.tmp") << QByteArray("'\r=1.tmp");
+        QTest::newRow("apostrophe-keeps-it-reversible") << QByteArray("'=x.tmp") << QByteArray("''=x.tmp");
+        QTest::newRow("formula-sign-inside-is-fine") << QByteArray("a=b-c+d@e.tmp") << QByteArray("a=b-c+d@e.tmp");
+        QTest::newRow("leading-space-is-fine") << QByteArray(" =x.tmp") << QByteArray(" =x.tmp");
+        QTest::newRow("invalid-byte-first") << QByteArray("\xff=x") << QByteArray("\\xFF=x");
+    }
+    void formulaLikeNamesAreGuarded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, cell);
+        const QByteArray folder = "/data/" + bytes + "/";
+        const std::optional<CsvFile> csv = ReadCsv(ResultsCsv({{bytes, folder, 1, 0, true, "-why"}}, "c", kTitles));
+        QVERIFY(csv);
+        const QList<QByteArray> &r = csv->records[1];
+        QCOMPARE(r[0], cell);
+        QCOMPARE(r[1], CsvPathText(folder));
+        QCOMPARE(UnescapeName(r[0]), std::optional<QByteArray>(bytes));
+        QCOMPARE(UnescapePath(r[1]), std::optional<QByteArray>(folder));
     }
 
     void layoutOfTheFile()

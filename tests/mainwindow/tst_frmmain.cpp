@@ -18,6 +18,11 @@
 #include <QRadioButton>
 #include <QLocale>
 #include <QTest>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ruzadi;
 using namespace ruzadi::test;
@@ -269,6 +274,55 @@ private slots:
         frmMain &w = h.start();
         QCOMPARE(checkedRows(w.lstFileTypes).size(), 25);
         QCOMPARE(w.ScanOption, 0);
+    }
+
+    // A KVConfig.ini that is there but cannot be read is reported at start (the window then
+    // shows the defaults) and left as it is when the window closes; so is one that turns
+    // unreadable while the window is open.
+    void unreadableConfigIsReportedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("atStart"); // "<folder>": a folder stands there
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("beforeClose"); // empty: left as at start
+        QTest::addColumn<int>("textId");             // the reason shown at start; 0: none
+        QByteArray junk;
+        for (int i = 0; i < 5000; ++i) junk += char((i * 131) % 256);
+        const QByteArray settings = "[Settings]\nRecycleBin=1\n";
+        QTest::newRow("binary-junk") << junk << 0644 << QByteArray() << 971;
+        QTest::newRow("latin1-not-utf8") << QByteArray("[Folders]\nDir0=/srv/caf\xe9\n") << 0644 << QByteArray() << 971;
+        QTest::newRow("no-sections") << QByteArray("RecycleBin=1\nScanOption=1\n") << 0644 << QByteArray() << 971;
+        QTest::newRow("a-folder") << QByteArray("<folder>") << 0755 << QByteArray() << 972;
+        QTest::newRow("mode-000") << settings << 0 << QByteArray() << 970;
+        QTest::newRow("turned-binary-while-open") << settings << 0644 << junk << 0;
+    }
+    void unreadableConfigIsReportedAndKept()
+    {
+        QFETCH(QByteArray, atStart);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, beforeClose);
+        QFETCH(int, textId);
+        if (mode == 0 && ::geteuid() == 0) QSKIP("root reads a file of mode 000");
+        Harness h;
+        const QByteArray path = QFile::encodeName(h.values.ConfigFile);
+        if (atStart == "<folder>") QVERIFY(QDir().mkdir(h.values.ConfigFile));
+        else h.writeIni(atStart);
+        QVERIFY(::chmod(path.constData(), mode_t(mode)) == 0);
+        frmMain &w = h.start();
+        if (textId) {
+            QCOMPARE(h.messages.shown.size(), 1);
+            QCOMPARE(h.messages.shown[0].text, Str(973).arg(h.values.ConfigFile, Str(textId)));
+            QCOMPARE(h.messages.shown[0].icon, MsgIcon::Warning);
+            QVERIFY(!w.chkRecycleBin->isChecked()); // the defaults
+        } else {
+            QCOMPARE(h.messages.shown.size(), 0);
+            QVERIFY(w.chkRecycleBin->isChecked());
+        }
+        if (!beforeClose.isEmpty()) h.writeIni(beforeClose);
+        w.chkRecycleBin->setChecked(!w.chkRecycleBin->isChecked()); // something to save
+        w.close();
+        ::chmod(path.constData(), 0644);
+        if (atStart == "<folder>") QVERIFY(QFileInfo(h.values.ConfigFile).isDir());
+        else QCOMPARE(h.ini(), beforeClose.isEmpty() ? atStart : beforeClose);
     }
 
     void fileTypeEditing()

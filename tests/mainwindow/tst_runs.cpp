@@ -910,7 +910,7 @@ private slots:
             const ResultRow &row = w.results()->row(r);
             const QList<QByteArray> &rec = csv->records[r + 1];
             QCOMPARE(rec.size(), 5);
-            QCOMPARE(UnescapePath(rec[0]), std::optional<QByteArray>(row.name));
+            QCOMPARE(UnescapeName(rec[0]), std::optional<QByteArray>(row.name));
             QCOMPARE(UnescapePath(rec[1]), std::optional<QByteArray>(row.folder));
             const int i = int(files.indexOf(row.folder.mid(h.dir.pathBytes().size() + 1) + row.name));
             QVERIFY(i >= 0);

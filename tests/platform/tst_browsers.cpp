@@ -172,6 +172,38 @@ private slots:
         QVERIFY(QFile::exists(d.filePath("victim.txt")));
     }
 
+    // A Path that names the profiles folder itself or a folder above it is no profile, so no
+    // store ever stands for the whole profiles folder (or the home); a real profile beside
+    // it still counts.
+    void profilePathsAtOrAboveTheRootAreNoProfiles_data()
+    {
+        QTest::addColumn<QByteArray>("entry"); // a [Profile] section's lines; <root> its folder
+        QTest::newRow("dot") << QByteArray("Path=.\n");
+        QTest::newRow("dot-slash") << QByteArray("Path=./\n");
+        QTest::newRow("dot-dot") << QByteArray("Path=..\n");
+        QTest::newRow("absolute-root-itself") << QByteArray("IsRelative=0\nPath=<root>\n");
+        QTest::newRow("absolute-root-with-slash") << QByteArray("IsRelative=0\nPath=<root>/\n");
+        QTest::newRow("absolute-root-dot") << QByteArray("IsRelative=0\nPath=<root>/.\n");
+        QTest::newRow("absolute-the-home") << QByteArray("IsRelative=0\nPath=<root>/../..\n");
+        QTest::newRow("absolute-slash") << QByteArray("IsRelative=0\nPath=/\n");
+        QTest::newRow("relative-that-cleans-to-the-root") << QByteArray("Path=p/./..\n");
+    }
+    void profilePathsAtOrAboveTheRootAreNoProfiles()
+    {
+        QFETCH(QByteArray, entry);
+        TestDir d;
+        const QByteArray root = QFile::encodeName(d.filePath("home/.mozilla/firefox"));
+        entry.replace("<root>", root);
+        writeFile(d.filePath("home/.mozilla/firefox/profiles.ini"), "[Profile0]\n" + entry + "[Profile1]\nPath=p\n");
+        writeFile(d.filePath("home/.mozilla/firefox/p/prefs.js"), "");
+        writeFile(d.filePath("home/.mozilla/firefox/cookies.sqlite"), "");
+        const BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        QStringList firefox;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s.store(i).name() == QLatin1String("Firefox")) firefox << s.store(i).profile();
+        QCOMPARE(firefox, QStringList{d.filePath("home/.mozilla/firefox/p")});
+    }
+
     void damagedStoresAreSkipped()
     {
         TestDir d;

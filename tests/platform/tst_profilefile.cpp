@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -167,6 +171,73 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("[A]\nk=v\n"));
         ProfileFile again(path);
         QCOMPARE(*again.value("a", "K"), QStringLiteral("v"));
+    }
+
+    // What reading finds, and that a file which is there but could not be read is never
+    // saved over: the user's settings are data, even when we cannot make sense of them.
+    void readStateAndSaveOverIt_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<none>": no file; "<folder>": a folder
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("state");
+        using S = ProfileFile::ReadState;
+        QTest::newRow("missing") << QByteArray("<none>") << 0644 << int(S::Missing);
+        QTest::newRow("empty-file") << QByteArray() << 0644 << int(S::Read);
+        QTest::newRow("only-comments-and-blanks") << QByteArray("; note\n# other\n\n") << 0644 << int(S::Read);
+        QTest::newRow("bom-and-crlf") << QByteArray("\xEF\xBB\xBF[A]\r\nk=v\r\n") << 0644 << int(S::Read);
+        QTest::newRow("non-ascii-utf8") << QByteArray("[A]\nk=季度報告\n") << 0644 << int(S::Read);
+        QTest::newRow("stray-lines-after-a-section") << QByteArray("[A]\nnot a key\n") << 0644 << int(S::Read);
+        QTest::newRow("mode-000") << QByteArray("[A]\nk=old\n") << 0 << int(S::Unreadable);
+        QTest::newRow("a-folder") << QByteArray("<folder>") << 0755 << int(S::Unreadable);
+        QTest::newRow("nul-byte") << QByteArray("[A]\nk=o\0ld\n", 11) << 0644 << int(S::NotText);
+        QTest::newRow("invalid-utf8") << QByteArray("[A]\nk=\xff\xfe\n") << 0644 << int(S::NotText);
+        QTest::newRow("escape-sequences") << QByteArray("[A]\nk=\x1b[0m\n") << 0644 << int(S::NotText);
+        QTest::newRow("text-without-sections") << QByteArray("#!/bin/sh\nrm -rf ~/tmp\n") << 0644 << int(S::NotText);
+        QTest::newRow("json") << QByteArray("{\"a\": 1}\n") << 0644 << int(S::NotText);
+    }
+    void readStateAndSaveOverIt()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(int, state);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KVConfig.ini");
+        if (content == "<folder>") QVERIFY(QDir().mkdir(path));
+        else if (content != "<none>") QVERIFY(writeAll(path, content));
+        if (content != "<none>") QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        const bool kept = state == int(ProfileFile::ReadState::Unreadable) || state == int(ProfileFile::ReadState::NotText);
+        if (mode == 0 && ::geteuid() == 0) {
+            // Root reads anything: the unprivileged user meets the file it cannot read.
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            const QByteArray answer = runAsNobody({"read", path});
+            if (answer.isEmpty()) QSKIP("cannot run a step as nobody here");
+            QCOMPARE(answer, QByteArray("unreadable kept"));
+        } else {
+            ProfileFile p(path);
+            QCOMPARE(int(p.readState()), state);
+            QCOMPARE(p.existsOnDisk(), content != "<none>");
+            p.writeString("A", "k", "new");
+            QCOMPARE(p.save(), !kept);
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (kept && content != "<folder>") QCOMPARE(readAll(path), content);
+        if (!kept) QCOMPARE(*ProfileFile(path).value("A", "k"), QStringLiteral("new"));
+    }
+
+    // A name given as bytes is read as those bytes, whatever they decode to.
+    void nativePathIsTakenExactly()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const int fd = ::open((folder + "/cfg\xff.ini").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(::write(fd, "[A]\nk=exact\n", 12) == 12);
+        ::close(fd);
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("cfg\uFFFD.ini")), "[A]\nk=lossy\n"));
+        ProfileFile p = ProfileFile::atNativePath(folder + "/cfg\xff.ini");
+        QCOMPARE(int(p.readState()), int(ProfileFile::ReadState::Read));
+        QCOMPARE(*p.value("A", "k"), QStringLiteral("exact"));
+        QVERIFY(!p.save()); // read-only: its name has no text form to save under
     }
 
     void saveIntoUnwritableFolderKeepsOldFile()

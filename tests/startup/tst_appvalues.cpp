@@ -2,8 +2,14 @@
 #include "startup/frmLogo.h"
 #include "support/TestDir.h"
 
+#include "support/ScopedMount.h"
+
 #include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,15 +54,20 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<QString>("lock"); // "", "read-only-mount" or "immutable"
         QTest::addColumn<bool>("own");
-        QTest::newRow("own-writable") << 0755 << false << true;
-        QTest::newRow("own-read-only-0555") << 0555 << false << false;
-        QTest::newRow("another-users-writable-folder") << 0777 << true << false;
+        QTest::newRow("own-writable") << 0755 << false << "" << true;
+        QTest::newRow("own-read-only-0555") << 0555 << false << "" << false;
+        QTest::newRow("another-users-writable-folder") << 0777 << true << "" << false;
+        // Root owns these and has the write bit, yet cannot write there.
+        QTest::newRow("own-folder-on-a-read-only-mount") << 0755 << false << "read-only-mount" << false;
+        QTest::newRow("own-immutable-folder") << 0755 << false << "immutable" << false;
     }
     void programFolderOwnership()
     {
         QFETCH(int, mode);
         QFETCH(bool, otherOwner);
+        QFETCH(QString, lock);
         QFETCH(bool, own);
         TestDir d;
         QVERIFY(d.add("prog/"));
@@ -64,6 +75,19 @@ private slots:
         if (otherOwner && (::geteuid() != 0 || ::chown(p.constData(), 65534, 65534) != 0))
             QSKIP("needs root to give a folder to another user");
         QCOMPARE(::chmod(p.constData(), mode_t(mode)), 0);
+        std::optional<ScopedMount> readOnly;
+        bool immutable = false;
+        const auto unlock = qScopeGuard([&] {
+            if (immutable) QProcess::execute("chattr", {"-i", d.filePath("prog")});
+        });
+        if (lock == "read-only-mount") {
+            readOnly.emplace(ScopedMount::readOnly(p));
+            if (!readOnly->ok()) QSKIP("needs root to mount");
+        } else if (lock == "immutable") {
+            if (::geteuid() != 0) QSKIP("needs root to make a folder immutable");
+            immutable = QProcess::execute("chattr", {"+i", d.filePath("prog")}) == 0;
+            if (!immutable) QSKIP("this file system has no immutable folders");
+        }
         QCOMPARE(ProgramFolderIsUsersOwn(d.filePath("prog") + "/"), own);
         const AppValues v = ComputeAppValues("1.0.0", d.filePath("prog"), PathEnvironment{}, QString());
         QCOMPARE(v.ConfigFile.startsWith(d.filePath("prog") + "/"), own);

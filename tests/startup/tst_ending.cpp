@@ -1,10 +1,15 @@
 // The program ended from outside, as a real process: a signal closes the window as its close
-// box does, and KVConfig.ini is written, once.
+// box does, and KVConfig.ini is written, once, where the program keeps it.
+#include "support/ScopedMount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <optional>
 
 #include <csignal>
 #include <sys/inotify.h>
@@ -26,6 +31,24 @@ int configWrites(int inotifyFd)
         }
     }
     return writes;
+}
+
+// The environment of a window run in the folders below `d` (home, config, data, cache,
+// state, runtime, tmp), without a display.
+QProcessEnvironment windowEnvironment(const QDir &d)
+{
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("HOME", d.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", d.filePath("config"));
+    env.insert("XDG_DATA_HOME", d.filePath("data"));
+    env.insert("XDG_CACHE_HOME", d.filePath("cache"));
+    env.insert("XDG_STATE_HOME", d.filePath("state"));
+    env.insert("XDG_RUNTIME_DIR", d.filePath("runtime"));
+    env.insert("TMPDIR", d.filePath("tmp"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");
+    return env;
 }
 
 } // namespace
@@ -104,6 +127,67 @@ private slots:
         QVERIFY(saved.contains("[Color]"));
         QCOMPARE(configWrites(watch), 1);
         ::close(watch);
+    }
+
+    // Root running a copy from a folder it owns but cannot write (a read-only mount, an
+    // immutable folder) keeps its settings in $XDG_CONFIG_HOME/Ruzadi/KVConfig.ini: read at
+    // start (the trash box is ticked from it) and written there on close.
+    void unwritableProgramFolderKeepsTheConfigHome_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("read-only-bind-mount") << "read-only-mount";
+        QTest::newRow("immutable-folder") << "immutable";
+    }
+    void unwritableProgramFolderKeepsTheConfigHome()
+    {
+        QFETCH(QString, lock);
+        if (::geteuid() != 0) QSKIP("needs root, who owns the folder and writes anywhere else");
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir d(root.path());
+        for (const char *sub : {"prog", "home", "config/Ruzadi", "data", "cache", "state", "runtime", "tmp"})
+            QVERIFY(d.mkpath(sub));
+        QVERIFY(QFile::setPermissions(d.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString program = d.filePath("prog/ruzadi");
+        QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
+        QVERIFY(QFile::copy(QStringLiteral(RUZADI_WINDOW_MODULE), d.filePath("prog/ruzadi-window.so")));
+        const QString ini = d.filePath("config/Ruzadi/KVConfig.ini");
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Settings]\nRecycleBin=1\n");
+        }
+        std::optional<ruzadi::test::ScopedMount> readOnly;
+        bool immutable = false;
+        const auto unlock = qScopeGuard([&] {
+            if (immutable) QProcess::execute("chattr", {"-i", d.filePath("prog")});
+        });
+        if (lock == "read-only-mount") {
+            readOnly.emplace(ruzadi::test::ScopedMount::readOnly(QFile::encodeName(d.filePath("prog"))));
+            if (!readOnly->ok()) QSKIP("cannot mount here");
+        } else {
+            immutable = QProcess::execute("chattr", {"+i", d.filePath("prog")}) == 0;
+            if (!immutable) QSKIP("this file system has no immutable folders");
+        }
+
+        QProcess p;
+        p.setProcessEnvironment(windowEnvironment(d));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, {});
+        QVERIFY(p.waitForStarted(10000));
+        const QString lockFile = d.filePath(QStringLiteral("runtime/Ruzadi-%1.lock").arg(::getuid()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile), 30000);
+        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        // Read (the box stayed ticked, not the default) and written (the window's sections).
+        QVERIFY2(saved.contains("RecycleBin=1\n"), saved.constData());
+        QVERIFY2(saved.contains("[LocalDriver]") && saved.contains("[Color]"), saved.constData());
+        QVERIFY(!QFile::exists(d.filePath("prog/KVConfig.ini")));
     }
 };
 

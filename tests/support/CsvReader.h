@@ -99,4 +99,11 @@ inline std::optional<QByteArray> UnescapePath(const QByteArray &text)
     return out;
 }
 
+// The exact bytes of an exported name: one leading apostrophe (the guard against a
+// spreadsheet formula) dropped, then as a path.
+inline std::optional<QByteArray> UnescapeName(const QByteArray &text)
+{
+    return UnescapePath(text.startsWith('\'') ? text.mid(1) : text);
+}
+
 } // namespace ruzadi::test

@@ -24,6 +24,16 @@ class ScopedMount {
 public:
     static ScopedMount tmpfs(const QByteArray &at) { return ScopedMount(at, "tmpfs", "tmpfs", 0); }
     static ScopedMount bind(const QByteArray &source, const QByteArray &at) { return ScopedMount(at, source, nullptr, MS_BIND); }
+    // `at` bound onto itself and made read-only: its files stay, nothing can be written there.
+    static ScopedMount readOnly(const QByteArray &at)
+    {
+        ScopedMount m = bind(at, at);
+        if (m.m_ok && ::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            ::umount2(at.constData(), MNT_DETACH);
+            m.m_ok = false;
+        }
+        return m;
+    }
     ScopedMount(ScopedMount &&o) noexcept : m_at(o.m_at), m_ok(o.m_ok) { o.m_ok = false; }
     ScopedMount(const ScopedMount &) = delete;
     ScopedMount &operator=(const ScopedMount &) = delete;

@@ -1,6 +1,8 @@
 // Test helper, run as an unprivileged user (setpriv): does one operation and says how it went.
 //   list DIR        "ok" or "errno N"
 //   save INI        writes A/k=new and saves: "saved" or "failed"
+//   read INI        reads it: "read", "missing", "unreadable", "not-text"; then " saved" or
+//                   " kept" after writing A/k=new and saving
 //   delete PATH     permanent deletion: "deleted" or "kept"
 //   delete-checked PATH   the same, sparing files in use as a run does: "deleted" or "kept"
 //   trash DATAHOME PATH   into the trash under DATAHOME: "trashed", "partly" or "kept"
@@ -30,6 +32,11 @@ int main(int argc, char **argv)
         ProfileFile p(QFile::decodeName(argv[2]));
         p.writeString("A", "k", "new");
         std::puts(p.save() ? "saved" : "failed");
+    } else if (!std::strcmp(cmd, "read")) {
+        ProfileFile p(QFile::decodeName(argv[2]));
+        static const char *const states[] = {"missing", "read", "unreadable", "not-text"};
+        p.writeString("A", "k", "new");
+        std::printf("%s %s\n", states[int(p.readState())], p.save() ? "saved" : "kept");
     } else if (!std::strcmp(cmd, "delete")) {
         std::puts(ShellFileOperation(FO_DELETE, argv[2], QByteArray(), kDeleteForGood, FileOpEnv{}) ? "deleted" : "kept");
     } else if (!std::strcmp(cmd, "delete-checked")) {
