@@ -403,24 +403,49 @@ private slots:
         QCOMPARE(sorted(h.rows), (QList<QByteArray>{"data/Trash2/v.tmp", "deep/.Trash-1000/z.tmp"}));
     }
 
-    // In a shared, sticky folder (/tmp) another user's files and folders are theirs, root or not.
-    void stickyFolderTakesOnlyTheUsersOwn()
+    // Another user's files and folders are theirs wherever they are, and root is no exception:
+    // in a shared, sticky folder (/tmp), in root's own folders, in the user's own folder.
+    void othersThingsAreNeverTaken_data()
     {
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<QList<QByteArray>>("nobodys");   // given to nobody after they are made
+        QTest::addColumn<QList<QByteArray>>("writable");  // made writable by all (a trailing "+t": sticky too)
+        QTest::addColumn<QList<QByteArray>>("expected");
+        using L = QList<QByteArray>;
+        QTest::newRow("sticky-folder-another-users-file")
+            << L{"shared/mine.tmp", "shared/theirs.tmp"} << L{"shared/theirs.tmp"} << L{"shared+t"} << L{"shared/mine.tmp"};
+        QTest::newRow("sticky-folder-another-users-folder-not-entered")
+            << L{"shared/theirdir/inner.tmp", "shared/mydir/x.tmp"} << L{"shared/theirdir"} << L{"shared+t"}
+            << L{"shared/mydir/x.tmp"};
+        QTest::newRow("another-users-file-in-roots-own-folder")
+            << L{"plain/theirs.tmp", "plain/mine.tmp"} << L{"plain/theirs.tmp"} << L{} << L{"plain/mine.tmp"};
+        QTest::newRow("another-users-folder-in-roots-own-folder-not-entered")
+            << L{"plain/theirdir/mine-inside.tmp", "plain/mine.tmp"} << L{"plain/theirdir"} << L{} << L{"plain/mine.tmp"};
+        QTest::newRow("another-users-file-in-the-users-own-folder-within-a-sticky-one")
+            << L{"shared/mydir/x.tmp", "shared/mydir/theirs-in-mine.tmp"} << L{"shared/mydir/theirs-in-mine.tmp"}
+            << L{"shared+t"} << L{"shared/mydir/x.tmp"};
+    }
+    void othersThingsAreNeverTaken()
+    {
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QList<QByteArray>, nobodys);
+        QFETCH(QList<QByteArray>, writable);
+        QFETCH(QList<QByteArray>, expected);
         if (::geteuid() != 0) QSKIP("needs root to give files to another user");
         TestDir d;
-        for (const char *f : {"shared/mine.tmp", "shared/theirs.tmp", "shared/theirdir/inner.tmp", "shared/mydir/x.tmp",
-                              "shared/mydir/theirs-in-mine.tmp", "plain/theirs.tmp"})
-            QVERIFY(d.add(f, "data"));
-        QCOMPARE(::chmod(d.filePathBytes("shared").constData(), 01777), 0);
-        for (const char *f : {"shared/theirs.tmp", "shared/theirdir", "shared/mydir/theirs-in-mine.tmp", "plain/theirs.tmp"})
-            QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
+        for (const QByteArray &f : files) QVERIFY(d.add(f, "data"));
+        for (QByteArray w : writable) {
+            const bool sticky = w.endsWith("+t");
+            if (sticky) w.chop(2);
+            QCOMPARE(::chmod(d.filePathBytes(w).constData(), sticky ? 01777 : 0777), 0);
+        }
+        for (const QByteArray &f : nobodys) QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
         SearchContext c = contextFor(d, {"*.TMP"});
         RecordingHost h;
         h.base = d.pathBytes() + "/";
         SearchFolderTree(c, h);
-        // Below the user's own folder the ordinary rules hold again.
-        QCOMPARE(sorted(h.rows), (QList<QByteArray>{"plain/theirs.tmp", "shared/mine.tmp", "shared/mydir/theirs-in-mine.tmp",
-                                                    "shared/mydir/x.tmp"}));
+        QCOMPARE(sorted(h.rows), sorted(expected));
+        QCOMPARE(c.UnreadableFolders, 0LL); // passed over without a word
     }
 
     void packageFilesAreNeverTaken()
