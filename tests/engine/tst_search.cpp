@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QTest>
 #include <functional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -64,6 +66,11 @@ SearchContext contextFor(const TestDir &d, const QStringList &patterns)
     // prefetching thread, as on a cold disk: every rule must hold the same there.
     if (qgetenv("RUZADI_TEST_PREFETCH") == "always") c.PrefetchFolders = SearchContext::Prefetch::Always;
     return c;
+}
+
+qsizetype openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size();
 }
 
 QList<QByteArray> sorted(QList<QByteArray> l)
@@ -250,6 +257,116 @@ private slots:
         QCOMPARE(prefetchedStopped.statuses, inTurnStopped.statuses);
         QCOMPARE(three.FolderCount, one.FolderCount);
         QCOMPARE(openDescriptors(), fdsBefore);
+    }
+
+    // When descriptors run out, the folders the walk cannot open are counted, in the walk's
+    // order, and the walk goes on with the rest: the same rows, the same count and the same
+    // first folder whether the walk reads in turn, reads ahead or has every folder listed ahead
+    // (the threads let go of what they hold before a folder is given up).
+    void descriptorsRunningOutAreCountedTheSameEveryWay()
+    {
+        TestDir d;
+        QByteArray deep;
+        for (int i = 0; i < 40; ++i) {
+            deep += "n" + QByteArray::number(i) + "/";
+            QVERIFY(d.add(deep + "f.tmp", "x"));
+        }
+        for (int i = 0; i < 30; ++i) QVERIFY(d.add("wide/w" + QByteArray::number(i) + "/g.tmp", "y"));
+        struct rlimit old;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        const qsizetype open = openDescriptors();
+        struct Outcome {
+            QList<QByteArray> rows;
+            long long unreadable = 0;
+            std::vector<UnreadableFolder> first;
+            long long folders = 0;
+        };
+        auto run = [&](bool ahead, SearchContext::Prefetch prefetch) {
+            SearchContext c = contextFor(d, {"*.TMP"});
+            c.ReadAhead = ahead;
+            c.PrefetchFolders = prefetch;
+            RecordingHost h;
+            h.base = d.pathBytes() + "/";
+            struct rlimit low = old;
+            low.rlim_cur = rlim_t(open + 12); // a dozen folders deep at most
+            ::setrlimit(RLIMIT_NOFILE, &low);
+            SearchFolderTree(c, h);
+            ::setrlimit(RLIMIT_NOFILE, &old);
+            return Outcome{h.rows, c.UnreadableFolders, c.FirstUnreadable, c.FolderCount};
+        };
+        const Outcome inTurn = run(false, SearchContext::Prefetch::Never);
+        QVERIFY(inTurn.unreadable >= 1);
+        QVERIFY(!inTurn.first.empty());
+        QCOMPARE(inTurn.first.front().err, EMFILE);
+        QVERIFY(inTurn.first.front().path.startsWith(d.pathBytes() + "/n0/n1/"));
+        QVERIFY(inTurn.rows.contains("n0/f.tmp"));
+        QVERIFY(!inTurn.rows.contains(deep + "f.tmp"));
+        QVERIFY(inTurn.rows.contains("wide/w29/g.tmp")); // the walk goes on after the failure
+        for (const auto &[name, ahead, prefetch] :
+             {std::tuple{"reading ahead", true, SearchContext::Prefetch::Never},
+              std::tuple{"listing ahead when slow", true, SearchContext::Prefetch::WhenSlow},
+              std::tuple{"listing every folder ahead", true, SearchContext::Prefetch::Always}}) {
+            const Outcome o = run(ahead, prefetch);
+            QVERIFY2(o.rows == inTurn.rows, name);
+            QVERIFY2(o.unreadable == inTurn.unreadable, name);
+            QVERIFY2(o.folders == inTurn.folders, name);
+            QVERIFY2(o.first.size() == inTurn.first.size(), name);
+            for (size_t i = 0; i < o.first.size(); ++i)
+                QVERIFY2(o.first[i].path == inTurn.first[i].path && o.first[i].err == inTurn.first[i].err, name);
+        }
+        QCOMPARE(openDescriptors(), open);
+    }
+
+    // A folder of the user's own that cannot be read is counted and told, never passed over;
+    // the rest of the walk goes on.
+    void ownFolderWithoutPermissionIsCounted()
+    {
+        if (::geteuid() == 0) QSKIP("permissions do not bite root (the command line's tests run this step as nobody)");
+        TestDir d;
+        QVERIFY(d.add("locked/hidden.tmp", "x"));
+        QVERIFY(d.add("open/seen.tmp", "y"));
+        QCOMPARE(::chmod(d.filePathBytes("locked").constData(), 0), 0);
+        SearchContext c = contextFor(d, {"*.TMP"});
+        RecordingHost h;
+        h.base = d.pathBytes() + "/";
+        SearchFolderTree(c, h);
+        ::chmod(d.filePathBytes("locked").constData(), 0755);
+        QCOMPARE(h.rows, QList<QByteArray>{"open/seen.tmp"});
+        QCOMPARE(c.UnreadableFolders, 1LL);
+        QCOMPARE(c.FirstUnreadable.front().path, d.filePathBytes("locked"));
+        QCOMPARE(c.FirstUnreadable.front().err, EACCES);
+    }
+
+    // The start is reached from "/" without a link: a start that is a link, or has one above
+    // it, is not walked at all (the walk says why), even when the link names a folder of the
+    // user's own.
+    void startReachedThroughALinkIsNotWalked_data()
+    {
+        QTest::addColumn<QByteArray>("link");   // made in the test folder, to its "real" folder
+        QTest::addColumn<QByteArray>("start");  // relative to the test folder
+        QTest::newRow("start-is-a-link") << QByteArray("link") << QByteArray("link");
+        QTest::newRow("a-folder-above-the-start-is-a-link") << QByteArray("link") << QByteArray("link/sub");
+        QTest::newRow("start-with-a-trailing-slash-through-a-link") << QByteArray("link") << QByteArray("link/");
+    }
+    void startReachedThroughALinkIsNotWalked()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, start);
+        TestDir d;
+        QVERIFY(d.add("real/sub/x.tmp", "x"));
+        QVERIFY(d.symlink(d.filePathBytes("real"), link));
+        SearchContext c = contextFor(d, {"*.TMP"});
+        c.Folder = c.Root = d.filePathBytes(start);
+        RecordingHost h;
+        SearchFolderTree(c, h);
+        QCOMPARE(h.rows, QList<QByteArray>{});
+        QCOMPARE(h.events, 0);
+        QCOMPARE(c.StartError, ELOOP);
+        // The same folder by its own path is walked.
+        c.Folder = c.Root = d.filePathBytes("real");
+        SearchFolderTree(c, h);
+        QCOMPARE(c.StartError, 0);
+        QCOMPARE(h.rows.size(), 1);
     }
 
     void linksAreNeverFollowedAndOddFilesNeverTaken()
