@@ -103,6 +103,22 @@ public:
         say(m_env.err, QStringLiteral("ruzadi: ") + Str(FileErrorTextId(number)));
         return IDCANCEL;
     }
+    // A row not walked: told at once; the run ends with status 1.
+    void RowRefused(const QString &row, const QString &text) override
+    {
+        say(m_env.err, QStringLiteral("ruzadi: ") + row + QStringLiteral(": ") + text);
+    }
+    // The folders that could not be read, each of the first few with its file-error text, then
+    // their count; true when there was any (the run ends with status 1).
+    bool reportUnreadable(const RunTotals &t) const
+    {
+        if (t.unreadableFolders == 0) return false;
+        for (const UnreadableFolder &u : t.firstUnreadable)
+            say(m_env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(u.path) + QStringLiteral(": ")
+                               + Str(FileErrorTextId(FileErrorFromErrno(u.err, true))));
+        say(m_env.err, QStringLiteral("ruzadi: ") + Str(974).arg(t.unreadableFolders));
+        return true;
+    }
 
     void showProgress(bool last)
     {
@@ -437,6 +453,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     const bool listOnly = r.mode == CommandLineRequest::Mode::List || !r.yes;
     CliHost host(env, out, r.json);
     QStringList folderRows;
+    RunTotals totals;
     if (r.source == CommandLineRequest::Source::Drives) {
         QStringList drives;
         for (const DriveRow &d : choices.drives)
@@ -457,7 +474,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
         }
         options.userProtectedNames = choices.userFiles;
         options.deleteInTemp = choices.tempOnly == 0;
-        RunDriveSearch(patterns, drives, options, system, host, patternReasons);
+        totals = RunDriveSearch(patterns, drives, options, system, host, patternReasons);
     } else {
         for (const CheckRow &f : choices.folders)
             if (f.checked) folderRows << f.text;
@@ -465,9 +482,11 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
             say(env.err, Str(refusal));
             return ExitUsage;
         }
-        RunFolderSearch(folderRows, options, system, host, &host.reasons);
+        totals = RunFolderSearch(folderRows, options, system, host, &host.reasons);
     }
     host.showProgress(true);
+    // Rows not walked and folders not read make the run's status 1, whatever else happens.
+    const bool incomplete = host.reportUnreadable(totals) || totals.refusedRows > 0;
     host.sortLikeTheList();
     if (listOnly) host.printRows();
     say(env.err, Str(928).arg(host.found).arg(host.bytes));
@@ -475,7 +494,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
         say(env.err, Str(930));
         return ExitSomeFailed;
     }
-    if (r.mode == CommandLineRequest::Mode::List) return ExitDone;
+    if (r.mode == CommandLineRequest::Mode::List) return incomplete ? ExitSomeFailed : ExitDone;
     CliQuestions questions(r);
     if (!Confirmed(questions, DeletionQuestion(toTrash))) {
         say(env.err, Str(927));
@@ -527,7 +546,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     const int remaining = int(n) - report.deleted;
     say(env.err, Str(929).arg(report.deleted).arg(remaining));
     if (report.stopped) say(env.err, Str(246));
-    return remaining > 0 || report.stopped ? ExitSomeFailed : ExitDone;
+    return remaining > 0 || report.stopped || incomplete ? ExitSomeFailed : ExitDone;
 }
 
 } // namespace ruzadi

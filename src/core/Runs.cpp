@@ -7,6 +7,7 @@
 #include "platform/PackageFiles.h"
 #include "platform/SpecialPaths.h"
 #include "engine/deletion/Trash.h"
+#include "platform/fs/NoLinks.h"
 #include "resources/Strings.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <string>
 #include <unordered_set>
+#include <unistd.h>
 
 namespace ruzadi {
 
@@ -90,13 +92,34 @@ public:
     {
         ctx.Packages = &m_packages;
     }
-    // Walks `start` (a drive or a folder) and everything below it on its own file system.
-    void walk(const QByteArray &start)
+    // Walks `start` (a drive or a folder, as the row `row` names it) and everything below it
+    // on its own file system. A start that cannot be opened from "/" without a link is told
+    // to the host and counted, unless it is simply not there.
+    void walk(const QByteArray &start, const QString &row)
     {
         m_ctx.MountPoints = m_mounts;
         m_ctx.MountPoints.erase(start);
         m_ctx.Root = m_ctx.Folder = start;
         SearchFolderTree(m_ctx, m_host);
+        const int err = m_ctx.StartError;
+        if (err == 0 || err == ENOENT || err == ENOTDIR) return;
+        m_host.RowRefused(row, Str(startErrorTextId(err)));
+        ++m_refused;
+    }
+    // What the walks could not do, added to `totals`.
+    void report(RunTotals &totals) const
+    {
+        totals.refusedRows += m_refused;
+        totals.unreadableFolders = m_ctx.UnreadableFolders;
+        totals.firstUnreadable = m_ctx.FirstUnreadable;
+    }
+    // The text of a start folder that could not be opened: a link on its path is a path
+    // error (912), a path that is not absolute names no folder (913).
+    static int startErrorTextId(int err)
+    {
+        if (err == ELOOP) return FileErrorTextId(75);
+        if (err == EINVAL) return FileErrorTextId(76);
+        return FileErrorTextId(FileErrorFromErrno(err, true));
     }
 
 private:
@@ -107,6 +130,7 @@ private:
     const FileOpEnv m_env;
     DeletionScope m_scope;
     const std::set<QByteArray> m_mounts;
+    int m_refused = 0;
 };
 } // namespace
 
@@ -120,9 +144,11 @@ RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives,
     for (const QString &d : drives) {
         if (host.StopRequested()) break;
         host.RunStatus(Str(205) + d);
-        walks.walk(QFile::encodeName(d));
+        walks.walk(QFile::encodeName(d), d);
     }
-    return {ctx.ByteCount, 0};
+    RunTotals totals{ctx.ByteCount, 0};
+    walks.report(totals);
+    return totals;
 }
 
 RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &options, const RunSystem &system,
@@ -132,26 +158,54 @@ RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &op
     ctx.Patterns = {QStringLiteral("*.*")};
     ctx.UseProtected = false;
     ctx.DeleteInTemp = false;
+    RunTotals totals;
+    // Every row, whichever list it comes from, goes through the folder dialog's refusals before
+    // anything is listed.
+    std::vector<char> refused(size_t(folderRows.size()), 0);
+    for (qsizetype i = 0; i < folderRows.size(); ++i) {
+        const QString text = FolderRowRefusal(folderRows[i], system.folderChecks);
+        if (text.isEmpty()) continue;
+        refused[size_t(i)] = 1;
+        ++totals.refusedRows;
+        host.RowRefused(folderRows[i], text);
+    }
     RunWalks walks(ctx, options, system, host);
-    for (const QString &folder : folderRows) {
+    for (qsizetype i = 0; i < folderRows.size(); ++i) {
+        const QString &folder = folderRows[i];
         if (host.StopRequested()) break;
-        const QByteArray walked = FolderToWalk(folder, system.folderChecks);
-        if (walked.isEmpty()) continue; // never walk an empty path, nor through a link
+        if (refused[size_t(i)] || folder.isEmpty()) continue; // never walk an empty path
         host.RunStatus(Str(238) + u' ' + folder);
         ctx.PatternReasons = {reasons ? reasons->add(ListReason::folderRow(folder)) : 0u};
-        walks.walk(walked);
+        walks.walk(QFile::encodeName(folder), folder); // the row as written: a link is never resolved
     }
-    return {ctx.ByteCount, ctx.FolderCount};
+    totals.bytes = ctx.ByteCount;
+    totals.subfolders = ctx.FolderCount;
+    walks.report(totals);
+    return totals;
+}
+
+QString FolderRowRefusal(const QString &row, const FolderCheckEnv &envIn)
+{
+    if (row.isEmpty()) return QString(); // nothing to walk, nothing to refuse
+    FolderCheckEnv env = envIn;
+    env.rows.clear(); // being listed already is no reason to refuse a run
+    FolderAttributes plain;
+    plain.exists = plain.isFolder = true; // nor are the folder's attributes
+    const FolderCheckResult r = CheckFolderRules(row, env, plain);
+    return r.verdict == FolderCheckResult::Refuse ? r.message : QString();
 }
 
 QByteArray FolderToWalk(const QString &row, const FolderCheckEnv &env)
 {
-    if (row.isEmpty()) return QByteArray();
-    const QString real = RealFolderPath(row);
-    if (real.isEmpty()) return QFile::encodeName(row); // gone: the walk finds nothing to list
-    if (real == QDir::cleanPath(row)) return QFile::encodeName(row);
-    // A row reached through a link is a row for the folder it names, checked as such.
-    return RealFolderRunnable(real, env) ? QFile::encodeName(real) : QByteArray();
+    if (row.isEmpty() || !FolderRowRefusal(row, env).isEmpty()) return QByteArray();
+    const QByteArray path = QFile::encodeName(row);
+    const int fd = OpenFolderNoLinks(path, ::geteuid());
+    if (fd >= 0) {
+        ::close(fd);
+        return path;
+    }
+    // Gone (or not a folder): the walk finds nothing to list. Anything else stands in the way.
+    return errno == ENOENT || errno == ENOTDIR ? path : QByteArray();
 }
 
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const RunSystem &system,

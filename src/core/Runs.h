@@ -25,7 +25,7 @@ struct RunSystem {
     QByteArray packageDatabase;         // the package manager's file lists (read once per run)
     QByteArray dataHome;                // $XDG_DATA_HOME: its Trash is never searched
     std::vector<MountEntry> mounts;     // every mount: other file systems are never entered
-    FolderCheckEnv folderChecks;        // for folder rows reached through a link
+    FolderCheckEnv folderChecks;        // the folder dialog's refusals, applied to every folder row a run takes
 };
 
 // A run's host: what the engine reports (rows, the folder searched, the stop flag), the
@@ -43,6 +43,11 @@ public:
         (void)number;
         return IDCANCEL;
     }
+    // A folder row (or a drive) that is not walked at all, and why: `text` is the folder
+    // dialog's refusal (258, 260, 262-265) or the file-error text of what stood in the way (a
+    // link on its path, a folder on the way that is not the user's, a folder that cannot be
+    // opened). The command line prints it and ends with status 1; the window shows it.
+    virtual void RowRefused(const QString &row, const QString &text) = 0;
 
     // Set by the run for the time of the walk.
     const FileOpEnv *deletionEnv = nullptr;
@@ -62,6 +67,11 @@ struct SearchOptions {
 struct RunTotals {
     double bytes = 0;          // of the files listed (or that resisted deletion)
     long long subfolders = 0;  // folder search: sub-folders met
+    int refusedRows = 0;       // rows (or drives) not walked: each told to RowRefused
+    // Folders below a start that could not be read (never passed over in silence), and the
+    // first few of them with their errno, in the walk's order.
+    long long unreadableFolders = 0;
+    std::vector<UnreadableFolder> firstUnreadable;
 };
 
 // The checks before a drive search, in the window's order: no drive at all (text 227); every
@@ -74,19 +84,33 @@ int CheckFolderSearch(const QStringList &tickedRows);
 
 // Searches the drives (mount points, in row order) for the patterns (in row order). The
 // status text of each drive is text 205 followed by the drive. Stops when the host says so.
+// A drive whose mount point cannot be reached without a link, or is not one the user may
+// enter, is not walked and is told to RowRefused (one that is gone is passed over).
 // `patternReasons`: why each pattern lists its files (indexes into the run's ListReasons).
 RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives, const SearchOptions &options,
                          const RunSystem &system, RunHost &host, const std::vector<quint32> &patternReasons = {});
 
-// Lists every file of the folder rows (in row order) and their sub-folders. A row reached
-// through a link is walked as its real folder when the folder checks accept that, otherwise
-// skipped. The status text of each folder is text 238, a blank and the row. Each file's
+// Lists every file of the folder rows (in row order) and their sub-folders. Before anything is
+// listed every row goes through the folder dialog's refusals (FolderRowRefusal); a refused row
+// is told to RowRefused and not walked. Each row is then opened as it is written, from "/",
+// without following a link: a row with a link on its path (ELOOP), or a folder on the way that
+// is not the user's (EPERM), or that cannot be opened, is told to RowRefused with its
+// file-error text and not walked; a row that names nothing (ENOENT, ENOTDIR) is passed over
+// quietly. The status text of each folder is text 238, a blank and the row. Each file's
 // reason is its folder row, added to `reasons` when given.
 RunTotals RunFolderSearch(const QStringList &folderRows, const SearchOptions &options, const RunSystem &system,
                           RunHost &host, ListReasons *reasons = nullptr);
 
-// The folder a folder row is walked as: the row itself, or its real folder when it is
-// reached through a link and the folder checks accept the real folder; empty otherwise.
+// The folder dialog's refusal of a folder row taken by a run, as its text (258, 260, 262-265:
+// a drive's root, a trash folder, system and special folders, /home and every folder above
+// users' homes, the home itself, ~/.config, ~/.local, ~/.local/share, ~/.cache); empty text
+// when the row may be walked. Being listed already and the folder's attributes are no reason
+// to refuse a run.
+QString FolderRowRefusal(const QString &row, const FolderCheckEnv &env);
+
+// The folder a folder row is walked as: the row itself, when the folder checks accept it and
+// it is reached from "/" without a link through folders the user may enter (or names nothing
+// now); empty otherwise. A link is never resolved.
 QByteArray FolderToWalk(const QString &row, const FolderCheckEnv &env);
 
 // DeleteListedFiles (engine/deletion/ListedDeletion.h) with the run's trash and package files.

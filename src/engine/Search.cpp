@@ -2,6 +2,7 @@
 
 #include "platform/DirList.h"
 #include "platform/fs/Folders.h"
+#include "platform/fs/NoLinks.h"
 
 #include <QFile>
 
@@ -120,7 +121,6 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, Compiled &c, const 
     }
     if (files.empty()) return;
     const bool inTemp = !ctx.TempDir.isEmpty() && folder == ctx.TempDir;
-    const bool shared = (listing.mode & S_ISVTX) != 0; // another user's files here are theirs
     for (size_t k = 0; k < c.patterns.size(); ++k) {
         const CompiledPattern &p = c.patterns[k];
         const quint64 bit = quint64(1) << (k & 63);
@@ -148,7 +148,7 @@ void searchFolderFiles(SearchContext &ctx, SearchHost &host, Compiled &c, const 
             const QByteArray entryName = listing.name(files[f]);
             struct stat st;
             if (::fstatat(dirfd, entryName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-            if (shared && st.st_uid != c.user) continue;
+            if (st.st_uid != c.user) continue; // another's file is theirs, wherever it is
             FoundFile found{folder, entryName, quint64(st.st_size), qint64(st.st_mtim.tv_sec),
                             {quint64(st.st_dev), quint64(st.st_ino)}, p.reason};
             // While the package database is being read, a listing walk goes on and holds its
@@ -173,23 +173,28 @@ public:
     virtual bool folder(const QByteArray &base, FlatListing &listing, int fd) = 0;
     virtual bool enter(const QByteArray &path) = 0;
     virtual void leave() = 0;
+    // The folder entered last (`path`, without a trailing "/") could not be read (`err`).
+    virtual bool unreadable(const QByteArray &path, int err) = 0;
+    // Waits until everything handed on so far has been matched (the descriptors of the folders
+    // read ahead and left are closed by then).
+    virtual void drain() = 0;
 };
 
-constexpr int kMaxOpenDepth = 256; // below it, folders are opened by path
 // Folders are listed ahead only down to this depth: each level of the walk can hold a
 // descriptor or two for it, and the walk's own stay well within the process's limit.
 constexpr int kMaxAheadDepth = 64;
 
 // The rules about which sub-folders the walk enters, apart from the file system found there:
-// never the home trash, no trash folder at the top of a volume, no mount point, and in a
-// shared (sticky) folder only the user's own.
+// never the home trash, no trash folder at the top of a volume, no mount point, and only a
+// folder the user may enter (MayEnterFolder: the user's own, or root's that no one else can
+// change). The folder is looked at again once it is open (the listing's owner and mode).
 struct EntryRules {
     QByteArray homeTrash;
     std::set<QByteArray> mountPoints;
     quint32 user = 0;
     // `sub` of the folder open as `fd` (at `depth`), whose path is `path`. `atVolumeTop` is -1
     // until a trash name needs it, then whether that folder is the top of a volume.
-    bool mayEnter(int fd, const QByteArray &path, const QByteArray &sub, int depth, bool shared, int &atVolumeTop) const
+    bool mayEnter(int fd, const QByteArray &path, const QByteArray &sub, int depth, int &atVolumeTop) const
     {
         if (path == homeTrash) return false;
         if (IsTrashFolderName(sub)) {
@@ -198,11 +203,33 @@ struct EntryRules {
             if (atVolumeTop) return false;
         }
         if (mountPoints.count(path)) return false;
-        if (shared) {
+        struct stat st;
+        return ::fstatat(fd, sub.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && MayEnterFolder(st, uid_t(user));
+    }
+    // Whether the folder a listing was read from is one the walk may be in.
+    bool mayBeIn(const FlatListing &listing) const
+    {
+        struct stat st {};
+        st.st_mode = mode_t(listing.mode);
+        st.st_uid = uid_t(listing.uid);
+        return MayEnterFolder(st, uid_t(user));
+    }
+    // Whether the failure `err` to read `name` in the folder open as `parentFd` is told: not
+    // for a folder gone, a link in its place, another file system, nor for no permission on a
+    // folder that is not the user's (theirs, passed over as their files are).
+    bool counts(int parentFd, const char *name, int err) const
+    {
+        switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+        case EXDEV: return false;
+        case EACCES: {
             struct stat st;
-            if (::fstatat(fd, sub.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != user) return false;
+            return ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) && st.st_uid == user;
         }
-        return true;
+        default: return true;
+        }
     }
 };
 
@@ -237,6 +264,7 @@ using FolderKey = std::vector<quint32>;
 
 struct ListedFolder {
     bool ok = false;
+    int err = 0;        // errno when not ok
     bool retry = false; // not listed for want of descriptors or memory: the walk tries itself
     FlatListing listing;
     int fd = -1; // the folder's descriptor when ok, owned by whoever takes it
@@ -311,6 +339,15 @@ public:
             it = m_jobs.erase(it);
         }
         m_cv.notify_all();
+    }
+
+    // Walk side: ends the threads and closes every listing not taken; nothing more is listed
+    // here for this walk (the walk lists every folder itself).
+    void giveUp()
+    {
+        stop();
+        m_started = false;
+        m_broken = true;
     }
 
     // Ends the thread; every listing not taken is closed.
@@ -411,18 +448,19 @@ private:
             ListedFolder got;
             const auto t0 = std::chrono::steady_clock::now();
             got.ok = ListDirectoryFlatAt(parent->fd, name.constData(), got.listing, got.fd, true);
-            got.retry = !got.ok && (errno == EMFILE || errno == ENFILE || errno == ENOMEM);
+            got.err = got.ok ? 0 : errno;
+            got.retry = !got.ok && (got.err == EMFILE || got.err == ENFILE || got.err == ENOMEM);
             m_pace.note(std::chrono::steady_clock::now() - t0, got.listing.entries.size());
             // Its sub-folders, while reads are slow, on the same terms as the walk asks for them.
             std::vector<std::pair<quint32, QByteArray>> subs;
             std::shared_ptr<const SharedFd> self;
-            if (got.ok && got.listing.device == device && depth < kMaxAheadDepth && wanted()) {
-                const bool shared = (got.listing.mode & S_ISVTX) != 0;
+            if (got.ok && got.listing.device == device && m_rules.mayBeIn(got.listing) && depth < kMaxAheadDepth
+                && wanted()) {
                 int atVolumeTop = 0; // below the start folder
                 for (size_t i = 0; i < got.listing.entries.size(); ++i) {
                     if (got.listing.entries[i].kind != EntryKind::Directory) continue;
                     const QByteArray sub = got.listing.name(i);
-                    if (m_rules.mayEnter(got.fd, base + sub, sub, depth, shared, atVolumeTop)) subs.emplace_back(quint32(i), sub);
+                    if (m_rules.mayEnter(got.fd, base + sub, sub, depth, atVolumeTop)) subs.emplace_back(quint32(i), sub);
                 }
                 if (!subs.empty()) self = std::make_shared<const SharedFd>(::fcntl(got.fd, F_DUPFD_CLOEXEC, 0));
             }
@@ -458,22 +496,24 @@ private:
 
 // Reads the tree depth first: each folder once, its sub-folders in listing order, every rule
 // about which folders are entered applied here (the start folder's file system only, no mount
-// point, no trash folder, in a shared folder only the user's own). It knows nothing of names
-// and patterns, so that it can run ahead of the matching on a thread of its own. Folder
-// descriptors stay open down the tree, so each sub-folder is opened relative to its parent;
-// past a great depth it opens by path instead, to stay within the descriptor limit. With a
-// FolderPrefetch, folders it asked for are taken from there when listed in time.
+// point, no trash folder, only folders the user may enter). It knows nothing of names and
+// patterns, so that it can run ahead of the matching on a thread of its own. Folder
+// descriptors stay open down the tree, so each folder is opened relative to the one that
+// holds it (the start relative to its own descriptor, opened without a link): no path is
+// looked up again, and no link followed. With a FolderPrefetch, folders it asked for are
+// taken from there when listed in time. A folder that cannot be read is told to the sink.
 class TreeReader {
 public:
     explicit TreeReader(const EntryRules &rules, FolderPrefetch *prefetch = nullptr, ReadPace *pace = nullptr)
         : m_rules(rules), m_prefetch(prefetch), m_pace(pace)
     {
     }
-    void read(const QByteArray &start, WalkSink &sink)
+    // `startFd`: the start folder `start`, opened without a link (it stays the caller's).
+    void read(int startFd, const QByteArray &start, WalkSink &sink)
     {
         const QByteArray base = start.endsWith('/') ? start : start + '/';
         m_key.clear();
-        readFolder(AT_FDCWD, base, base, 0, sink);
+        readFolder(startFd, ".", base, 0, sink);
     }
 
 private:
@@ -483,20 +523,34 @@ private:
         FlatListing listing;
         int fd = -1;
         bool listed = false;
+        int err = 0;
         ListedFolder ahead;
         const bool readAhead = depth > 0 && m_prefetch && m_prefetch->take(m_key, ahead);
         if (readAhead) {
             listing = std::move(ahead.listing);
             fd = ahead.fd;
             listed = ahead.ok;
+            err = ahead.err;
         } else {
-            const auto t0 = m_pace ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-            // Below the start folder, a mount (a bind mount of the same device included) is not entered.
-            listed = ListDirectoryFlatAt(parentFd, parentFd == AT_FDCWD ? base.constData() : name.constData(), listing,
-                                         fd, depth > 0);
-            if (m_pace) m_pace->note(std::chrono::steady_clock::now() - t0, listing.entries.size());
+            listed = listOwn(parentFd, name, depth, listing, fd, err);
+            if (!listed && (err == EMFILE || err == ENFILE || err == ENOMEM)) {
+                // For want of descriptors or memory: once everything read ahead is matched and
+                // let go, and nothing more is listed ahead, it is tried again, so that only what
+                // a walk in turn would not read either is told.
+                sink.drain();
+                if (m_prefetch) m_prefetch->giveUp();
+                listed = listOwn(parentFd, name, depth, listing, fd, err);
+            }
         }
-        if (!listed) return true;
+        if (!listed) {
+            if (!m_rules.counts(parentFd, name.constData(), err)) return true;
+            return sink.unreadable(base.size() > 1 ? base.chopped(1) : base, err);
+        }
+        if (!m_rules.mayBeIn(listing)) { // not the folder looked at before it was opened
+            ::close(fd);
+            if (m_prefetch) m_prefetch->drop(m_key);
+            return true;
+        }
         if (m_startDevice == 0) {
             m_startDevice = listing.device; // the start folder's file system
         } else if (listing.device != m_startDevice) {
@@ -504,7 +558,6 @@ private:
             if (m_prefetch) m_prefetch->drop(m_key);
             return true;
         }
-        const bool shared = (listing.mode & S_ISVTX) != 0;
         int atVolumeTop = -1; // unknown until a trash name is met
         // The sub-folders first, the listing then goes to the sink (which may keep it).
         std::vector<std::pair<quint32, QByteArray>> subs; // (listing index, name)
@@ -514,25 +567,36 @@ private:
         if (m_prefetch && !readAhead && depth < kMaxAheadDepth && !subs.empty() && m_prefetch->wanted()) {
             std::vector<std::pair<quint32, QByteArray>> wanted;
             for (const auto &sub : subs)
-                if (m_rules.mayEnter(fd, base + sub.second, sub.second, depth, shared, atVolumeTop)) wanted.push_back(sub);
+                if (m_rules.mayEnter(fd, base + sub.second, sub.second, depth, atVolumeTop)) wanted.push_back(sub);
             m_prefetch->request(m_key, fd, base, depth, m_startDevice, wanted);
         }
         if (!sink.folder(base, listing, fd)) return false;
         for (const auto &sub : subs) {
             const QByteArray path = base + sub.second;
             m_key.push_back(sub.first);
-            if (!m_rules.mayEnter(fd, path, sub.second, depth, shared, atVolumeTop)) {
+            if (!m_rules.mayEnter(fd, path, sub.second, depth, atVolumeTop)) {
                 if (m_prefetch) m_prefetch->drop(m_key);
                 m_key.pop_back();
                 continue;
             }
             if (!sink.enter(path)) return false;
-            const bool goOn = readFolder(depth < kMaxOpenDepth ? fd : AT_FDCWD, sub.second, path + '/', depth + 1, sink);
+            const bool goOn = readFolder(fd, sub.second, path + '/', depth + 1, sink);
             m_key.pop_back();
             sink.leave();
             if (!goOn) return false;
         }
         return true;
+    }
+
+    // Lists `name` in `parentFd` itself; `err` is errno when it cannot.
+    bool listOwn(int parentFd, const QByteArray &name, int depth, FlatListing &listing, int &fd, int &err)
+    {
+        const auto t0 = m_pace ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+        // Below the start folder, a mount (a bind mount of the same device included) is not entered.
+        const bool ok = ListDirectoryFlatAt(parentFd, name.constData(), listing, fd, depth > 0);
+        err = ok ? 0 : errno;
+        if (m_pace) m_pace->note(std::chrono::steady_clock::now() - t0, listing.entries.size());
+        return ok;
     }
 
     const EntryRules &m_rules;
@@ -571,6 +635,13 @@ public:
         m_fds.pop_back();
         ++m_ctx.FolderCount;
     }
+    bool unreadable(const QByteArray &path, int err) override
+    {
+        ++m_ctx.UnreadableFolders;
+        if (m_ctx.FirstUnreadable.size() < SearchContext::kKeptUnreadable) m_ctx.FirstUnreadable.push_back({path, err});
+        return true;
+    }
+    void drain() override {} // matched as it is read
     // Leaves every folder still entered, as the walk does when it stops.
     void unwind()
     {
@@ -590,9 +661,9 @@ private:
 class ReadAheadQueue : public WalkSink {
 public:
     struct Step {
-        enum Kind : quint8 { Folder, Enter, Leave } kind = Folder;
-        int fd = -1;
-        QByteArray path; // Folder: its base; Enter: the sub-folder
+        enum Kind : quint8 { Folder, Enter, Leave, Unreadable } kind = Folder;
+        int fd = -1;     // Folder: its descriptor; Unreadable: errno
+        QByteArray path; // Folder: its base; Enter: the sub-folder; Unreadable: the folder
         FlatListing listing;
     };
     // Reader side.
@@ -618,6 +689,25 @@ public:
         s.kind = Step::Leave;
         push(std::move(s));
     }
+    bool unreadable(const QByteArray &path, int err) override
+    {
+        Step s;
+        s.kind = Step::Unreadable;
+        s.fd = err;
+        s.path = path;
+        return push(std::move(s));
+    }
+    // Reader side: hands on what it holds and waits until the matching has taken all of it
+    // and come back for more (or has stopped).
+    void drain() override
+    {
+        publish();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_readerWaiting;
+        m_cv.wait(lock, [&] { return (m_shared.empty() && m_takerWaiting > 0) || m_abandoned; });
+        --m_readerWaiting;
+        m_abandonedSeen = m_abandoned;
+    }
     void finish()
     {
         publish();
@@ -637,6 +727,7 @@ public:
             out.clear();
         }
         ++m_takerWaiting;
+        if (m_readerWaiting && m_shared.empty()) m_cv.notify_all(); // a draining reader waits for this
         m_cv.wait(lock, [&] { return !m_shared.empty() || m_done; });
         --m_takerWaiting;
         out.swap(m_shared);
@@ -695,7 +786,7 @@ private:
 
 // Reads ahead on a second thread while this one matches, in the same order. False, before
 // anything is read, when no thread can be started.
-bool walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const QByteArray &start)
+bool walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, int startFd, const QByteArray &start)
 {
     ReadAheadQueue queue;
     ReadPace pace;
@@ -706,7 +797,7 @@ bool walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const Q
     std::thread thread;
     try {
         thread = std::thread([&] {
-            reader.read(start, queue);
+            reader.read(startFd, start, queue);
             prefetch.stop(); // what it listed and the walk did not take is closed now
             queue.finish();
         });
@@ -735,6 +826,9 @@ bool walkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, const Q
             case ReadAheadQueue::Step::Leave:
                 match.leave();
                 break;
+            case ReadAheadQueue::Step::Unreadable:
+                over = !match.unreadable(s.path, s.fd);
+                break;
             }
             if (over) {
                 queue.abandon();
@@ -756,6 +850,7 @@ bool IsTrashFolderName(const QByteArray &name)
 
 void SearchFolderTree(SearchContext &ctx, SearchHost &host)
 {
+    ctx.StartError = 0;
     if (ctx.Folder.isEmpty()) return; // never walk an empty path (it would mean the root)
     Compiled c;
     for (int i = 0; i < ctx.Patterns.size(); ++i) {
@@ -780,13 +875,21 @@ void SearchFolderTree(SearchContext &ctx, SearchHost &host)
     for (const QString &n : ctx.FixedProtectedNames) c.fixedNames.push_back(FoldText(n));
     for (const QString &n : ctx.UserProtectedNames) c.userNames.push_back(FoldText(n));
     const QByteArray start = ctx.Folder;
+    // From "/" to the start, one folder at a time: no link on the way, every folder one the
+    // user may enter.
+    const int startFd = OpenFolderNoLinks(start, uid_t(c.user));
+    if (startFd < 0) {
+        ctx.StartError = errno;
+        return;
+    }
     // Without a second thread to be had, the walk reads and matches in turn.
-    if (!ctx.ReadAhead || !walkReadingAhead(ctx, host, c, start)) {
+    if (!ctx.ReadAhead || !walkReadingAhead(ctx, host, c, startFd, start)) {
         const EntryRules rules{ctx.HomeTrash, ctx.MountPoints, c.user};
         TreeReader reader(rules);
         MatchingSink match(ctx, host, c);
-        reader.read(start, match);
+        reader.read(startFd, start, match);
     }
+    ::close(startFd);
     deliverHeld(ctx, host, c, true); // a stopped walk keeps what it found, too
 }
 

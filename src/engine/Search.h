@@ -37,6 +37,12 @@ public:
     virtual bool DeleteFile(const QByteArray &path, const FileId &id) = 0;
 };
 
+// A folder the walk met and could not read (EACCES on one of the user's own, EMFILE, EIO...).
+struct UnreadableFolder {
+    QByteArray path; // without a trailing "/" (but "/" itself)
+    int err = 0;     // errno
+};
+
 struct SearchContext {
     QByteArray Root;    // the start folder of the current walk
     QByteArray Folder;  // the folder to search; the walk overwrites it as it descends
@@ -63,10 +69,25 @@ struct SearchContext {
     // (WhenSlow), always, or never. What the walk sees is the same either way.
     enum class Prefetch { WhenSlow, Always, Never };
     Prefetch PrefetchFolders = Prefetch::WhenSlow;
+
+    // What the walks could not do, told in the walk's order (the same with and without the
+    // threads that read ahead).
+    // errno when the last walk's start folder could not be opened without a link (ELOOP: a
+    // link stands on its path; EPERM: a folder on the way, or the start itself, is not one
+    // the user may enter; ENOENT...); 0 when it was opened and walked.
+    int StartError = 0;
+    // Folders below a start that could not be read, over all walks of the run; the first few
+    // of them (at most kKeptUnreadable) with their errno.
+    long long UnreadableFolders = 0;
+    std::vector<UnreadableFolder> FirstUnreadable;
+    static constexpr size_t kKeptUnreadable = 10;
 };
 
 // Walks ctx.Folder and every folder below it on the same file system: depth first, a
-// folder's own files before its sub-folders, in listing order. For every pattern in order,
+// folder's own files before its sub-folders, in listing order. The start folder is opened
+// from "/" one component at a time without following a link (OpenFolderNoLinks), and every
+// folder below it relative to the folder that holds it: no link is ever followed. When the
+// start cannot be opened so, nothing is walked and ctx.StartError says why. For every pattern in order,
 // the matching regular files in listing order are taken unless a rule spares them:
 // - a fixed protected name (any pattern);
 // - pattern exactly "*.*": taken (no other rule);
@@ -79,10 +100,16 @@ struct SearchContext {
 // entered. Files the package manager owns (ctx.Packages) are never taken; while that set is
 // still being read (PackageFiles::loadInBackground), a listing walk goes on and holds its finds
 // back, handing them on in their order once it is read (at the latest when the walk ends), and a
-// deleting walk waits for it at its first find. In a shared, sticky
-// folder (/tmp, /var/tmp) only the files and sub-folders of the running user are taken and
-// entered; the others are passed over without a word. A folder that cannot be listed is
-// passed over.
+// deleting walk waits for it at its first find.
+// Own things only, root included: only regular files that the running user (geteuid) owns are
+// taken, and only folders for which MayEnterFolder holds are entered, in every folder; the
+// others are passed over without a word, as files that do not match are.
+// A folder below the start that cannot be read is counted in ctx.UnreadableFolders (and kept
+// among ctx.FirstUnreadable): EACCES on a folder of the user's own, EMFILE, ENFILE, ENOMEM,
+// EIO, anything but a folder gone (ENOENT, ENOTDIR), a link in its place (ELOOP), another
+// file system (EXDEV) or EACCES on a folder that is not the user's. For want of descriptors
+// or memory the walk first lets go of everything it holds ahead and tries again, so that the
+// count is the same with and without the threads that read ahead.
 // Stops at the next test of host.StopRequested() (before each sub-folder and each file).
 // With ctx.ReadAhead the folders are opened and listed on a thread of its own, at most a few
 // score folders ahead; every call to `host` is made on the calling thread, in the same order

@@ -22,6 +22,8 @@ void WindowSearchHost::RunStatus(const QString &text) { m_w.progress()->setStatu
 
 int WindowSearchHost::AskFileError(int number) { return m_w.AskFileError(number); }
 
+void WindowSearchHost::RowRefused(const QString &row, const QString &text) { m_w.ReportRowRefused(row, text); }
+
 void WindowSearchHost::AddFoundFile(const FoundFile &f) { m_w.AddFoundFile(f); }
 
 void WindowSearchHost::SetStatusFolder(const QByteArray &folder)

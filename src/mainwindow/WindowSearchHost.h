@@ -26,6 +26,7 @@ public:
     bool StopRequested() override;
     void RunStatus(const QString &text) override;
     int AskFileError(int number) override;
+    void RowRefused(const QString &row, const QString &text) override;
     // Shows the last status text (called when the walk is over).
     void finish();
 

@@ -177,6 +177,8 @@ public:
     void ToolbarClick(int button);
     // Shows a file error's message box over the window; its answer (IDRETRY, IDOK, IDCANCEL).
     int AskFileError(int number);
+    // A folder row (or drive) a run does not walk, and why: a message box over the window.
+    void ReportRowRefused(const QString &row, const QString &text);
     // A run's question, as a message box over the window (the escape button while it closes).
     int Ask(const Question &question) override;
     // Runs (the list, the totals, the search itself).
@@ -191,8 +193,6 @@ public:
     void DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed);
     // Tells which folders went to the trash as a whole copy while part of them stayed.
     void ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashed);
-    // The folder a run walks for a folder row: the row's path, or, when a link is on the way,
-    // the real folder it names if the folder checks accept it; empty text: not walked.
     // The trash picture and count; the two trash buttons.
     qint64 QueryRecycleBin();
     void EmptyRecycleBinClicked();
@@ -326,6 +326,10 @@ private:
     // What the runs need of the system, and the search rules the controls decide.
     RunSystem runSystem() const;
     SearchOptions searchOptions() const;
+    // Once a search is over: how many folders could not be read, with the first and its
+    // file-error text (nothing when every folder was read).
+    void reportUnreadableFolders(const RunTotals &totals);
+    RunTotals m_searchTotals; // of the last search
 public:
     // Twips to the window's pixels and back, at the scale its font gives.
     double twips(double px) const;

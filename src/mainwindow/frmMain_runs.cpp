@@ -90,6 +90,20 @@ int frmMain::AskFileError(int number)
     return m_services.messages ? ShowFileError(*m_services.messages, this, number) : IDCANCEL;
 }
 
+void frmMain::ReportRowRefused(const QString &row, const QString &text)
+{
+    msg(row + u'\n' + text, int(MsgIcon::Error), int(MsgButtons::Ok));
+}
+
+void frmMain::reportUnreadableFolders(const RunTotals &totals)
+{
+    if (totals.unreadableFolders == 0 || totals.firstUnreadable.empty()) return;
+    const UnreadableFolder &first = totals.firstUnreadable.front();
+    msg(Str(974).arg(totals.unreadableFolders) + u'\n' + QFile::decodeName(first.path) + u'\n'
+            + Str(FileErrorTextId(FileErrorFromErrno(first.err, true))),
+        int(MsgIcon::Error), int(MsgButtons::Ok));
+}
+
 void frmMain::ToolbarClick(int button)
 {
     if (m_endRequested) return; // the window is closing: no new run
@@ -171,10 +185,12 @@ void frmMain::runSearch(int button)
     setWindowTitle(m_values.title + u' ' + Str(button == 1 ? 232 : 239));
     ScanSetting();
     SetColumnHeaders();
+    m_searchTotals = RunTotals();
     if (button == 1) StartScanDriver();
     else StartScanFolder();
     const QString size = FormatSize(TotalSize);
     EnableAll();
+    reportUnreadableFolders(m_searchTotals);
     reportRunEnd(button, size);
 }
 
@@ -268,6 +284,7 @@ void frmMain::StartScanDriver()
     WindowSearchHost host(*this);
     const RunTotals totals = RunDriveSearch(SelectedPatterns, drives, options, runSystem(), host, reasons);
     host.finish();
+    m_searchTotals = totals;
     TotalSize = totals.bytes;
     SubfolderCount = 0;
 }
@@ -282,6 +299,7 @@ void frmMain::StartScanFolder()
     WindowSearchHost host(*this);
     const RunTotals totals = RunFolderSearch(rows, searchOptions(), runSystem(), host, &m_results->reasons());
     host.finish();
+    m_searchTotals = totals;
     TotalSize = totals.bytes;
     SubfolderCount = long(totals.subfolders);
 }

@@ -126,7 +126,11 @@ bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &
             return false;
         }
     } else {
-        out.mode = out.uid = 0;
+        // Without the folder's owner and mode no rule about it can be applied: not read.
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return false;
     }
     out.names.reserve(4096);
     out.entries.reserve(64);
@@ -142,7 +146,11 @@ bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &
     while (true) {
         const long n = ::syscall(SYS_getdents64, fd, buf, sizeof(buf));
         if (n < 0) {
+            const int err = errno;
             ::close(fd);
+            out.names.clear();
+            out.entries.clear();
+            errno = err; // the caller tells why
             return false;
         }
         if (n == 0) break;

@@ -55,7 +55,8 @@ bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out);
 // parentFd is AT_FDCWD); the folder is opened without following a link. On success the
 // folder's descriptor is left in `fdOut` (the caller closes it) for listing what is below.
 // With `refuseMountRoot`, a folder where a file system is mounted (another device or a bind
-// mount of a folder) is not read: false, errno EXDEV.
+// mount of a folder) is not read: false, errno EXDEV. On any failure errno says why (the
+// open's, the folder's stat's or the reading's: EACCES, EMFILE, EIO...) and nothing is left open.
 bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot = false);
 
 // lstat of one path. Returns false when nothing is there (or it cannot be examined).

@@ -273,13 +273,23 @@ constexpr Entry kTable[] = {
     {959, "大小(位元組)"},
     {960, "列出原因"},
     {961, "Ruzadi 檔案清單，UTF-8 編碼。名稱與路徑中不是 UTF-8 的位元組寫成 \\xHH（HH 為兩位十六進位數字），反斜線本身寫成 \\\\；其他字元照原樣寫出。名稱以 =、+、-、@、Tab、CR 或 ' 開頭時，前面再加上一個 '（以免試算表把名稱當成公式執行），讀回時去掉名稱開頭的一個 '；目錄路徑一律以 / 開頭，不加 '。"},
+    {962, "無法寫入匯出檔案："},
+    {963, "清單已匯出至："},
     {970, "無法讀取設定檔（沒有讀取權限或讀取時發生錯誤）"},
     {971, "不是設定檔：設定檔必須是 UTF-8 編碼、含有 [區段] 的 INI 文字檔"},
     {972, "是資料夾，不是設定檔"},
     {973, "設定檔「%1」無法讀取：%2\n\n這次以預設的選項執行；關閉程式時不會寫入這個檔案，以免蓋掉其中的設定。"},
-    {962, "無法寫入匯出檔案："},
-    {963, "清單已匯出至："},
+    {974, "%1 個資料夾無法讀取，其中的檔案沒有列出"},
 };
+
+// Looked up by binary search: the numbers must rise strictly, which the build checks.
+constexpr bool risesStrictly()
+{
+    for (size_t i = 1; i < std::size(kTable); ++i)
+        if (kTable[i - 1].id >= kTable[i].id) return false;
+    return true;
+}
+static_assert(risesStrictly(), "the string table must be in rising order of its numbers, each number once");
 
 const Entry *find(int id)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The string table: every text the user sees, fetched by its number (101-963).
+// The string table: every text the user sees, fetched by its number (101-974).
 #include <QString>
 
 namespace ruzadi {

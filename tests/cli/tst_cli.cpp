@@ -21,7 +21,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,11 +69,16 @@ struct CliUser {
         for (const QString &f : QStringList{tmp(), recent()} + alsoUntick) ini += f.toUtf8() + "=False\n";
         return ini;
     }
-    CliResult run(const QStringList &args, int timeoutMs = 30000, const QString &program = RUZADI_PROGRAM) const
+    // `wrapper`: a program (and its arguments) that runs the program, such as setpriv;
+    // `inChild`: called in the child before the program starts (limits).
+    CliResult run(const QStringList &args, int timeoutMs = 30000, const QStringList &wrapper = {},
+                  const std::function<void()> &inChild = {}, const QString &program = RUZADI_PROGRAM) const
     {
         QProcess p;
         p.setProcessEnvironment(env());
-        p.start(program, args);
+        if (inChild) p.setChildProcessModifier(inChild);
+        if (wrapper.isEmpty()) p.start(program, args);
+        else p.start(wrapper.first(), wrapper.mid(1) + QStringList{program} + args);
         CliResult r;
         if (!p.waitForFinished(timeoutMs)) {
             p.kill();
@@ -261,6 +269,137 @@ private slots:
         QVERIFY(!QFile::exists(u.root.filePath("config/Ruzadi/KVConfig.ini")));
     }
 
+    // Folder rows that never went through the folder dialog (a hand-edited KVConfig.ini) meet
+    // its refusals all the same: each is told on stderr with the dialog's text, nothing of it
+    // is listed or deleted, the other rows are, and the run ends with status 1.
+    void refusedRowsAreToldAndNotListed_data()
+    {
+        QTest::addColumn<QString>("row"); // "~" stands for the home folder
+        QTest::addColumn<int>("text");
+        QTest::addColumn<bool>("clean");  // also --clean --yes (only for the test's own folders)
+        QTest::newRow("home-holds-users-homes") << QStringLiteral("/home") << 263 << false;
+        QTest::newRow("etc-system-folder") << QStringLiteral("/etc") << 263 << false;
+        QTest::newRow("root-system-folder") << QStringLiteral("/root") << 263 << false;
+        QTest::newRow("usr-system-folder") << QStringLiteral("/usr") << 263 << false;
+        QTest::newRow("the-root-of-the-drive") << QStringLiteral("/") << 258 << false;
+        QTest::newRow("the-home-folder-itself") << QStringLiteral("~") << 264 << true;
+        QTest::newRow("the-home-cache-folder") << QStringLiteral("~/.cache") << 264 << true;
+        QTest::newRow("the-home-config-folder") << QStringLiteral("~/.config") << 264 << true;
+    }
+    void refusedRowsAreToldAndNotListed()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, text);
+        QFETCH(bool, clean);
+        CliUser u;
+        TestDir t;
+        QVERIFY(u.root.add("home/mine.txt", "h"));
+        QVERIFY(u.root.add("home/.cache/cached.bin", "c"));
+        QVERIFY(u.root.add("home/.config/settings.conf", "s"));
+        QVERIFY(t.add("junk/a.tmp", "1"));
+        if (row.startsWith(u'~')) row = u.root.filePath("home") + row.mid(1);
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({row, t.filePath("junk")})));
+        const QByteArray told = "ruzadi: " + row.toUtf8() + ": " + Str(text).toUtf8() + '\n';
+
+        const CliResult list = u.run({"--list", "--folders", "--config", ini});
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY2(list.err.contains(told), list.err.constData());
+        QCOMPARE(list.out.count('\n'), 1); // the other row's file only
+        QVERIFY(list.out.endsWith('\t' + t.filePathBytes("junk/a.tmp") + '\n'));
+        if (!clean) return;
+        const CliResult cleaned = u.run({"--clean", "--yes", "--no-trash", "--folders", "--subfolders", "--config", ini});
+        QCOMPARE(cleaned.exitCode, 1);
+        QVERIFY2(cleaned.err.contains(told), cleaned.err.constData());
+        QVERIFY(!exists(t.filePathBytes("junk/a.tmp")));
+        for (const char *kept : {"home/mine.txt", "home/.cache/cached.bin", "home/.config/settings.conf"})
+            QVERIFY2(exists(u.root.filePathBytes(kept)), kept);
+    }
+
+    // A row reached through a link is never walked as the folder the link names, nor are its
+    // sub-folders removed: told, and status 1.
+    void rowThroughALinkIsToldAndLeftAlone()
+    {
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("victim/precious.txt", "p"));
+        QVERIFY(t.add("victim/inner/kept.txt", "k"));
+        QVERIFY(t.symlink(t.filePathBytes("victim"), "row"));
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("row")})));
+        const CliResult r = u.run({"--clean", "--yes", "--no-trash", "--folders", "--subfolders", "--config", ini});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("ruzadi: " + t.filePathBytes("row") + ": " + Str(912).toUtf8()), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(exists(t.filePathBytes("victim/precious.txt")));
+        QVERIFY(exists(t.filePathBytes("victim/inner/kept.txt")));
+    }
+
+    // Folders that cannot be read are told on stderr with their file-error text and counted;
+    // what could be read is listed; the status is 1 though nothing else failed.
+    void unreadableFoldersAreToldWithStatusOne_data()
+    {
+        QTest::addColumn<QByteArray>("cause");
+        QTest::newRow("own-folder-with-mode-000-as-nobody") << QByteArray("mode-000");
+        QTest::newRow("descriptor-limit-of-24-on-a-deep-tree") << QByteArray("descriptors");
+    }
+    void unreadableFoldersAreToldWithStatusOne()
+    {
+        QFETCH(QByteArray, cause);
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("junk/top.tmp", "1"));
+        QStringList wrapper;
+        std::function<void()> inChild;
+        QByteArray unreadable; // a folder that must be told
+        QString text;
+        if (cause == "mode-000") {
+            // Root's permissions do not bite: the run is made by nobody, in folders of nobody's.
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            const struct passwd *nobody = ::getpwnam("nobody");
+            if (::geteuid() != 0 || setpriv.isEmpty() || !nobody) QSKIP("needs root, setpriv and the user nobody");
+            QVERIFY(t.add("junk/locked/hidden.tmp", "2"));
+            for (const QByteArray &f : {QByteArray(), QByteArray("junk"), QByteArray("junk/top.tmp"),
+                                        QByteArray("junk/locked"), QByteArray("junk/locked/hidden.tmp")})
+                QCOMPARE(::chown(f.isEmpty() ? t.pathBytes().constData() : t.filePathBytes(f).constData(), nobody->pw_uid,
+                                 nobody->pw_gid),
+                         0);
+            QCOMPARE(::chmod(u.root.pathBytes().constData(), 0755), 0);
+            QCOMPARE(::chmod(t.filePathBytes("junk/locked").constData(), 0), 0);
+            wrapper = QStringList{setpriv, "--reuid=nobody", "--regid=" + QString::number(nobody->pw_gid), "--clear-groups"};
+            unreadable = t.filePathBytes("junk/locked");
+            text = Str(910);
+        } else {
+            QByteArray deep = "junk/";
+            for (int i = 0; i < 60; ++i) {
+                deep += "d" + QByteArray::number(i) + "/";
+                QVERIFY(t.add(deep + "f.tmp", "x"));
+            }
+            inChild = [] {
+                struct rlimit r;
+                ::getrlimit(RLIMIT_NOFILE, &r);
+                r.rlim_cur = 24;
+                ::setrlimit(RLIMIT_NOFILE, &r);
+            };
+            unreadable = t.filePathBytes("junk/d0/d1/d2/"); // somewhere below: the first is told
+            text = Str(915);
+        }
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        QCOMPARE(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+        const CliResult r = u.run({"--list", "--folders", "--config", ini}, 30000, wrapper, inChild);
+        QVERIFY2(r.exitCode == 1, r.err.constData());
+        QVERIFY2(r.err.contains("ruzadi: " + unreadable), r.err.constData());
+        QVERIFY2(r.err.contains(": " + text.toUtf8() + '\n'), r.err.constData());
+        // Then their count (one folder as nobody; below the limit the walk meets more).
+        const QString count = Str(974);
+        QVERIFY2(r.err.contains(count.mid(count.indexOf(QLatin1String("%1")) + 2).toUtf8() + '\n'), r.err.constData());
+        if (cause == "mode-000") QVERIFY2(r.err.contains("ruzadi: " + count.arg(1).toUtf8() + '\n'), r.err.constData());
+        QVERIFY(r.out.contains('\t' + t.filePathBytes("junk/top.tmp") + '\n'));
+        QVERIFY(!r.out.contains("hidden.tmp"));
+        if (cause == "mode-000") ::chmod(t.filePathBytes("junk/locked").constData(), 0755);
+    }
+
     // The window asks before it removes the ticked folders' sub-folders; here --subfolders is
     // that answer, and --yes alone empties the folders' files but leaves their sub-folders.
     void subfoldersOnlyWhenAskedFor_data()
@@ -399,7 +538,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(ini).constData(), mode_t(mode)) == 0);
         QStringList args{"--clean", "--yes", "--no-trash", "--folders"};
         if (named) args << "--config" << ini;
-        const CliResult r = u.run(args, 30000, program);
+        const CliResult r = u.run(args, 30000, {}, {}, program);
         if (!named) ::chmod(QFile::encodeName(u.root.filePath("prog")).constData(), 0755);
         ::chmod(QFile::encodeName(ini).constData(), 0700);
         QCOMPARE(r.exitCode, 2);

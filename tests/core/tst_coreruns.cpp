@@ -50,7 +50,9 @@ public:
         asked << number;
         return answers.isEmpty() ? IDCANCEL : answers.takeFirst();
     }
+    void RowRefused(const QString &row, const QString &text) override { refused << row + QStringLiteral(": ") + text; }
 
+    QStringList refused; // "row: text", in the order told
     QList<QByteArray> rows, folders;
     QStringList statuses;
     QList<int> asked, answers;
@@ -100,8 +102,9 @@ static std::vector<ListedFile> oldFilesInOneFolder(TestDir &d, int count, const 
 class TestCoreRuns : public QObject {
     Q_OBJECT
 private slots:
-    // Folder rows in row order; a row through a link is walked as its real folder only when
-    // the folder checks accept that folder; a row that names nothing is passed over quietly.
+    // Folder rows in row order, each walked as it is written: a row with a link on its path is
+    // told and not walked (never as the folder the link names); a row that names nothing is
+    // passed over quietly.
     void folderRowsAndWhatIsWalked()
     {
         TestDir d;
@@ -109,21 +112,118 @@ private slots:
         d.add("two/b.txt", "22");
         d.add("two/sub/c.txt", "333");
         d.symlink(d.filePathBytes("two"), "link-to-two");
-        d.symlink("/usr", "link-to-usr");
         RunSystem sys;
         sys.folderChecks.folders.TempDir = d.filePath("tmp") + "/";
         RecordingHost host;
-        const QStringList rows{d.filePath("two"), d.filePath("one"), d.filePath("link-to-usr"), d.filePath("link-to-two"),
-                               d.filePath("gone")};
+        const QStringList rows{d.filePath("two"), d.filePath("one"), d.filePath("link-to-two"), d.filePath("gone")};
         const RunTotals totals = RunFolderSearch(rows, SearchOptions{}, sys, host);
         QCOMPARE(host.rows, (QList<QByteArray>{d.filePathBytes("two/b.txt"), d.filePathBytes("two/sub/c.txt"),
-                                               d.filePathBytes("one/a.txt"), d.filePathBytes("two/b.txt"),
-                                               d.filePathBytes("two/sub/c.txt")}));
+                                               d.filePathBytes("one/a.txt")}));
         QCOMPARE(host.statuses, (QStringList{Str(238) + ' ' + rows[0], Str(238) + ' ' + rows[1],
-                                             Str(238) + ' ' + rows[3], Str(238) + ' ' + rows[4]}));
-        QCOMPARE(totals.bytes, 1.0 + 2 * (2 + 3));
-        QCOMPARE(totals.subfolders, 2LL);
+                                             Str(238) + ' ' + rows[2], Str(238) + ' ' + rows[3]}));
+        QCOMPARE(host.refused, QStringList{rows[2] + ": " + Str(912)});
+        QCOMPARE(totals.refusedRows, 1);
+        QCOMPARE(totals.bytes, 1.0 + 2 + 3);
+        QCOMPARE(totals.subfolders, 1LL);
+        QCOMPARE(totals.unreadableFolders, 0LL);
         QVERIFY(host.events > 0);
+    }
+
+    // Rows that must not lead a run into a folder that is not theirs to empty: a link on the
+    // way (made by the user or by another user who owns a folder on the way) is never
+    // followed, and a folder on the way that another user owns is not entered. Each is told
+    // with its file-error text; nothing of the victim is listed. A row that names nothing is
+    // quiet, as before.
+    void rowsThatLeadElsewhereAreNotWalked_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<bool>("needsRoot");
+        QTest::addColumn<int>("text"); // 0: nothing told
+        QTest::newRow("row-is-a-link-to-the-victim") << QByteArray("link") << false << 912;
+        QTest::newRow("a-folder-above-the-row-is-a-link") << QByteArray("ancestor-link") << false << 912;
+        QTest::newRow("row-is-a-link-to-a-system-folder-never-resolved") << QByteArray("link-usr") << false << 912;
+        QTest::newRow("row-not-absolute") << QByteArray("relative") << false << 913;
+        QTest::newRow("row-names-nothing") << QByteArray("gone") << false << 0;
+        QTest::newRow("row-names-a-file") << QByteArray("file") << false << 0;
+        QTest::newRow("nobodys-folder-in-a-sticky-folder-swapped-for-a-link") << QByteArray("sticky-swap") << true << 912;
+        QTest::newRow("nobodys-own-folder") << QByteArray("theirs") << true << 910;
+        QTest::newRow("row-below-a-folder-nobody-owns") << QByteArray("below-theirs") << true << 910;
+    }
+    void rowsThatLeadElsewhereAreNotWalked()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(bool, needsRoot);
+        QFETCH(int, text);
+        if (needsRoot && ::geteuid() != 0) QSKIP("needs root to give folders to another user");
+        TestDir d;
+        QVERIFY(d.add("victim/precious.txt", "p"));
+        QVERIFY(d.add("victim/deep/more.txt", "m"));
+        QByteArray row;
+        if (kind == "link") {
+            QVERIFY(d.symlink(d.filePathBytes("victim"), "row"));
+            row = d.filePathBytes("row");
+        } else if (kind == "ancestor-link") {
+            QVERIFY(d.symlink(d.pathBytes(), "via"));
+            row = d.filePathBytes("via/victim");
+        } else if (kind == "link-usr") {
+            QVERIFY(d.symlink("/usr", "row"));
+            row = d.filePathBytes("row");
+        } else if (kind == "relative") {
+            row = "victim";
+        } else if (kind == "gone") {
+            row = d.filePathBytes("gone");
+        } else if (kind == "file") {
+            row = d.filePathBytes("victim/precious.txt");
+        } else if (kind == "sticky-swap") {
+            // Nobody's folder in a shared folder, listed by root; nobody then puts a link to
+            // the victim in its place.
+            QVERIFY(d.add("shared/theirs/"));
+            QCOMPARE(::chmod(d.filePathBytes("shared").constData(), 01777), 0);
+            QCOMPARE(::chown(d.filePathBytes("shared/theirs").constData(), 65534, 65534), 0);
+            row = d.filePathBytes("shared/theirs");
+            QCOMPARE(::rmdir(row.constData()), 0);
+            QVERIFY(d.symlink(d.filePathBytes("victim"), "shared/theirs"));
+            QCOMPARE(::lchown(row.constData(), 65534, 65534), 0);
+        } else if (kind == "theirs") {
+            QCOMPARE(::chown(d.filePathBytes("victim").constData(), 65534, 65534), 0);
+            row = d.filePathBytes("victim");
+        } else if (kind == "below-theirs") {
+            QVERIFY(d.add("theirs/"));
+            QCOMPARE(::chown(d.filePathBytes("theirs").constData(), 65534, 65534), 0);
+            QCOMPARE(::rename(d.filePathBytes("victim").constData(), d.filePathBytes("theirs/victim").constData()), 0);
+            row = d.filePathBytes("theirs/victim");
+        }
+        RecordingHost host;
+        const QString rowText = QFile::decodeName(row);
+        const RunTotals totals = RunFolderSearch({rowText}, SearchOptions{}, RunSystem{}, host);
+        QCOMPARE(host.rows, QList<QByteArray>{});
+        QCOMPARE(host.refused, text ? QStringList{rowText + ": " + Str(text)} : QStringList{});
+        QCOMPARE(totals.refusedRows, text ? 1 : 0);
+        QCOMPARE(totals.subfolders, 0LL);
+        // Its sub-folders are not taken either.
+        QCOMPARE(FolderToWalk(rowText, FolderCheckEnv{}).isEmpty(), text != 0);
+    }
+
+    // The folder dialog's refusals hold for rows that never went through it (a hand-edited
+    // file, another list): told, and nothing listed, before any other row is walked.
+    void refusedRowsAreToldBeforeAnythingIsListed()
+    {
+        TestDir d;
+        QVERIFY(d.add("home/.cache/c.txt", "c"));
+        QVERIFY(d.add("work/w.txt", "w"));
+        RunSystem sys;
+        sys.folderChecks.home = d.filePath("home");
+        sys.folderChecks.cacheHome = d.filePath("home/.cache");
+        const QStringList rows{d.filePath("work"), d.filePath("home/.cache"), "/usr", "/", d.filePath("home")};
+        sys.folderChecks.rows = rows; // being listed already refuses nothing
+        RecordingHost host;
+        const RunTotals totals = RunFolderSearch(rows, SearchOptions{}, sys, host);
+        QCOMPARE(host.refused, (QStringList{rows[1] + ": " + Str(264), rows[2] + ": " + Str(263), rows[3] + ": " + Str(258),
+                                            rows[4] + ": " + Str(264)}));
+        QCOMPARE(host.rows, QList<QByteArray>{d.filePathBytes("work/w.txt")});
+        QCOMPARE(host.statuses, QStringList{Str(238) + ' ' + rows[0]});
+        QCOMPARE(totals.refusedRows, 4);
+        for (const QString &r : rows.mid(1)) QVERIFY2(FolderToWalk(r, sys.folderChecks).isEmpty(), qPrintable(r));
     }
 
     // The checks before a drive search, in the window's order, and the question for a ticked

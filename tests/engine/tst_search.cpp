@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QTest>
 #include <functional>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -64,6 +66,11 @@ SearchContext contextFor(const TestDir &d, const QStringList &patterns)
     // prefetching thread, as on a cold disk: every rule must hold the same there.
     if (qgetenv("RUZADI_TEST_PREFETCH") == "always") c.PrefetchFolders = SearchContext::Prefetch::Always;
     return c;
+}
+
+qsizetype openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size();
 }
 
 QList<QByteArray> sorted(QList<QByteArray> l)
@@ -252,6 +259,116 @@ private slots:
         QCOMPARE(openDescriptors(), fdsBefore);
     }
 
+    // When descriptors run out, the folders the walk cannot open are counted, in the walk's
+    // order, and the walk goes on with the rest: the same rows, the same count and the same
+    // first folder whether the walk reads in turn, reads ahead or has every folder listed ahead
+    // (the threads let go of what they hold before a folder is given up).
+    void descriptorsRunningOutAreCountedTheSameEveryWay()
+    {
+        TestDir d;
+        QByteArray deep;
+        for (int i = 0; i < 40; ++i) {
+            deep += "n" + QByteArray::number(i) + "/";
+            QVERIFY(d.add(deep + "f.tmp", "x"));
+        }
+        for (int i = 0; i < 30; ++i) QVERIFY(d.add("wide/w" + QByteArray::number(i) + "/g.tmp", "y"));
+        struct rlimit old;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        const qsizetype open = openDescriptors();
+        struct Outcome {
+            QList<QByteArray> rows;
+            long long unreadable = 0;
+            std::vector<UnreadableFolder> first;
+            long long folders = 0;
+        };
+        auto run = [&](bool ahead, SearchContext::Prefetch prefetch) {
+            SearchContext c = contextFor(d, {"*.TMP"});
+            c.ReadAhead = ahead;
+            c.PrefetchFolders = prefetch;
+            RecordingHost h;
+            h.base = d.pathBytes() + "/";
+            struct rlimit low = old;
+            low.rlim_cur = rlim_t(open + 12); // a dozen folders deep at most
+            ::setrlimit(RLIMIT_NOFILE, &low);
+            SearchFolderTree(c, h);
+            ::setrlimit(RLIMIT_NOFILE, &old);
+            return Outcome{h.rows, c.UnreadableFolders, c.FirstUnreadable, c.FolderCount};
+        };
+        const Outcome inTurn = run(false, SearchContext::Prefetch::Never);
+        QVERIFY(inTurn.unreadable >= 1);
+        QVERIFY(!inTurn.first.empty());
+        QCOMPARE(inTurn.first.front().err, EMFILE);
+        QVERIFY(inTurn.first.front().path.startsWith(d.pathBytes() + "/n0/n1/"));
+        QVERIFY(inTurn.rows.contains("n0/f.tmp"));
+        QVERIFY(!inTurn.rows.contains(deep + "f.tmp"));
+        QVERIFY(inTurn.rows.contains("wide/w29/g.tmp")); // the walk goes on after the failure
+        for (const auto &[name, ahead, prefetch] :
+             {std::tuple{"reading ahead", true, SearchContext::Prefetch::Never},
+              std::tuple{"listing ahead when slow", true, SearchContext::Prefetch::WhenSlow},
+              std::tuple{"listing every folder ahead", true, SearchContext::Prefetch::Always}}) {
+            const Outcome o = run(ahead, prefetch);
+            QVERIFY2(o.rows == inTurn.rows, name);
+            QVERIFY2(o.unreadable == inTurn.unreadable, name);
+            QVERIFY2(o.folders == inTurn.folders, name);
+            QVERIFY2(o.first.size() == inTurn.first.size(), name);
+            for (size_t i = 0; i < o.first.size(); ++i)
+                QVERIFY2(o.first[i].path == inTurn.first[i].path && o.first[i].err == inTurn.first[i].err, name);
+        }
+        QCOMPARE(openDescriptors(), open);
+    }
+
+    // A folder of the user's own that cannot be read is counted and told, never passed over;
+    // the rest of the walk goes on.
+    void ownFolderWithoutPermissionIsCounted()
+    {
+        if (::geteuid() == 0) QSKIP("permissions do not bite root (the command line's tests run this step as nobody)");
+        TestDir d;
+        QVERIFY(d.add("locked/hidden.tmp", "x"));
+        QVERIFY(d.add("open/seen.tmp", "y"));
+        QCOMPARE(::chmod(d.filePathBytes("locked").constData(), 0), 0);
+        SearchContext c = contextFor(d, {"*.TMP"});
+        RecordingHost h;
+        h.base = d.pathBytes() + "/";
+        SearchFolderTree(c, h);
+        ::chmod(d.filePathBytes("locked").constData(), 0755);
+        QCOMPARE(h.rows, QList<QByteArray>{"open/seen.tmp"});
+        QCOMPARE(c.UnreadableFolders, 1LL);
+        QCOMPARE(c.FirstUnreadable.front().path, d.filePathBytes("locked"));
+        QCOMPARE(c.FirstUnreadable.front().err, EACCES);
+    }
+
+    // The start is reached from "/" without a link: a start that is a link, or has one above
+    // it, is not walked at all (the walk says why), even when the link names a folder of the
+    // user's own.
+    void startReachedThroughALinkIsNotWalked_data()
+    {
+        QTest::addColumn<QByteArray>("link");   // made in the test folder, to its "real" folder
+        QTest::addColumn<QByteArray>("start");  // relative to the test folder
+        QTest::newRow("start-is-a-link") << QByteArray("link") << QByteArray("link");
+        QTest::newRow("a-folder-above-the-start-is-a-link") << QByteArray("link") << QByteArray("link/sub");
+        QTest::newRow("start-with-a-trailing-slash-through-a-link") << QByteArray("link") << QByteArray("link/");
+    }
+    void startReachedThroughALinkIsNotWalked()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, start);
+        TestDir d;
+        QVERIFY(d.add("real/sub/x.tmp", "x"));
+        QVERIFY(d.symlink(d.filePathBytes("real"), link));
+        SearchContext c = contextFor(d, {"*.TMP"});
+        c.Folder = c.Root = d.filePathBytes(start);
+        RecordingHost h;
+        SearchFolderTree(c, h);
+        QCOMPARE(h.rows, QList<QByteArray>{});
+        QCOMPARE(h.events, 0);
+        QCOMPARE(c.StartError, ELOOP);
+        // The same folder by its own path is walked.
+        c.Folder = c.Root = d.filePathBytes("real");
+        SearchFolderTree(c, h);
+        QCOMPARE(c.StartError, 0);
+        QCOMPARE(h.rows.size(), 1);
+    }
+
     void linksAreNeverFollowedAndOddFilesNeverTaken()
     {
         TestDir d;
@@ -403,24 +520,49 @@ private slots:
         QCOMPARE(sorted(h.rows), (QList<QByteArray>{"data/Trash2/v.tmp", "deep/.Trash-1000/z.tmp"}));
     }
 
-    // In a shared, sticky folder (/tmp) another user's files and folders are theirs, root or not.
-    void stickyFolderTakesOnlyTheUsersOwn()
+    // Another user's files and folders are theirs wherever they are, and root is no exception:
+    // in a shared, sticky folder (/tmp), in root's own folders, in the user's own folder.
+    void othersThingsAreNeverTaken_data()
     {
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<QList<QByteArray>>("nobodys");   // given to nobody after they are made
+        QTest::addColumn<QList<QByteArray>>("writable");  // made writable by all (a trailing "+t": sticky too)
+        QTest::addColumn<QList<QByteArray>>("expected");
+        using L = QList<QByteArray>;
+        QTest::newRow("sticky-folder-another-users-file")
+            << L{"shared/mine.tmp", "shared/theirs.tmp"} << L{"shared/theirs.tmp"} << L{"shared+t"} << L{"shared/mine.tmp"};
+        QTest::newRow("sticky-folder-another-users-folder-not-entered")
+            << L{"shared/theirdir/inner.tmp", "shared/mydir/x.tmp"} << L{"shared/theirdir"} << L{"shared+t"}
+            << L{"shared/mydir/x.tmp"};
+        QTest::newRow("another-users-file-in-roots-own-folder")
+            << L{"plain/theirs.tmp", "plain/mine.tmp"} << L{"plain/theirs.tmp"} << L{} << L{"plain/mine.tmp"};
+        QTest::newRow("another-users-folder-in-roots-own-folder-not-entered")
+            << L{"plain/theirdir/mine-inside.tmp", "plain/mine.tmp"} << L{"plain/theirdir"} << L{} << L{"plain/mine.tmp"};
+        QTest::newRow("another-users-file-in-the-users-own-folder-within-a-sticky-one")
+            << L{"shared/mydir/x.tmp", "shared/mydir/theirs-in-mine.tmp"} << L{"shared/mydir/theirs-in-mine.tmp"}
+            << L{"shared+t"} << L{"shared/mydir/x.tmp"};
+    }
+    void othersThingsAreNeverTaken()
+    {
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QList<QByteArray>, nobodys);
+        QFETCH(QList<QByteArray>, writable);
+        QFETCH(QList<QByteArray>, expected);
         if (::geteuid() != 0) QSKIP("needs root to give files to another user");
         TestDir d;
-        for (const char *f : {"shared/mine.tmp", "shared/theirs.tmp", "shared/theirdir/inner.tmp", "shared/mydir/x.tmp",
-                              "shared/mydir/theirs-in-mine.tmp", "plain/theirs.tmp"})
-            QVERIFY(d.add(f, "data"));
-        QCOMPARE(::chmod(d.filePathBytes("shared").constData(), 01777), 0);
-        for (const char *f : {"shared/theirs.tmp", "shared/theirdir", "shared/mydir/theirs-in-mine.tmp", "plain/theirs.tmp"})
-            QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
+        for (const QByteArray &f : files) QVERIFY(d.add(f, "data"));
+        for (QByteArray w : writable) {
+            const bool sticky = w.endsWith("+t");
+            if (sticky) w.chop(2);
+            QCOMPARE(::chmod(d.filePathBytes(w).constData(), sticky ? 01777 : 0777), 0);
+        }
+        for (const QByteArray &f : nobodys) QCOMPARE(::lchown(d.filePathBytes(f).constData(), 65534, 65534), 0);
         SearchContext c = contextFor(d, {"*.TMP"});
         RecordingHost h;
         h.base = d.pathBytes() + "/";
         SearchFolderTree(c, h);
-        // Below the user's own folder the ordinary rules hold again.
-        QCOMPARE(sorted(h.rows), (QList<QByteArray>{"plain/theirs.tmp", "shared/mine.tmp", "shared/mydir/theirs-in-mine.tmp",
-                                                    "shared/mydir/x.tmp"}));
+        QCOMPARE(sorted(h.rows), sorted(expected));
+        QCOMPARE(c.UnreadableFolders, 0LL); // passed over without a word
     }
 
     void packageFilesAreNeverTaken()

@@ -36,6 +36,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ruzadi;
@@ -303,10 +304,18 @@ private slots:
         QVERIFY(!exists(trashFiles + "/holder"));
     }
 
-    // A folder row that is a link is a row for the folder it names: a link to /usr is refused
-    // when chosen, and a saved one is not walked.
+    // The folder dialog stores a link's real folder (a link to /usr is refused when chosen). A
+    // run never resolves a link: a saved row (or one written by hand) that is a link, even to a
+    // folder the run could take, is not walked, and the window says so before the run's end.
+    void folderRowsThroughLinks_data()
+    {
+        QTest::addColumn<QByteArray>("target"); // "real": a folder of the test's own
+        QTest::newRow("saved-row-is-a-link-to-usr") << QByteArray("/usr");
+        QTest::newRow("saved-row-is-a-link-to-an-ordinary-folder") << QByteArray("real");
+    }
     void folderRowsThroughLinks()
     {
+        QFETCH(QByteArray, target);
         Harness h;
         h.dir.add("data/real/a.txt", "1");
         QVERIFY(h.dir.symlink("/usr", "data/to-usr"));
@@ -319,17 +328,55 @@ private slots:
         QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
         QCOMPARE(w.lstFolders->item(w.lstFolders->count() - 1)->text(), h.dir.filePath("data/real"));
 
-        // A row saved earlier (or written by hand) that is a link to /usr.
+        // A row saved earlier (or written by hand) that is a link.
         Harness h2;
-        QVERIFY(h2.dir.symlink("/usr", "data/to-usr"));
-        const QByteArray link = h2.dir.filePathBytes("data/to-usr");
+        h2.dir.add("data/real/a.txt", "1");
+        QVERIFY(h2.dir.symlink(target == "real" ? h2.dir.filePathBytes("data/real") : target, "data/link"));
+        const QByteArray link = h2.dir.filePathBytes("data/link");
         h2.writeIni("[Folders]\nDir0=" + link + "\n" + link + "=True\n" + QFile::encodeName(h2.tmp()) + "=False\n");
         frmMain &r = h2.start();
         QCOMPARE(r.lstFolders->findItems(QFile::decodeName(link), Qt::MatchExactly).size(), 1);
-        h2.messages.answers = {IDOK, IDOK};
+        const qsizetype before = h2.messages.shown.size();
         r.ToolbarButton[2]->trigger();
-        QCOMPARE(h2.messages.shown.last().text, Str(241)); // the run ran, and found nothing
         QCOMPARE(r.results()->size(), 0);
+        // The question, the row not walked and why, the run's end.
+        QCOMPARE(h2.messages.shown.size(), before + 3);
+        QCOMPARE(h2.messages.shown[before + 1].text, QFile::decodeName(link) + u'\n' + Str(912));
+        QCOMPARE(h2.messages.shown[before + 1].icon, MsgIcon::Error);
+        QCOMPARE(h2.messages.shown.last().text, Str(241));
+    }
+
+    // Folders a search cannot read (here: for want of descriptors) are told once the run ends,
+    // before its closing message: how many, the first of them and its file-error text.
+    void unreadableFoldersToldOnceTheSearchEnds()
+    {
+        Harness h;
+        QByteArray deep = "data/deep/";
+        for (int i = 0; i < 40; ++i) {
+            deep += "d" + QByteArray::number(i) + "/";
+            QVERIFY(h.dir.add(deep + "f.tmp", "x"));
+        }
+        const QByteArray row = h.dir.filePathBytes("data/deep");
+        h.writeIni("[Folders]\nDir0=" + row + "\n" + row + "=True\n" + QFile::encodeName(h.tmp()) + "=False\n");
+        frmMain &w = h.start();
+        const qsizetype before = h.messages.shown.size();
+        struct rlimit old;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        struct rlimit low = old;
+        low.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size() + 16);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        w.ToolbarButton[2]->trigger();
+        ::setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY(w.results()->size() > 0);
+        QVERIFY(w.results()->size() < 40);
+        QCOMPARE(h.messages.shown.size(), before + 3);
+        const QStringList told = h.messages.shown[before + 1].text.split(u'\n');
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told[0], Str(974).arg(1)); // the deeper folders below it are never reached
+        QVERIFY2(told[1].startsWith(QFile::decodeName(row) + "/d0/"), qPrintable(told[1]));
+        QCOMPARE(told[2], Str(915));
+        QCOMPARE(h.messages.shown[before + 1].icon, MsgIcon::Error);
+        QCOMPARE(h.messages.shown.last().text, Str(241));
     }
 
     void deleteWhileSearchingKeepsOnlyWhatResisted()
