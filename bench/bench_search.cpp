@@ -242,7 +242,7 @@ double monotonicSeconds()
 // The window's search host with the wall time of each of its calls added up, to tell the
 // list's share of a search from the walk's.
 struct TimedWindowHost : WindowSearchHost {
-    TimedWindowHost(frmMain &w, const FileOpEnv &env) : WindowSearchHost(w, env) {}
+    TimedWindowHost(frmMain &w, Deleter *d) : WindowSearchHost(w, d) {}
     double add = 0, events = 0, status = 0;
     void AddFoundFile(const FoundFile &f) override
     {
@@ -400,7 +400,8 @@ double windowSearchSeconds(frmMain &w, SearchContext &ctx)
 {
     const FilesInUse none;
     const FileOpEnv env{nullptr, &none};
-    WindowSearchHost host(w, env);
+    Deleter deleter(w.DeleteFlags, env);
+    WindowSearchHost host(w, &deleter);
     QElapsedTimer t;
     t.start();
     SearchFolderTree(ctx, host);
@@ -702,7 +703,8 @@ int main(int argc, char **argv)
             ctx.Folder = root;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
-            WindowSearchHost host(w, env);
+            Deleter deleter(w.DeleteFlags, env);
+            WindowSearchHost host(w, &deleter);
             t.start();
             SearchFolderTree(ctx, host);
             host.finish();
@@ -779,7 +781,8 @@ int main(int argc, char **argv)
             ctx.Folder = root;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
-            TimedWindowHost host(w, env);
+            Deleter deleter(w.DeleteFlags, env);
+            TimedWindowHost host(w, &deleter);
             const long reads0 = blocksRead(RUSAGE_SELF);
             const double busy0 = machineBusySeconds();
             u0 = Usage::now();
@@ -955,7 +958,8 @@ int main(int argc, char **argv)
             ctx.Packages = withPackages ? &packages : nullptr;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none, ctx.Packages};
-            WindowSearchHost host(w, env);
+            Deleter deleter(w.DeleteFlags, env);
+            WindowSearchHost host(w, &deleter);
             SearchFolderTree(ctx, host);
             host.finish();
             w.EnableAll();

@@ -46,20 +46,19 @@ SearchContext contextFor(const SearchOptions &o, const RunSystem &system)
 // Sets the host's deletion rules for the time of a walk.
 struct DeletionScope {
     RunHost &host;
-    DeletionScope(RunHost &h, const FileOpEnv &env, int flags) : host(h)
+    Deleter deleter;
+    DeletionScope(RunHost &h, const FileOpEnv &env, int flags) : host(h), deleter(flags, env)
     {
-        host.deletionEnv = &env;
-        host.deletionFlags = flags;
+        host.deleter = &deleter;
     }
-    ~DeletionScope() { host.deletionEnv = nullptr; }
+    ~DeletionScope() { host.deleter = nullptr; }
 };
 
 } // namespace
 
 bool RunHost::DeleteFile(const QByteArray &path, const FileId &id)
 {
-    if (!deletionEnv) return false;
-    return ShellFileOperation(FO_DELETE, path, QByteArray(), deletionFlags, *deletionEnv, &id);
+    return deleter && deleter->remove(path, &id) == Outcome::Deleted;
 }
 
 int CheckDriveSearch(int driveCount, const QStringList &tickedDrives, int tickedPatterns, RunHost &host)
@@ -146,7 +145,8 @@ RunTotals RunDriveSearch(const QStringList &patterns, const QStringList &drives,
         host.RunStatus(Str(205) + d);
         walks.walk(QFile::encodeName(d), d);
     }
-    RunTotals totals{ctx.ByteCount, 0};
+    RunTotals totals;
+    totals.bytes = ctx.ByteCount;
     walks.report(totals);
     return totals;
 }

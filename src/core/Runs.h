@@ -49,9 +49,8 @@ public:
     // opened). The command line prints it and ends with status 1; the window shows it.
     virtual void RowRefused(const QString &row, const QString &text) = 0;
 
-    // Set by the run for the time of the walk.
-    const FileOpEnv *deletionEnv = nullptr;
-    int deletionFlags = 0;
+    // Set by the run for the time of the walk: the run's deleter, with its rules and flags.
+    Deleter *deleter = nullptr;
 };
 
 // The rules of a search that the choices decide.

@@ -12,12 +12,6 @@ namespace ruzadi {
 
 WindowSearchHost::WindowSearchHost(frmMain &w) : m_w(w) {}
 
-WindowSearchHost::WindowSearchHost(frmMain &w, const FileOpEnv &env) : m_w(w)
-{
-    deletionEnv = &env;
-    deletionFlags = w.DeleteFlags;
-}
-
 void WindowSearchHost::RunStatus(const QString &text) { m_w.progress()->setStatusText(text); }
 
 int WindowSearchHost::AskFileError(int number) { return m_w.AskFileError(number); }

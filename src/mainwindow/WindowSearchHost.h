@@ -14,9 +14,9 @@ class frmMain;
 class WindowSearchHost : public RunHost {
 public:
     explicit WindowSearchHost(frmMain &w);
+    // Deleting while searching through `deleter` (outside a run, which sets its own).
+    WindowSearchHost(frmMain &w, Deleter *deleter) : WindowSearchHost(w) { this->deleter = deleter; }
     // Deletion while searching under `env` with the window's flags (for walks started
-    // directly rather than through a run).
-    WindowSearchHost(frmMain &w, const FileOpEnv &env);
     void AddFoundFile(const FoundFile &f) override;
     // The status line shows the folder being searched; it is redrawn at most every 50 ms so
     // that a fast walk does not spend its time painting, and always shows the latest text.

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(!exists(d.filePathBytes("c/free.tmp")));
         QVERIFY(exists(d.filePathBytes("c/busy.tmp")));
         QCOMPARE(host.rows, QList<QByteArray>{d.filePathBytes("c/busy.tmp")}); // what resisted is listed
-        QVERIFY(host.deletionEnv == nullptr); // the run's rules end with the run
+        QVERIFY(host.deleter == nullptr); // the run's rules end with the run
     }
 
     // Row by row: deleted, gone before its turn, replaced since it was listed, in use.
@@ -385,8 +385,7 @@ private slots:
         QVERIFY(exists(d.filePathBytes("y/late.tmp")));
     }
 
-    // Many rows, so that the rows ahead are checked (and leased) while earlier ones are
-    // deleted, and few, one at a time: the same report either way. A busy file, a replaced
+    // Many rows and few: the same report either way. A busy file, a replaced
     // one and a missing one among them keep their place; a stop leaves every later row on
     // disk, free (no lease left on it) and no descriptor open.
     void manyRowsReportInOrderAndStopCleanly_data()
@@ -453,14 +452,13 @@ private slots:
     }
 
     // Rows whose checks the rows before them change: the same file listed twice, two links to
-    // one file, a folder and a file inside it either way round. Checked ahead of their turn
-    // they would meet the program's own lease; the report is the one of rows taken one at a
-    // time, with few rows before them or many.
+    // one file, a folder and a file inside it either way round: the report is the one of rows
+    // taken alone, with few rows before them or many.
     void rowsTheRowsBeforeThemChange_data()
     {
         QTest::addColumn<int>("before"); // plain rows ahead of them, and as many after
         QTest::newRow("one at a time") << 0;
-        QTest::newRow("checked ahead") << 300;
+        QTest::newRow("after many rows") << 300;
     }
     void rowsTheRowsBeforeThemChange()
     {
@@ -503,8 +501,8 @@ private slots:
 
     // A later row changed while earlier rows are deleted (from the first row's progress call):
     // its name given to another file (renamed over it, exchanged with it, linked to it once it
-    // was gone), a process opening it, or the file gone. Its turn finds the change, whether it
-    // was checked then or rows ahead: refused, and what is there now stays; a file gone is gone.
+    // was gone), a process opening it, or the file gone. Its turn finds the change, with few
+    // rows or many before it: refused, and what is there now stays; a file gone is gone.
     void laterRowChangedDuringTheDeletion_data()
     {
         QTest::addColumn<int>("count");
@@ -668,10 +666,9 @@ private slots:
         QVERIFY(r.deleted < 2 * 64);
     }
 
-    // Few descriptors left to the process: the rows checked ahead hold one for each folder and
-    // for each lease, and run out. A row that finds none left is not refused as in use: the
-    // checking waits for its turn, and it goes with the others.
-    void rowsCheckedAheadWhenDescriptorsRunOut()
+    // Few descriptors left to the process: a row needs its folder and its lease only for its
+    // own turn, so rows in hundreds of folders all go.
+    void rowsWhenFewDescriptorsAreLeft()
     {
         TestDir d;
         std::vector<ListedFile> files;
@@ -691,8 +688,8 @@ private slots:
         QCOMPARE(r.deleted, int(files.size()));
     }
 
-    // Rows in a folder and in folders inside it, many of them: the rows' own deletions, seen in
-    // the folders on the way of the rows checked ahead, only make those look again; all go.
+    // Rows in a folder and in folders inside it, many of them: each row's folder is reached
+    // anew at its turn, the folders above it walked once; all go.
     void manyRowsInFoldersWithinFolders()
     {
         TestDir d;
@@ -710,12 +707,11 @@ private slots:
         for (const ListedFile &f : files) QVERIFY2(!exists(f.path), f.path.constData());
     }
 
-    // A later row, leased ahead, is opened by another process, or another file renamed over
-    // it, while the rows before go, after the deleting thread stopped counting what it is
-    // signalled (the signal blocked, or another handler put in place, from the first row's
-    // progress call): looked at again for every batch, the kernel is asked, the name looked up,
-    // and what is there stays.
-    void changedOnceTheSignalsAreNoLongerCounted_data()
+    // A later row is opened by another process, or another file renamed over it, while the rows
+    // before go, whatever the program does with the lease's signal meanwhile (blocked, or
+    // another handler put in place, from the first row's progress call): at its turn the kernel
+    // is asked, the name looked up, and what is there stays.
+    void laterRowChangedWhateverTheProgramsSignalHandling_data()
     {
         QTest::addColumn<QByteArray>("how");
         QTest::addColumn<QByteArray>("change");
@@ -726,13 +722,13 @@ private slots:
             QTest::newRow(what + "another handler for the signal") << QByteArray("handler") << QByteArray(change);
         }
     }
-    void changedOnceTheSignalsAreNoLongerCounted()
+    void laterRowChangedWhateverTheProgramsSignalHandling()
     {
         QFETCH(QByteArray, how);
         QFETCH(QByteArray, change);
         TestDir d;
         const std::vector<ListedFile> files = oldFilesInOneFolder(d, 400);
-        const size_t later = 200; // beyond the first batches, leased ahead before the change
+        const size_t later = 200; // well after the change
         const QByteArray target = files[later].path;
         QProcess holder;
         sigset_t io, oldMask;
@@ -747,7 +743,7 @@ private slots:
             if (how == "block") ::pthread_sigmask(SIG_BLOCK, &io, &oldMask);
             if (how == "handler") ::sigaction(SIGIO, &other, &oldAction);
             if (change == "rename") {
-                QThread::msleep(200); // the rows ahead, the changed one among them, checked meanwhile
+                QThread::msleep(200);
                 d.add("new.tmp", "new");
                 ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
                 return false;
@@ -766,9 +762,8 @@ private slots:
         QCOMPARE(r.deleted, 399);
     }
 
-    // The rules for what is never deleted hold for rows checked ahead as for rows taken alone:
-    // one such row among many, at a place checked before its turn.
-    void rulesHoldForRowsCheckedAhead_data()
+    // The rules for what is never deleted hold for one such row among many, as for a row alone.
+    void rulesHoldForOneRowAmongMany_data()
     {
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<int>("expectedFailure");
@@ -776,7 +771,7 @@ private slots:
         QTest::newRow("a folder that is a mount point") << QByteArray("mount") << EBUSY;
         QTest::newRow("a folder holding a mount point") << QByteArray("holds-mount") << EBUSY;
     }
-    void rulesHoldForRowsCheckedAhead()
+    void rulesHoldForOneRowAmongMany()
     {
         QFETCH(QByteArray, kind);
         QFETCH(int, expectedFailure);
@@ -797,7 +792,7 @@ private slots:
             mount.emplace(ScopedMount::tmpfs(at));
             if (!mount->ok()) QSKIP("cannot mount here");
         }
-        const size_t at = 70; // checked ahead while the first rows go
+        const size_t at = 70;
         files.insert(files.begin() + at, {special, idOf(special)});
         const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [](int, int) { return false; });
         QCOMPARE(r.failure[at], expectedFailure);
