@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <ctime>
 #include <poll.h>
+#include <sys/stat.h>
 
 namespace ruzadi {
 
@@ -40,15 +41,20 @@ void say(FILE *f, const QString &text)
 // point, and a deletion deletes nothing more.
 class CliOut {
 public:
-    CliOut(FILE *f, std::atomic<bool> *stop) : m_f(f), m_stop(stop) {}
-    // `now`: handed to the reader at once rather than when the buffer fills, so that a reader
-    // that has gone is noticed at the next row (a deletion prints each file as it goes).
+    CliOut(FILE *f, std::atomic<bool> *stop) : m_f(f), m_stop(stop)
+    {
+        struct stat st;
+        m_reader = ::fstat(::fileno(f), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    }
+    // `now`: handed to a pipe's reader at once rather than when the buffer fills, so that a
+    // reader that has gone is noticed at the next row (a deletion prints each file as it goes).
+    // A file or a terminal has no reader to lose: its rows are written as the buffer fills.
     void write(const QByteArray &row, bool now = false)
     {
         if (m_closed) return;
         errno = 0;
         bool ok = std::fwrite(row.constData(), 1, size_t(row.size()), m_f) == size_t(row.size());
-        if (ok && now) ok = std::fflush(m_f) == 0;
+        if (ok && now && m_reader) ok = std::fflush(m_f) == 0;
         if (!ok && errno == EPIPE) closed();
     }
     // Asks, without writing, whether a pipe's reader has gone (poll says POLLERR for a pipe
@@ -56,6 +62,7 @@ public:
     bool readerGone()
     {
         if (m_closed) return true;
+        if (!m_reader) return false;
         pollfd p{::fileno(m_f), 0, 0};
         if (::poll(&p, 1, 0) == 1 && (p.revents & POLLERR)) closed();
         return m_closed;
@@ -70,6 +77,7 @@ private:
     FILE *m_f;
     std::atomic<bool> *m_stop;
     bool m_closed = false;
+    bool m_reader = false; // a pipe or a socket: a reader that may go away
 };
 
 // Collects (and, for --list, prints) the rows of a search, with progress on a terminal.
