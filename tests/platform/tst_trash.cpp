@@ -286,6 +286,36 @@ private slots:
         QCOMPARE(runTool({"trash-list"}, dataHome), QByteArray(""));
     }
 
+    // Emptying keeps to the rules of every deletion: an item held open by a process, or a folder
+    // holding another user's file, stays with its info file; the rest goes.
+    void emptyingSparesWhatIsInUseOrNotTheUsers()
+    {
+        QTemporaryDir data;
+        TestDir d;
+        const QByteArray dataHome = QFile::encodeName(data.path());
+        QVERIFY(d.add("held.tmp", "held"));
+        QVERIFY(d.add("free.tmp", "free"));
+        QVERIFY(d.add("mixed/theirs.tmp", "theirs"));
+        const bool root = ::geteuid() == 0;
+        FreedesktopTrash trash(dataHome, {});
+        for (const char *f : {"held.tmp", "free.tmp", "mixed"}) QVERIFY(trashIt(trash, d.filePathBytes(f)));
+        const QByteArray files = dataHome + "/Trash/files/", info = dataHome + "/Trash/info/";
+        if (root) QCOMPARE(::lchown((files + "mixed/theirs.tmp").constData(), 65534, 65534), 0);
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", QFile::decodeName(files + "held.tmp")});
+        QVERIFY(holder.waitForStarted(5000) && holder.waitForReadyRead(5000));
+        trash.emptyAll();
+        holder.kill();
+        holder.waitForFinished(5000);
+        QCOMPARE(readAll(files + "held.tmp"), QByteArray("held"));
+        QVERIFY(QFile::exists(QFile::decodeName(info + "held.tmp.trashinfo")));
+        QVERIFY(!QFile::exists(QFile::decodeName(files + "free.tmp")));
+        QCOMPARE(QFile::exists(QFile::decodeName(files + "mixed/theirs.tmp")), root);
+        QCOMPARE(QFile::exists(QFile::decodeName(info + "mixed.trashinfo")), root);
+        trash.emptyAll(); // closed now: it goes
+        QVERIFY(!QFile::exists(QFile::decodeName(files + "held.tmp")));
+    }
+
     // A volume prepared elsewhere whose trash, or a part of it, is a link or is not the
     // user's: emptying and counting touch nothing it points at.
     void hostileVolumeTrashTouchesNothingOutside_data()

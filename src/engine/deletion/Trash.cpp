@@ -65,13 +65,15 @@ int openOwnedDir(int parent, const QByteArray &name, bool create, bool ownFileSy
     return fd;
 }
 
-// Removes an entry of a trash's files/ for good.
-bool removeTrashed(int filesFd, const QByteArray &name)
+// Removes an entry of a trash's files/ for good, under the rules of every deletion: only when
+// all of it is the user's and nothing in it is in use (`inUse`, and the kernel's lease).
+bool removeTrashed(int filesFd, const QByteArray &name, const FilesInUse *inUse)
 {
     struct stat st;
     if (::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
     // A trashed folder made read-only is the user's to empty all the same.
     MakeTreeWritable(filesFd, name, ::geteuid());
+    if (inUse && TreeRemovalBlocker(filesFd, name, ::geteuid(), inUse, false) != 0) return false;
     return RemoveTreeAt(filesFd, name, ::geteuid());
 }
 
@@ -432,7 +434,8 @@ qint64 FreedesktopTrash::count()
 
 void FreedesktopTrash::emptyAll()
 {
-    forEachTrash([](Opened &t) {
+    const FilesInUse inUse = FilesInUse::gather();
+    forEachTrash([&inUse](Opened &t) {
         for (const QByteArray &i : NamesIn(t.info)) {
             if (!i.endsWith(".trashinfo")) continue;
             const QByteArray item = i.chopped(kInfoSuffix);
@@ -441,13 +444,13 @@ void FreedesktopTrash::emptyAll()
                 ::unlinkat(t.info, i.constData(), 0);
                 continue;
             }
-            if (removeTrashed(t.files, item)) ::unlinkat(t.info, i.constData(), 0);
+            if (removeTrashed(t.files, item, &inUse)) ::unlinkat(t.info, i.constData(), 0);
         }
         for (const QByteArray &orphan : NamesIn(t.files)) {
             struct stat st;
             const QByteArray info = orphan + ".trashinfo";
             if (::fstatat(t.info, info.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue; // kept: it resisted
-            removeTrashed(t.files, orphan);
+            removeTrashed(t.files, orphan, &inUse);
         }
         ::unlinkat(t.dir, "directorysizes", 0);
     });

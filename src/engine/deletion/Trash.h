@@ -33,7 +33,8 @@ public:
                              TrashOutcome *outcome = nullptr) = 0;
     // Items in every trash (the home trash and those of the listed drives).
     virtual qint64 count() = 0;
-    // Empties every trash.
+    // Empties every trash: each item goes under the rules of every deletion (only the user's own,
+    // nothing in use, no link followed, no mount crossed); an item that stays keeps its info file.
     virtual void emptyAll() = 0;
 
     // Between beginBatch() and endBatch(), what the moves learn of the trash folders (found,
