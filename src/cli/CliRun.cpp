@@ -427,6 +427,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     folders.RecentDir = env.recentDir;
     folders.CookiesDir = env.cookiesDir;
     folders.InternetCacheDir = env.internetCacheDir;
+    folders.ThumbnailDir = ThumbnailFolder(env.cacheHome);
     const Choices choices = LoadChoices(config, folders, mounts, devices);
 
     RunSystem system;
