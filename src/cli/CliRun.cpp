@@ -222,9 +222,11 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
     entries.swap(sorted);
     const auto rowOf = [&](const BrowserEntry &e) {
         const BrowserStore &from = stores.store(size_t(e.store));
-        const QByteArray extra = ",\"browser\":" + JsonBytes(from.name().toUtf8());
-        return FormatRow(e.size, -1, e.url.toUtf8(), r.json,
-                         ListReasonText(ListReason::browser(from.name(), from.profile(), e.cookie)), extra);
+        QByteArray extra = ",\"browser\":" + JsonBytes(from.name().toUtf8());
+        if (!e.cache.isEmpty()) extra += ",\"cache\":" + JsonBytes(e.cache.toUtf8());
+        // A cache file is shown by its exact path; an HTTP entry by its URL, a cookie by its name.
+        return FormatRow(e.size, -1, e.cache.isEmpty() ? e.url.toUtf8() : e.file, r.json,
+                         ListReasonText(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)), extra);
     };
     if (r.mode == CommandLineRequest::Mode::List || !r.yes)
         for (size_t i = 0; i < entries.size() && !stopped(env); ++i) out.write(rowOf(entries[i]));

@@ -3,6 +3,7 @@
 // when asked, deleting their cache entries as they are read), and deleting listed entries.
 // The window and the command line both run these; the window lets events run between the
 // steps, the command line stops on SIGINT.
+#include "engine/deletion/Deleter.h"
 #include "platform/BrowserStores.h"
 
 #include <functional>
@@ -32,9 +33,14 @@ struct CacheListing {
     bool listedAll() const { return !stopped && complete; }
 };
 
+// The cache files' remover of a run: each file goes for good through `deleter`, which holds
+// every deletion rule (only the file read, never through a link, only the user's own, never a
+// file in use). Removed or already gone counts as gone.
+CacheFileRemover CacheFilesThrough(Deleter &deleter);
+
 // Reads every store a step at a time, asking the host to stop before each step. With
-// `deleteWhileListing`, each cache entry (never a cookie) is removed as it is read and
-// listed only when its removal fails.
+// `deleteWhileListing`, each cache entry (never a cookie) is removed as it is read (through
+// CacheFilesThrough, the files in use gathered once) and listed only when its removal fails.
 CacheListing ListBrowserCache(BrowserStores &stores, bool deleteWhileListing, CacheRunHost &host);
 
 struct CacheDeletion {
@@ -44,7 +50,8 @@ struct CacheDeletion {
     bool stopped = false;       // `progress` stopped the deletion before the last entry
 };
 
-// Deletes the entries in order (cookies only with `cookiesToo`). After each entry tried,
+// Deletes the entries in order (cookies only with `cookiesToo`; cache files through
+// CacheFilesThrough, the files in use gathered once). After each entry tried,
 // `progress(done)` (the count tried so far) may stop the deletion by returning true, even
 // after the last entry (the run then counts as stopped, as the window reports it).
 CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<BrowserEntry> &entries, bool cookiesToo,

@@ -36,12 +36,12 @@ public:
             m_shown.start();
         }
         ResultRow row;
-        row.name = e.url.toUtf8();
+        row.name = e.cache.isEmpty() ? e.url.toUtf8() : e.file; // a cache file: its exact path
         row.size = double(e.size);
         row.icon = qint16(UrlIconClass(e.url)); // the pictures sit at 1..7 after "dummy"
         row.entry = qint32(index);
         const BrowserStore &from = m_stores.store(size_t(e.store));
-        row.reason = m_results.reasons().add(ListReason::browser(from.name(), from.profile(), e.cookie));
+        row.reason = m_results.reasons().add(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache));
         m_results.appendRow(std::move(row));
     }
 

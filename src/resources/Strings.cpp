@@ -280,6 +280,7 @@ constexpr Entry kTable[] = {
     {972, "是資料夾，不是設定檔"},
     {973, "設定檔「%1」無法讀取：%2\n\n這次以預設的選項執行；關閉程式時不會寫入這個檔案，以免蓋掉其中的設定。"},
     {974, "%1 個資料夾無法讀取，其中的檔案沒有列出"},
+    {980, "列出原因：%1 瀏覽器的「%3」快取（設定檔 %2）"},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.

@@ -35,7 +35,7 @@ public:
         };
         return std::make_unique<Reader>(this);
     }
-    bool remove(const BrowserEntry &e) override
+    bool remove(const BrowserEntry &e, const CacheFileRemover &) override
     {
         if (e.url.startsWith(QLatin1String("fail:"))) return false;
         removed << e.url;

@@ -125,7 +125,7 @@ public:
         };
         return std::make_unique<Reader>(this);
     }
-    bool remove(const BrowserEntry &) override { return false; }
+    bool remove(const BrowserEntry &, const CacheFileRemover &) override { return false; }
     bool isRunning() const override { return false; }
     mutable int made = 0;
 
