@@ -51,6 +51,8 @@ public:
         if (ok && now) ok = std::fflush(m_f) == 0;
         if (!ok && errno == EPIPE) closed();
     }
+    // A write has found the reader gone.
+    bool isClosed() const { return m_closed; }
     // Asks, without writing, whether a pipe's reader has gone (poll says POLLERR for a pipe
     // without readers; a file or terminal never does).
     bool readerGone()
@@ -148,9 +150,14 @@ public:
         reasonOf.swap(why);
         names.clear();
     }
+    // Every row found, a run stopped before its end too (its totals count them). A stop while
+    // the rows are printed ends the printing; once standard output's reader has gone, nothing
+    // more is written.
     void printRows()
     {
-        for (size_t i = 0; i < files.size() && !StopRequested(); ++i) m_out.write(rowText(i));
+        const bool stoppedBefore = StopRequested();
+        for (size_t i = 0; i < files.size() && !m_out.isClosed() && (stoppedBefore || !StopRequested()); ++i)
+            m_out.write(rowText(i));
     }
     QByteArray rowText(size_t i) const
     {
@@ -228,8 +235,12 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
         return FormatRow(e.size, -1, e.cache.isEmpty() ? e.url.toUtf8() : e.file, r.json,
                          ListReasonText(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)), extra);
     };
+    // Every entry listed, a listing stopped before its end too: the totals count them. A stop
+    // while they are printed ends the printing.
+    const bool stoppedBefore = stopped(env);
     if (r.mode == CommandLineRequest::Mode::List || !r.yes)
-        for (size_t i = 0; i < entries.size() && !stopped(env); ++i) out.write(rowOf(entries[i]));
+        for (size_t i = 0; i < entries.size() && !out.isClosed() && (stoppedBefore || !stopped(env)); ++i)
+            out.write(rowOf(entries[i]));
     say(env.err, Str(928).arg(entries.size()).arg(quint64(listing.bytes)));
     if (!listing.complete && !listing.stopped) say(env.err, Str(924));
     if (listing.stopped || stopped(env)) {

@@ -17,7 +17,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -692,6 +694,71 @@ private slots:
         const QByteArray err = p.readAllStandardError();
         QVERIFY2(err.contains(Str(930).toUtf8()), err.constData());
         QVERIFY(out.count('\n') < 4000);
+    }
+
+    // A run stopped while it searches prints the rows it found before its totals, and exactly
+    // those: the totals never count rows that were not shown. The stop comes from the first
+    // progress line (a standard error that sets the stop flag when written to), so it falls
+    // during the search or right after it, never before a row was found.
+    void stoppedListPrintsTheRowsFoundSoFar_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("plain-rows") << false;
+        QTest::newRow("json-rows") << true;
+    }
+    void stoppedListPrintsTheRowsFoundSoFar()
+    {
+        QFETCH(bool, json);
+        TestDir t;
+        for (int d = 0; d < 30; ++d)
+            for (int f = 0; f < 40; ++f)
+                QVERIFY(t.add("tree/d" + QByteArray::number(d) + "/f" + QByteArray::number(f) + ".tmp", "x"));
+        const QString ini = t.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, "[Folders]\nDir0=" + t.filePathBytes("tree") + "\n" + t.filePathBytes("tree") + "=True\n"));
+        std::atomic<bool> stop{false};
+        static std::atomic<bool> *stopOnWrite = nullptr;
+        static QByteArray *errText = nullptr;
+        QByteArray said;
+        stopOnWrite = &stop;
+        errText = &said;
+        cookie_io_functions_t io{};
+        io.write = [](void *, const char *buf, size_t n) -> ssize_t {
+            stopOnWrite->store(true);
+            errText->append(buf, qsizetype(n));
+            return ssize_t(n);
+        };
+        char *outBuf = nullptr;
+        size_t outSize = 0;
+        FILE *out = ::open_memstream(&outBuf, &outSize);
+        FILE *err = ::fopencookie(nullptr, "w", io);
+        QVERIFY(out && err);
+        ::setvbuf(err, nullptr, _IONBF, 0);
+        CliEnvironment env;
+        env.tempDir = t.filePath("none") + '/';
+        env.home = t.filePath("home");
+        env.out = out;
+        env.err = err;
+        env.progress = true;
+        env.stop = &stop;
+        CommandLineRequest r;
+        r.mode = CommandLineRequest::Mode::List;
+        r.source = CommandLineRequest::Source::Folders;
+        r.json = json;
+        r.configFile = QFile::encodeName(ini);
+        const int status = RunWithoutWindow(r, env);
+        std::fclose(err);
+        std::fclose(out);
+        const QByteArray printed(outBuf, qsizetype(outSize));
+        std::free(outBuf);
+        QCOMPARE(status, 1);
+        QVERIFY(stop.load());
+        const qsizetype rows = printed.count('\n');
+        QVERIFY2(rows > 0 && rows <= 1200, QByteArray::number(rows).constData());
+        for (const QByteArray &line : printed.split('\n'))
+            if (!line.isEmpty()) QVERIFY2(line.contains(".tmp"), line.constData());
+        // The totals count the rows printed: every row found was shown.
+        QVERIFY2(said.contains(Str(928).arg(rows).arg(rows).toUtf8()), said.constData());
+        QVERIFY2(said.contains(Str(930).toUtf8()), said.constData());
     }
 
     // The window and the command line list the same rows in the same order.
