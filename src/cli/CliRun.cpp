@@ -4,6 +4,7 @@
 #include "core/Choices.h"
 #include "core/Questions.h"
 #include "core/Runs.h"
+#include "core/TrashRun.h"
 #include "engine/FileError.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <ctime>
 #include <poll.h>
+#include <set>
 
 namespace ruzadi {
 
@@ -274,6 +276,60 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
     return remaining > 0 || !listing.complete || deletion.stopped ? ExitSomeFailed : ExitDone;
 }
 
+// The local time of a trash's DeletionDate= ("2026-12-17T22:05:00") in seconds, or -1.
+qint64 deletionSecs(const QByteArray &date)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromLatin1(date.left(19)), Qt::ISODate);
+    return t.isValid() ? t.toSecsSinceEpoch() : -1;
+}
+
+// Every trash the window counts: --list prints its items (where each was, its deletion date
+// in the time column, its size), --clean --yes empties them all as the window's button does.
+int recycleBinRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &out)
+{
+    if (!env.trash) return ExitSomeFailed;
+    const std::vector<TrashedItem> items = env.trash->items();
+    const QByteArray reason = Str(981).toUtf8();
+    const auto rowOf = [&](const TrashedItem &i) {
+        const QByteArray extra = ",\"trashed\":" + JsonBytes(i.trashed);
+        return FormatRowUtf8(i.size, deletionSecs(i.deletionDate), i.original.isEmpty() ? i.trashed : i.original, r.json,
+                             reason, extra);
+    };
+    quint64 bytes = 0;
+    for (const TrashedItem &i : items) bytes += i.size;
+    if (r.mode == CommandLineRequest::Mode::List || !r.yes)
+        for (size_t n = 0; n < items.size() && !out.isClosed() && !stopped(env); ++n) out.write(rowOf(items[n]));
+    say(env.err, Str(928).arg(items.size()).arg(bytes));
+    if (stopped(env)) {
+        say(env.err, Str(930));
+        return ExitSomeFailed;
+    }
+    if (r.mode == CommandLineRequest::Mode::List) return ExitDone;
+    CliQuestions questions(r);
+    if (!Confirmed(questions, EmptyTrashQuestion())) {
+        say(env.err, Str(927));
+        return ExitNotConfirmed;
+    }
+    const TrashEmptying emptied = EmptyEveryTrash(*env.trash, questions);
+    // What is still there could not be removed; the rest went.
+    std::set<QByteArray> left;
+    if (emptied.emptied)
+        for (const TrashedItem &i : env.trash->items()) left.insert(i.trashed);
+    int deleted = 0;
+    for (const TrashedItem &i : items) {
+        if (left.count(i.trashed)) {
+            say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(i.original.isEmpty() ? i.trashed : i.original)
+                             + QStringLiteral(": ") + Str(914));
+            continue;
+        }
+        ++deleted;
+        out.write(rowOf(i));
+    }
+    const qint64 remaining = qMax<qint64>(emptied.after, qint64(items.size()) - deleted);
+    say(env.err, Str(929).arg(deleted).arg(remaining));
+    return remaining > 0 ? ExitSomeFailed : ExitDone;
+}
+
 } // namespace
 
 QByteArray JsonBytes(const QByteArray &bytes)
@@ -420,6 +476,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
 
     // The browsers' run reads no choices; a file named by --config is still checked.
     if (r.source == CommandLineRequest::Source::BrowserCache && r.configFile.isEmpty()) return browserRun(r, env, out);
+    if (r.source == CommandLineRequest::Source::RecycleBin && r.configFile.isEmpty()) return recycleBinRun(r, env, out);
     // The choices, read only. A file named by --config must be there and be read; the
     // window's own file may be missing (a first start), but one that is there and cannot be
     // read is never taken for the defaults, which tick the Temp folder.
@@ -431,6 +488,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
         return ExitUsage;
     }
     if (r.source == CommandLineRequest::Source::BrowserCache) return browserRun(r, env, out);
+    if (r.source == CommandLineRequest::Source::RecycleBin) return recycleBinRun(r, env, out);
     const Config config(profile);
     SystemMounts system_;
     const std::vector<MountEntry> mounts = system_.mounts();
