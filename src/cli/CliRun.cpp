@@ -272,6 +272,10 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
     }
     const int remaining = int(entries.size()) - deletion.deleted;
     say(env.err, Str(929).arg(deletion.deleted).arg(remaining));
+    if (remaining > 0) {
+        const QString running = RunningBrowsersText(stores);
+        if (!running.isEmpty()) say(env.err, QStringLiteral("ruzadi: ") + running);
+    }
     if (deletion.stopped) say(env.err, Str(246));
     return remaining > 0 || !listing.complete || deletion.stopped ? ExitSomeFailed : ExitDone;
 }

@@ -1,6 +1,7 @@
 #include "core/CacheRun.h"
 
 #include "engine/IECache.h"
+#include "resources/Strings.h"
 
 #include <memory>
 
@@ -78,6 +79,20 @@ CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<Brow
         }
     }
     return out;
+}
+
+QStringList RunningBrowsers(const BrowserStores &stores)
+{
+    QStringList out;
+    for (size_t i = 0; i < stores.size(); ++i)
+        if (!out.contains(stores.store(i).name()) && stores.store(i).isRunning()) out << stores.store(i).name();
+    return out;
+}
+
+QString RunningBrowsersText(const BrowserStores &stores)
+{
+    const QStringList running = RunningBrowsers(stores);
+    return running.isEmpty() ? QString() : Str(982).arg(running.join(QStringLiteral("、")));
 }
 
 } // namespace ruzadi

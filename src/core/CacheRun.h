@@ -6,6 +6,8 @@
 #include "engine/deletion/Deleter.h"
 #include "platform/BrowserStores.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -56,5 +58,12 @@ struct CacheDeletion {
 // after the last entry (the run then counts as stopped, as the window reports it).
 CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<BrowserEntry> &entries, bool cookiesToo,
                                    const std::function<bool(int done)> &progress);
+
+// The browsers of the stores that run now (each named once, in the stores' order): nothing
+// they hold is deleted, and a deletion's report says so.
+QStringList RunningBrowsers(const BrowserStores &stores);
+
+// The report's line for them: text 982 naming them, or empty text when none runs.
+QString RunningBrowsersText(const BrowserStores &stores);
 
 } // namespace ruzadi

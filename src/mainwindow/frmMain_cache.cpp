@@ -133,7 +133,10 @@ void frmMain::DeleteCacheEntries()
         picProgress->setStatusText(Str(248) + QString::number(m) + Str(249) + u'(' + size + u')');
         // A store that could not be read at all hides what it still holds: say so.
         const QString unread = !m_cache.complete ? u'\n' + Str(924) : QString();
-        msg(Str(250) + QString::number(m) + Str(249) + unread, int(MsgIcon::Error), int(MsgButtons::Ok));
+        // A running browser's entries are never deleted: name it.
+        const QString running = m_services.browsers ? RunningBrowsersText(*m_services.browsers) : QString();
+        msg(Str(250) + QString::number(m) + Str(249) + unread + (running.isEmpty() ? QString() : u'\n' + running),
+            int(MsgIcon::Error), int(MsgButtons::Ok));
     }
     picProgress->ProgressStartAndStop();
 }

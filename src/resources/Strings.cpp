@@ -284,6 +284,7 @@ constexpr Entry kTable[] = {
     {974, "%1 個資料夾無法讀取，其中的檔案沒有列出"},
     {980, "列出原因：%1 瀏覽器的「%3」快取（設定檔 %2）"},
     {981, "列出原因：垃圾桶中的項目（時間為刪除的時間）"},
+    {982, "%1 正在執行：它的快取檔案與 Cookie 都沒有刪除，請關閉瀏覽器後再刪除一次"},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.
