@@ -4,6 +4,7 @@
 #include "core/Choices.h"
 #include "core/Questions.h"
 #include "core/Runs.h"
+#include "core/TrashRun.h"
 #include "engine/FileError.h"
 #include "platform/BrowserStores.h"
 #include "platform/DirList.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <ctime>
 #include <poll.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace ruzadi {
@@ -57,6 +59,8 @@ public:
         if (ok && now && m_reader) ok = std::fflush(m_f) == 0;
         if (!ok && errno == EPIPE) closed();
     }
+    // A write has found the reader gone.
+    bool isClosed() const { return m_closed; }
     // Asks, without writing, whether a pipe's reader has gone (poll says POLLERR for a pipe
     // without readers; a file or terminal never does).
     bool readerGone()
@@ -156,9 +160,14 @@ public:
         reasonOf.swap(why);
         names.clear();
     }
+    // Every row found, a run stopped before its end too (its totals count them). A stop while
+    // the rows are printed ends the printing; once standard output's reader has gone, nothing
+    // more is written.
     void printRows()
     {
-        for (size_t i = 0; i < files.size() && !StopRequested(); ++i) m_out.write(rowText(i));
+        const bool stoppedBefore = StopRequested();
+        for (size_t i = 0; i < files.size() && !m_out.isClosed() && (stoppedBefore || !StopRequested()); ++i)
+            m_out.write(rowText(i));
     }
     QByteArray rowText(size_t i) const
     {
@@ -230,12 +239,18 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
     entries.swap(sorted);
     const auto rowOf = [&](const BrowserEntry &e) {
         const BrowserStore &from = stores.store(size_t(e.store));
-        const QByteArray extra = ",\"browser\":" + JsonBytes(from.name().toUtf8());
-        return FormatRow(e.size, -1, e.url.toUtf8(), r.json,
-                         ListReasonText(ListReason::browser(from.name(), from.profile(), e.cookie)), extra);
+        QByteArray extra = ",\"browser\":" + JsonBytes(from.name().toUtf8());
+        if (!e.cache.isEmpty()) extra += ",\"cache\":" + JsonBytes(e.cache.toUtf8());
+        // A cache file is shown by its exact path; an HTTP entry by its URL, a cookie by its name.
+        return FormatRow(e.size, -1, e.cache.isEmpty() ? e.url.toUtf8() : e.file, r.json,
+                         ListReasonText(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)), extra);
     };
+    // Every entry listed, a listing stopped before its end too: the totals count them. A stop
+    // while they are printed ends the printing.
+    const bool stoppedBefore = stopped(env);
     if (r.mode == CommandLineRequest::Mode::List || !r.yes)
-        for (size_t i = 0; i < entries.size() && !stopped(env); ++i) out.write(rowOf(entries[i]));
+        for (size_t i = 0; i < entries.size() && !out.isClosed() && (stoppedBefore || !stopped(env)); ++i)
+            out.write(rowOf(entries[i]));
     say(env.err, Str(928).arg(entries.size()).arg(quint64(listing.bytes)));
     if (!listing.complete && !listing.stopped) say(env.err, Str(924));
     if (listing.stopped || stopped(env)) {
@@ -265,8 +280,66 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
     }
     const int remaining = int(entries.size()) - deletion.deleted;
     say(env.err, Str(929).arg(deletion.deleted).arg(remaining));
+    if (remaining > 0) {
+        const QString running = RunningBrowsersText(stores);
+        if (!running.isEmpty()) say(env.err, QStringLiteral("ruzadi: ") + running);
+    }
     if (deletion.stopped) say(env.err, Str(246));
     return remaining > 0 || !listing.complete || deletion.stopped ? ExitSomeFailed : ExitDone;
+}
+
+// The local time of a trash's DeletionDate= ("2026-12-17T22:05:00") in seconds, or -1.
+qint64 deletionSecs(const QByteArray &date)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromLatin1(date.left(19)), Qt::ISODate);
+    return t.isValid() ? t.toSecsSinceEpoch() : -1;
+}
+
+// Every trash the window counts: --list prints its items (where each was, its deletion date
+// in the time column, its size), --clean --yes empties them all as the window's button does.
+int recycleBinRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &out)
+{
+    if (!env.trash) return ExitSomeFailed;
+    const std::vector<TrashedItem> items = env.trash->items();
+    const QByteArray reason = Str(981).toUtf8();
+    const auto rowOf = [&](const TrashedItem &i) {
+        const QByteArray extra = ",\"trashed\":" + JsonBytes(i.trashed);
+        return FormatRowUtf8(i.size, deletionSecs(i.deletionDate), i.original.isEmpty() ? i.trashed : i.original, r.json,
+                             reason, extra);
+    };
+    quint64 bytes = 0;
+    for (const TrashedItem &i : items) bytes += i.size;
+    if (r.mode == CommandLineRequest::Mode::List || !r.yes)
+        for (size_t n = 0; n < items.size() && !out.isClosed() && !stopped(env); ++n) out.write(rowOf(items[n]));
+    say(env.err, Str(928).arg(items.size()).arg(bytes));
+    if (stopped(env)) {
+        say(env.err, Str(930));
+        return ExitSomeFailed;
+    }
+    if (r.mode == CommandLineRequest::Mode::List) return ExitDone;
+    CliQuestions questions(r);
+    if (!Confirmed(questions, EmptyTrashQuestion())) {
+        say(env.err, Str(927));
+        return ExitNotConfirmed;
+    }
+    const TrashEmptying emptied = EmptyEveryTrash(*env.trash, questions);
+    // What is still there could not be removed; the rest went.
+    std::set<QByteArray> left;
+    if (emptied.emptied)
+        for (const TrashedItem &i : env.trash->items()) left.insert(i.trashed);
+    int deleted = 0;
+    for (const TrashedItem &i : items) {
+        if (left.count(i.trashed)) {
+            say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(i.original.isEmpty() ? i.trashed : i.original)
+                             + QStringLiteral(": ") + Str(914));
+            continue;
+        }
+        ++deleted;
+        out.write(rowOf(i));
+    }
+    const qint64 remaining = qMax<qint64>(emptied.after, qint64(items.size()) - deleted);
+    say(env.err, Str(929).arg(deleted).arg(remaining));
+    return remaining > 0 ? ExitSomeFailed : ExitDone;
 }
 
 } // namespace
@@ -415,6 +488,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
 
     // The browsers' run reads no choices; a file named by --config is still checked.
     if (r.source == CommandLineRequest::Source::BrowserCache && r.configFile.isEmpty()) return browserRun(r, env, out);
+    if (r.source == CommandLineRequest::Source::RecycleBin && r.configFile.isEmpty()) return recycleBinRun(r, env, out);
     // The choices, read only. A file named by --config must be there and be read; the
     // window's own file may be missing (a first start), but one that is there and cannot be
     // read is never taken for the defaults, which tick the Temp folder.
@@ -426,6 +500,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
         return ExitUsage;
     }
     if (r.source == CommandLineRequest::Source::BrowserCache) return browserRun(r, env, out);
+    if (r.source == CommandLineRequest::Source::RecycleBin) return recycleBinRun(r, env, out);
     const Config config(profile);
     SystemMounts system_;
     const std::vector<MountEntry> mounts = system_.mounts();
@@ -435,6 +510,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     folders.RecentDir = env.recentDir;
     folders.CookiesDir = env.cookiesDir;
     folders.InternetCacheDir = env.internetCacheDir;
+    folders.ThumbnailDir = ThumbnailFolder(env.cacheHome);
     const Choices choices = LoadChoices(config, folders, mounts, devices);
 
     RunSystem system;

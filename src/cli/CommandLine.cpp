@@ -40,7 +40,7 @@ CommandLineRequest ParseCommandLineBytes(const QByteArrayList &raw)
         r.error = text;
         return r;
     };
-    bool help = false, version = false, list = false, clean = false, folders = false, cache = false;
+    bool help = false, version = false, list = false, clean = false, folders = false, cache = false, bin = false;
     bool runOption = false; // an option that only a run without a window reads
     QString runOptionName;
     for (int i = 0; i < args.size(); ++i) {
@@ -56,7 +56,7 @@ CommandLineRequest ParseCommandLineBytes(const QByteArrayList &raw)
         };
         bool trashYes = false, trashNo = false;
         if (flag("--list", list) || flag("--clean", clean) || flag("--folders", folders) || flag("--browser-cache", cache)
-            || flag("--json", r.json) || flag("--yes", r.yes) || flag("--subfolders", r.subfolders)
+            || flag("--recycle-bin", bin) || flag("--json", r.json) || flag("--yes", r.yes) || flag("--subfolders", r.subfolders)
             || flag("--trash", trashYes) || flag("--no-trash", trashNo)) {
             if (trashYes) r.trash = CommandLineRequest::Trash::Yes;
             if (trashNo) r.trash = CommandLineRequest::Trash::No;
@@ -105,10 +105,14 @@ CommandLineRequest ParseCommandLineBytes(const QByteArrayList &raw)
         return fail(Str(925).arg(QStringLiteral("--list"), QStringLiteral("--clean")));
     } else if (folders && cache) {
         return fail(Str(925).arg(QStringLiteral("--folders"), QStringLiteral("--browser-cache")));
+    } else if (bin && (folders || cache)) {
+        return fail(Str(925).arg(folders ? QStringLiteral("--folders") : QStringLiteral("--browser-cache"),
+                                 QStringLiteral("--recycle-bin")));
     } else if (list || clean) {
         r.mode = list ? CommandLineRequest::Mode::List : CommandLineRequest::Mode::Clean;
         r.source = folders ? CommandLineRequest::Source::Folders
                    : cache ? CommandLineRequest::Source::BrowserCache
+                   : bin   ? CommandLineRequest::Source::RecycleBin
                            : CommandLineRequest::Source::Drives;
     } else if (runOption) {
         return fail(Str(926).arg(runOptionName));

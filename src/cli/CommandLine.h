@@ -12,7 +12,7 @@ namespace ruzadi {
 
 struct CommandLineRequest {
     enum class Mode { Window, Help, Version, UsageError, List, Clean };
-    enum class Source { Drives, Folders, BrowserCache };
+    enum class Source { Drives, Folders, BrowserCache, RecycleBin };
     enum class Trash { AsConfigured, Yes, No };
     Mode mode = Mode::Window;
     QString error; // UsageError: the one-line reason

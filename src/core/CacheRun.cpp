@@ -1,12 +1,42 @@
 #include "core/CacheRun.h"
 
 #include "engine/IECache.h"
+#include "resources/Strings.h"
+
+#include <memory>
 
 namespace ruzadi {
+
+CacheFileRemover CacheFilesThrough(Deleter &deleter)
+{
+    return [&deleter](const QByteArray &path, const FileId *expected) {
+        const Outcome o = deleter.remove(path, expected);
+        return o == Outcome::Deleted || o == Outcome::Missing;
+    };
+}
+
+namespace {
+
+// A deleter of cache files for one run: for good, the files in use as they are now.
+struct CacheDeleter {
+    FilesInUse inUse = FilesInUse::gather();
+    FileOpEnv env()
+    {
+        FileOpEnv e;
+        e.inUse = &inUse;
+        return e;
+    }
+    Deleter deleter{kDeleteForGood, env()};
+    CacheFileRemover remover = CacheFilesThrough(deleter);
+};
+
+} // namespace
 
 CacheListing ListBrowserCache(BrowserStores &stores, bool deleteWhileListing, CacheRunHost &host)
 {
     CacheListing out;
+    std::unique_ptr<CacheDeleter> removal;
+    if (deleteWhileListing) removal = std::make_unique<CacheDeleter>();
     BrowserListing listing = stores.list();
     BrowserEntry e;
     for (;;) {
@@ -18,7 +48,7 @@ CacheListing ListBrowserCache(BrowserStores &stores, bool deleteWhileListing, Ca
         const ReadStep step = listing.next(e);
         if (step == ReadStep::End) break;
         if (step != ReadStep::Entry) continue;
-        if (deleteWhileListing && !IsCookieUrl(e.url) && stores.remove(e)) continue;
+        if (removal && !IsCookieUrl(e.url) && stores.remove(e, removal->remover)) continue;
         out.bytes += double(e.size);
         out.entries.push_back(std::move(e));
         e = BrowserEntry();
@@ -32,6 +62,7 @@ CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<Brow
                                    const std::function<bool(int done)> &progress)
 {
     CacheDeletion out;
+    CacheDeleter removal;
     int done = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const BrowserEntry &e = entries[i];
@@ -39,7 +70,7 @@ CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<Brow
             ++out.spared;
             continue;
         }
-        if (stores.remove(e)) ++out.deleted;
+        if (stores.remove(e, removal.remover)) ++out.deleted;
         else out.failed.push_back(i);
         ++done;
         if (progress && progress(done)) {
@@ -48,6 +79,20 @@ CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<Brow
         }
     }
     return out;
+}
+
+QStringList RunningBrowsers(const BrowserStores &stores)
+{
+    QStringList out;
+    for (size_t i = 0; i < stores.size(); ++i)
+        if (!out.contains(stores.store(i).name()) && stores.store(i).isRunning()) out << stores.store(i).name();
+    return out;
+}
+
+QString RunningBrowsersText(const BrowserStores &stores)
+{
+    const QStringList running = RunningBrowsers(stores);
+    return running.isEmpty() ? QString() : Str(982).arg(running.join(QStringLiteral("、")));
 }
 
 } // namespace ruzadi

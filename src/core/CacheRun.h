@@ -3,7 +3,10 @@
 // when asked, deleting their cache entries as they are read), and deleting listed entries.
 // The window and the command line both run these; the window lets events run between the
 // steps, the command line stops on SIGINT.
+#include "engine/deletion/Deleter.h"
 #include "platform/BrowserStores.h"
+
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -32,9 +35,14 @@ struct CacheListing {
     bool listedAll() const { return !stopped && complete; }
 };
 
+// The cache files' remover of a run: each file goes for good through `deleter`, which holds
+// every deletion rule (only the file read, never through a link, only the user's own, never a
+// file in use). Removed or already gone counts as gone.
+CacheFileRemover CacheFilesThrough(Deleter &deleter);
+
 // Reads every store a step at a time, asking the host to stop before each step. With
-// `deleteWhileListing`, each cache entry (never a cookie) is removed as it is read and
-// listed only when its removal fails.
+// `deleteWhileListing`, each cache entry (never a cookie) is removed as it is read (through
+// CacheFilesThrough, the files in use gathered once) and listed only when its removal fails.
 CacheListing ListBrowserCache(BrowserStores &stores, bool deleteWhileListing, CacheRunHost &host);
 
 struct CacheDeletion {
@@ -44,10 +52,18 @@ struct CacheDeletion {
     bool stopped = false;       // `progress` stopped the deletion before the last entry
 };
 
-// Deletes the entries in order (cookies only with `cookiesToo`). After each entry tried,
+// Deletes the entries in order (cookies only with `cookiesToo`; cache files through
+// CacheFilesThrough, the files in use gathered once). After each entry tried,
 // `progress(done)` (the count tried so far) may stop the deletion by returning true, even
 // after the last entry (the run then counts as stopped, as the window reports it).
 CacheDeletion DeleteBrowserEntries(BrowserStores &stores, const std::vector<BrowserEntry> &entries, bool cookiesToo,
                                    const std::function<bool(int done)> &progress);
+
+// The browsers of the stores that run now (each named once, in the stores' order): nothing
+// they hold is deleted, and a deletion's report says so.
+QStringList RunningBrowsers(const BrowserStores &stores);
+
+// The report's line for them: text 982 naming them, or empty text when none runs.
+QString RunningBrowsersText(const BrowserStores &stores);
 
 } // namespace ruzadi

@@ -46,6 +46,13 @@ std::vector<CheckRow> LoadFolders(const Config &config, const SpecialFolders &f,
     for (const QString &p : config.ReadListUserEntries(Sections::Folders, QStringLiteral("Dir"), defaults))
         rows.push_back({p, true});
     for (CheckRow &r : rows) r.checked = config.IsSelected(Sections::Folders, r.text);
+    // A first start: the thumbnail cache as a ticked user row after the defaults (saved as
+    // Dir0 then, and from then on the user's to keep or remove like any row of their own).
+    if (!config.fileExists() && !f.ThumbnailDir.isEmpty()) {
+        bool listed = false;
+        for (const CheckRow &r : rows) listed = listed || r.text == f.ThumbnailDir;
+        if (!listed) rows.push_back({f.ThumbnailDir, true});
+    }
     return rows;
 }
 

@@ -44,7 +44,8 @@ struct Choices {
 // start (no configuration file yet) the user rows for the usual Linux junk, ticked.
 std::vector<CheckRow> LoadFileTypes(const Config &config, int *builtInCount = nullptr);
 // The folder rows: the default folders that exist as settings (Temp, Recent, Cookies; an
-// empty one gets no row), then the user's [Folders] entries.
+// empty one gets no row), then the user's [Folders] entries; on a first start the thumbnail
+// cache (SpecialFolders::ThumbnailDir), ticked, as a user row.
 std::vector<CheckRow> LoadFolders(const Config &config, const SpecialFolders &folders, int *defaultCount = nullptr);
 // The drive rows: every fixed and removable drive of the mount table; the saved state, or
 // ticked for a fixed drive and not for a removable one.

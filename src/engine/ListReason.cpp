@@ -13,6 +13,7 @@ QString ListReasonText(const ListReason &r)
     case ListReason::Kind::FolderRow: return Str(952).arg(r.subject);
     case ListReason::Kind::CacheEntry: return Str(953).arg(r.subject, r.profile);
     case ListReason::Kind::Cookie: return Str(954).arg(r.subject, r.profile);
+    case ListReason::Kind::CacheFile: return Str(980).arg(r.subject, r.profile, r.cache);
     }
     return QString();
 }
@@ -21,7 +22,8 @@ quint32 ListReasons::add(const ListReason &reason)
 {
     if (reason.kind == ListReason::Kind::None) return 0;
     // NUL cannot stand in a pattern, a path or a browser's name: the joined key is unique.
-    const QString key = QString::number(int(reason.kind)) + QChar(0) + reason.subject + QChar(0) + reason.profile;
+    const QString key = QString::number(int(reason.kind)) + QChar(0) + reason.subject + QChar(0) + reason.profile + QChar(0)
+                        + reason.cache;
     const auto found = m_index.constFind(key);
     if (found != m_index.constEnd()) return *found;
     const quint32 index = quint32(m_reasons.size());

@@ -1,6 +1,6 @@
 #pragma once
 // Why a row is listed: the pattern that matched it (built in or the user's), the folder row
-// that is being emptied, or the browser profile whose cache entry or cookie it is.
+// that is being emptied, or the browser profile whose cache entry, cache file or cookie it is.
 //
 // A run keeps one small table of reasons; each found file and each row carries only the
 // index of its reason in that table (a million rows share a handful of reasons). Index 0
@@ -19,27 +19,35 @@ struct ListReason {
         FolderRow,   // subject: the folder row's text
         CacheEntry,  // subject: the browser; profile: its profile folder
         Cookie,      // subject: the browser; profile: its profile folder
+        CacheFile,   // subject: the browser; profile: its profile folder; cache: the cache's name
     };
     Kind kind = Kind::None;
     QString subject;
     QString profile;
+    QString cache;
 
     static ListReason pattern(const QString &pattern, bool builtIn)
     {
-        return {builtIn ? Kind::BuiltInType : Kind::UserType, pattern, QString()};
+        return {builtIn ? Kind::BuiltInType : Kind::UserType, pattern, QString(), QString()};
     }
-    static ListReason folderRow(const QString &row) { return {Kind::FolderRow, row, QString()}; }
+    static ListReason folderRow(const QString &row) { return {Kind::FolderRow, row, QString(), QString()}; }
     static ListReason browser(const QString &browser, const QString &profile, bool cookie)
     {
-        return {cookie ? Kind::Cookie : Kind::CacheEntry, browser, profile};
+        return {cookie ? Kind::Cookie : Kind::CacheEntry, browser, profile, QString()};
+    }
+    // A browser's row: a cookie, an HTTP entry, or (a `cache` named) another file of that cache.
+    static ListReason browserRow(const QString &name, const QString &profile, bool cookie, const QString &cache)
+    {
+        if (cookie || cache.isEmpty()) return browser(name, profile, cookie);
+        return {Kind::CacheFile, name, profile, cache};
     }
     bool operator==(const ListReason &o) const
     {
-        return kind == o.kind && subject == o.subject && profile == o.profile;
+        return kind == o.kind && subject == o.subject && profile == o.profile && cache == o.cache;
     }
 };
 
-// The reason as the user reads it, in the window's language (texts 950-954); empty text for
+// The reason as the user reads it, in the window's language (texts 950-954, 980); empty text for
 // Kind::None.
 QString ListReasonText(const ListReason &reason);
 

@@ -36,12 +36,12 @@ public:
             m_shown.start();
         }
         ResultRow row;
-        row.name = e.url.toUtf8();
+        row.name = e.cache.isEmpty() ? e.url.toUtf8() : e.file; // a cache file: its exact path
         row.size = double(e.size);
         row.icon = qint16(UrlIconClass(e.url)); // the pictures sit at 1..7 after "dummy"
         row.entry = qint32(index);
         const BrowserStore &from = m_stores.store(size_t(e.store));
-        row.reason = m_results.reasons().add(ListReason::browser(from.name(), from.profile(), e.cookie));
+        row.reason = m_results.reasons().add(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache));
         m_results.appendRow(std::move(row));
     }
 
@@ -133,7 +133,10 @@ void frmMain::DeleteCacheEntries()
         picProgress->setStatusText(Str(248) + QString::number(m) + Str(249) + u'(' + size + u')');
         // A store that could not be read at all hides what it still holds: say so.
         const QString unread = !m_cache.complete ? u'\n' + Str(924) : QString();
-        msg(Str(250) + QString::number(m) + Str(249) + unread, int(MsgIcon::Error), int(MsgButtons::Ok));
+        // A running browser's entries are never deleted: name it.
+        const QString running = m_services.browsers ? RunningBrowsersText(*m_services.browsers) : QString();
+        msg(Str(250) + QString::number(m) + Str(249) + unread + (running.isEmpty() ? QString() : u'\n' + running),
+            int(MsgIcon::Error), int(MsgButtons::Ok));
     }
     picProgress->ProgressStartAndStop();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/DirList.h"
 #include "platform/ProfileFile.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/NoLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <set>
 
 namespace ruzadi {
 
@@ -105,10 +109,14 @@ std::optional<ParsedCacheFile> parseChromium(const FileView &f)
     return ParsedCacheFile{QString::fromUtf8(url), stream1};
 }
 
-FileView viewOfFile(const QByteArray &path, std::shared_ptr<QFile> &keep)
+// The regular file open on `fd` (taken over: closed with `keep`).
+FileView viewOfFd(int fd, std::shared_ptr<QFile> &keep)
 {
-    keep = std::make_shared<QFile>(QFile::decodeName(path));
-    if (!keep->open(QIODevice::ReadOnly)) return {};
+    keep = std::make_shared<QFile>();
+    if (!keep->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     const quint64 size = quint64(keep->size());
     if (size <= kWholeFileLimit) return viewOf(keep->readAll());
     std::shared_ptr<QFile> file = keep;
@@ -304,71 +312,50 @@ bool deleteCookie(const QString &dbPath, const char *sql, qint64 rowid)
     return ok;
 }
 
-// The regular files of a cache folder, in the order the folder gives them. A folder that is
-// not there holds nothing; one that is there but cannot be read makes the listing incomplete.
-std::vector<QByteArray> filesIn(const QString &dir, bool &complete)
-{
-    std::vector<DirEntry> entries;
-    int err = 0;
-    if (!ListDirectory(QFile::encodeName(dir), entries, StatMode::KindOnly, &err)) {
-        if (err != ENOENT && err != ENOTDIR) complete = false;
-        return {};
-    }
-    std::vector<QByteArray> out;
-    for (const DirEntry &e : entries)
-        if (e.kind == EntryKind::File) out.push_back(e.name);
-    return out;
-}
-
-// Reads the cache entry file `path` with `parse`; a file that cannot be opened (but for one
-// gone meanwhile) makes the listing incomplete.
-std::optional<ParsedCacheFile> readEntry(const QByteArray &path, std::optional<ParsedCacheFile> (*parse)(const FileView &),
-                                         bool &complete)
-{
-    std::shared_ptr<QFile> keep;
-    const FileView view = viewOfFile(path, keep);
-    if (!view.read) {
-        if (QFileInfo::exists(QFile::decodeName(path))) complete = false;
-        return std::nullopt;
-    }
-    return parse(view);
-}
-
 using EntryParser = std::optional<ParsedCacheFile> (*)(const FileView &);
 
-// A profile's store as read: the entry files of its cache folder (those whose names
-// `isEntryName` accepts), then the rows of its cookie database.
+// A cache folder of a store, read whole.
+struct CacheRoot {
+    QString folder;      // its absolute path
+    QString name;        // the cache's name; empty: each entry at its top names its own cache
+    QByteArray entries;  // the folder of HTTP entries inside it, relative ("cache2/entries"); empty: none
+};
+
+// A profile's store as read: its cache folders, then the rows of its cookie database.
 struct StoreLayout {
-    QString cacheFolder;
-    bool (*isEntryName)(const QByteArray &name);
+    std::vector<CacheRoot> caches;
+    bool (*isEntryName)(const QByteArray &name); // told by its name alone, before any reading
     EntryParser parse;
     QString cookieDb;
     const char *cookieSelect; // see CookieReader
 };
 
+constexpr size_t kMaxCacheDepth = 32; // no cache nests deeper; anything below is left alone
+
+// A file of an HTTP entry folder that is a part of an entry read as one (Chromium keeps the
+// entry's other streams in "<hash>_1" and "<hash>_s" beside its "_0"): the stem, else empty.
+QByteArray chromiumStem(const QByteArray &name)
+{
+    if (name.size() != 18 || name[16] != '_') return QByteArray();
+    return name.left(16);
+}
+
 class LayoutReader : public StoreReader {
 public:
     explicit LayoutReader(StoreLayout layout) : m_layout(std::move(layout)), m_cookies(m_layout.cookieDb, m_layout.cookieSelect) {}
+    ~LayoutReader() override
+    {
+        for (const Folder &f : m_stack) ::close(f.fd);
+    }
+    LayoutReader(const LayoutReader &) = delete;
+    LayoutReader &operator=(const LayoutReader &) = delete;
 
     ReadStep next(BrowserEntry &out) override
     {
         switch (m_phase) {
-        case Phase::Folder:
-            m_names = filesIn(m_layout.cacheFolder, m_complete);
-            m_phase = Phase::Files;
-            return ReadStep::More;
-        case Phase::Files:
-            while (m_name < m_names.size()) {
-                const QByteArray &name = m_names[m_name++];
-                if (!m_layout.isEntryName(name)) continue; // told by its name alone: no reading
-                const QByteArray path = QFile::encodeName(m_layout.cacheFolder) + '/' + name;
-                const auto parsed = readEntry(path, m_layout.parse, m_complete);
-                if (!parsed) return ReadStep::More;
-                out = BrowserEntry{parsed->url, parsed->size, false, -1, path, -1};
-                return ReadStep::Entry;
-            }
-            m_names.clear();
-            m_phase = Phase::Cookies;
+        case Phase::Caches:
+            if (walkStep(out)) return ReadStep::Entry;
+            if (m_stack.empty() && m_root >= m_layout.caches.size()) m_phase = Phase::Cookies;
             return ReadStep::More;
         case Phase::Cookies:
             if (m_batchPos == m_batch.size()) {
@@ -390,16 +377,135 @@ public:
     bool complete() const override { return m_complete; }
 
 private:
-    enum class Phase { Folder, Files, Cookies, Done };
+    struct Folder {
+        int fd;
+        QByteArray path;      // absolute
+        QByteArray rel;       // below the cache folder ("" at its top)
+        dev_t dev;
+        std::vector<QByteArray> names;
+        size_t next = 0;
+        bool entries = false; // the folder of HTTP entries
+        std::set<QByteArray> parsedStems;
+    };
+
+    // A failure to read something that is there (not one that is gone meanwhile) leaves the
+    // listing incomplete.
+    void missed(int err)
+    {
+        if (err != ENOENT && err != ENOTDIR) m_complete = false;
+    }
+
+    bool push(int fd, QByteArray path, QByteArray rel, dev_t dev)
+    {
+        Folder f{fd, std::move(path), std::move(rel), dev, {}, 0, false, {}};
+        if (!NamesIn(fd, f.names)) missed(errno);
+        const CacheRoot &root = m_layout.caches[m_root - 1];
+        f.entries = !root.entries.isEmpty() && f.rel == root.entries;
+        // The entries first, so that the streams kept beside an entry are known as its own.
+        if (f.entries)
+            std::stable_partition(f.names.begin(), f.names.end(), [this](const QByteArray &n) { return m_layout.isEntryName(n); });
+        m_stack.push_back(std::move(f));
+        return true;
+    }
+
+    // One bounded piece of the walk: a folder opened and read, or one file looked at. True
+    // when `out` holds an entry.
+    bool walkStep(BrowserEntry &out)
+    {
+        const uid_t uid = ::geteuid();
+        if (m_stack.empty()) {
+            if (m_root >= m_layout.caches.size()) return false;
+            const CacheRoot &root = m_layout.caches[m_root++];
+            struct stat st;
+            const int fd = OpenFolderNoLinks(QFile::encodeName(root.folder), uid, &st);
+            if (fd < 0) {
+                // Not there, or reached only through a link or a folder not the user's: nothing
+                // of the user's to list.
+                if (errno != ELOOP && errno != EPERM) missed(errno);
+                return false;
+            }
+            if (st.st_uid != uid) {
+                ::close(fd);
+                return false;
+            }
+            push(fd, QFile::encodeName(root.folder), QByteArray(), st.st_dev);
+            return false;
+        }
+        Folder &top = m_stack.back();
+        if (top.next >= top.names.size()) {
+            ::close(top.fd);
+            m_stack.pop_back();
+            return false;
+        }
+        const QByteArray name = top.names[top.next++];
+        struct stat st;
+        if (::fstatat(top.fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            missed(errno);
+            return false;
+        }
+        if (st.st_uid != uid) return false; // another's: passed over
+        const QByteArray path = top.path + '/' + name;
+        const QByteArray rel = top.rel.isEmpty() ? name : top.rel + '/' + name;
+        if (S_ISDIR(st.st_mode)) {
+            if (st.st_dev != top.dev || m_stack.size() >= kMaxCacheDepth || IsMountPointAt(top.fd, name)) return false;
+            const int fd = OpenSeenFolderAt(top.fd, name, st);
+            if (fd < 0) {
+                missed(errno);
+                return false;
+            }
+            push(fd, path, rel, st.st_dev);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) return false;
+        if (top.entries) {
+            const QByteArray stem = chromiumStem(name);
+            if (!stem.isEmpty() && !name.endsWith("_0") && top.parsedStems.count(stem)) return false; // part of its entry
+            if (m_layout.isEntryName(name)) {
+                const int fd = ::openat(top.fd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+                if (fd < 0) {
+                    missed(errno);
+                    return false; // an entry that cannot be read is not listed
+                }
+                std::shared_ptr<QFile> keep;
+                const FileView view = viewOfFd(fd, keep);
+                const auto parsed = view.read ? m_layout.parse(view) : std::nullopt;
+                if (parsed) {
+                    if (!stem.isEmpty()) top.parsedStems.insert(stem);
+                    out = BrowserEntry{parsed->url, parsed->size, false, -1, path, -1, IdOf(st), QString()};
+                    return true;
+                }
+                // Damaged or of a kind not known: a file of its cache like any other.
+            }
+        }
+        const CacheRoot &root = m_layout.caches[m_root - 1];
+        const QString cache = !root.name.isEmpty() ? root.name : DisplayName(rel.left(rel.indexOf('/') < 0 ? rel.size() : rel.indexOf('/')));
+        out = BrowserEntry{DisplayName(path), quint64(st.st_size), false, -1, path, -1, IdOf(st), cache};
+        return true;
+    }
+
+    enum class Phase { Caches, Cookies, Done };
     StoreLayout m_layout;
-    Phase m_phase = Phase::Folder;
-    std::vector<QByteArray> m_names;
-    size_t m_name = 0;
+    Phase m_phase = Phase::Caches;
+    size_t m_root = 0; // the next cache folder to walk
+    std::vector<Folder> m_stack;
     CookieReader m_cookies;
     std::vector<BrowserEntry> m_batch;
     size_t m_batchPos = 0;
     bool m_complete = true;
 };
+
+// Whether `file` lies inside one of `caches`, named plainly (no "." or ".." component).
+bool insideCaches(const QByteArray &file, const std::vector<CacheRoot> &caches)
+{
+    if (file.contains("/./") || file.contains("/../") || file.endsWith("/.") || file.endsWith("/..")) return false;
+    for (const CacheRoot &c : caches) {
+        const QByteArray dir = QFile::encodeName(c.folder) + '/';
+        if (file.startsWith(dir) && file.size() > dir.size()) return true;
+    }
+    return false;
+}
+
+const FileId *identity(const BrowserEntry &e) { return e.id == FileId{0, 0} ? nullptr : &e.id; }
 
 bool isFirefoxEntryName(const QByteArray &) { return true; }
 bool isChromiumEntryName(const QByteArray &name) { return name.size() == 18 && name.endsWith("_0"); }
@@ -415,16 +521,15 @@ public:
     std::unique_ptr<StoreReader> read() const override
     {
         return std::make_unique<LayoutReader>(StoreLayout{
-            m_cache + QStringLiteral("/cache2/entries"), isFirefoxEntryName, parseFirefox, m_profile + QStringLiteral("/cookies.sqlite"),
+            caches(), isFirefoxEntryName, parseFirefox, m_profile + QStringLiteral("/cookies.sqlite"),
             "SELECT id, name, value, host, path, 0 FROM moz_cookies WHERE id > ?1 ORDER BY id LIMIT ?2"});
     }
-    bool remove(const BrowserEntry &e) override
+    bool remove(const BrowserEntry &e, const CacheFileRemover &removeFile) override
     {
         if (isRunning()) return false;
         if (e.cookie) return deleteCookie(m_profile + QStringLiteral("/cookies.sqlite"), "DELETE FROM moz_cookies WHERE id = ?", e.rowid);
-        const QByteArray dir = QFile::encodeName(m_cache + QStringLiteral("/cache2/entries/"));
-        if (!e.file.startsWith(dir) || e.file.indexOf('/', dir.size()) >= 0 || !isRegularFile(e.file)) return false;
-        return ::unlink(e.file.constData()) == 0;
+        if (!removeFile || !insideCaches(e.file, caches())) return false;
+        return removeFile(e.file, identity(e));
     }
     bool isRunning() const override
     {
@@ -444,36 +549,65 @@ public:
     }
 
 private:
+    // A profile's own folder under the cache home holds nothing but its caches: all of it. A
+    // profile that keeps its caches in its own folder (beside bookmarks, passwords, history)
+    // gives only the caches' folders.
+    std::vector<CacheRoot> caches() const
+    {
+        if (QDir::cleanPath(m_cache) != QDir::cleanPath(m_profile)) return {{m_cache, QString(), "cache2/entries"}};
+        return {{m_cache + QStringLiteral("/cache2"), QStringLiteral("cache2"), "entries"},
+                {m_cache + QStringLiteral("/startupCache"), QStringLiteral("startupCache"), QByteArray()}};
+    }
     QString m_profile, m_cache;
 };
 
 // ---- The Chromium family --------------------------------------------------------------------
 
+// The caches a Chromium profile keeps, in its folder under the cache home and in the profile
+// itself; "Cache" holds the HTTP entries in Cache_Data.
+const char *const kChromiumProfileCaches[] = {"Cache", "Code Cache", "GPUCache", "DawnCache", "DawnGraphiteCache",
+                                              "DawnWebGPUCache", "GrShaderCache", "ShaderCache", "GraphiteDawnCache"};
+// The caches kept once for all profiles, in the user-data folder.
+const char *const kChromiumSharedCaches[] = {"GrShaderCache", "ShaderCache", "GraphiteDawnCache"};
+
 class ChromiumStore : public BrowserStore {
 public:
-    ChromiumStore(QString browser, QString userData, QString profile, QString cache)
-        : m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache) {}
+    ChromiumStore(QString browser, QString userData, QString profile, QString cache, bool sharedCaches)
+        : m_browser(browser), m_userData(userData), m_profile(profile), m_cache(cache)
+    {
+        QStringList seen;
+        const auto add = [&](const QString &folder, const char *name) {
+            const QString path = QDir::cleanPath(folder + u'/' + QLatin1String(name));
+            if (seen.contains(path)) return;
+            seen << path;
+            m_caches.push_back({path, QLatin1String(name), qstrcmp(name, "Cache") == 0 ? QByteArray("Cache_Data") : QByteArray()});
+        };
+        for (const QString &base : {m_cache, m_userData + u'/' + m_profile})
+            for (const char *name : kChromiumProfileCaches) add(base, name);
+        if (sharedCaches)
+            for (const char *name : kChromiumSharedCaches) add(m_userData, name);
+    }
     QString name() const override { return m_browser; }
     QString profile() const override { return m_userData + u'/' + m_profile; }
     QString cacheFolder() const override { return m_cache; }
     std::unique_ptr<StoreReader> read() const override
     {
         return std::make_unique<LayoutReader>(StoreLayout{
-            cacheData(), isChromiumEntryName, parseChromium, cookieDb(),
+            m_caches, isChromiumEntryName, parseChromium, cookieDb(),
             "SELECT rowid, name, value, host_key, path, length(encrypted_value) FROM cookies WHERE rowid > ?1 ORDER BY rowid LIMIT ?2"});
     }
-    bool remove(const BrowserEntry &e) override
+    bool remove(const BrowserEntry &e, const CacheFileRemover &removeFile) override
     {
         if (isRunning()) return false;
         if (e.cookie) return deleteCookie(cookieDb(), "DELETE FROM cookies WHERE rowid = ?", e.rowid);
-        const QByteArray dir = QFile::encodeName(cacheData() + u'/');
-        if (!e.file.startsWith(dir) || e.file.indexOf('/', dir.size()) >= 0 || !e.file.endsWith("_0")
-            || !isRegularFile(e.file))
-            return false;
-        if (::unlink(e.file.constData()) != 0) return false;
-        const QByteArray stem = e.file.chopped(2);
-        for (const char *other : {"_1", "_s"})
-            if (isRegularFile(stem + other)) ::unlink((stem + other).constData());
+        if (!removeFile || !insideCaches(e.file, m_caches)) return false;
+        if (!removeFile(e.file, identity(e))) return false;
+        // An HTTP entry's other streams go with it; one that stays is a cache file of its own
+        // at the next listing.
+        if (e.cache.isEmpty() && e.file.endsWith("_0")) {
+            const QByteArray stem = e.file.chopped(2);
+            for (const char *other : {"_1", "_s"}) removeFile(stem + other, nullptr);
+        }
         return true;
     }
     bool isRunning() const override
@@ -485,13 +619,13 @@ public:
     }
 
 private:
-    QString cacheData() const { return m_cache + QStringLiteral("/Cache/Cache_Data"); }
     QString cookieDb() const
     {
         const QString network = m_userData + u'/' + m_profile + QStringLiteral("/Network/Cookies");
         return QFileInfo(network).isFile() ? network : m_userData + u'/' + m_profile + QStringLiteral("/Cookies");
     }
     QString m_browser, m_userData, m_profile, m_cache;
+    std::vector<CacheRoot> m_caches;
 };
 
 } // namespace
@@ -551,9 +685,10 @@ BrowserStores::BrowserStores(const QString &home, const QString &configHome, con
             for (const QString &p : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
                 if ((p == QLatin1String("Default") || p.startsWith(QLatin1String("Profile "))) && !profiles.contains(p))
                     profiles << p;
+        // The caches shared by every profile are read with the first.
         for (const QString &p : profiles)
             m_stores.push_back(std::make_unique<ChromiumStore>(QLatin1String(b.second), userData, p,
-                                                               cacheRoot + u'/' + p));
+                                                               cacheRoot + u'/' + p, p == profiles.first()));
     }
 }
 
@@ -586,10 +721,10 @@ std::vector<BrowserEntry> BrowserStores::enumerate(bool *complete) const
     return out;
 }
 
-bool BrowserStores::remove(const BrowserEntry &entry)
+bool BrowserStores::remove(const BrowserEntry &entry, const CacheFileRemover &removeFile)
 {
     if (entry.store < 0 || size_t(entry.store) >= m_stores.size()) return false;
-    return m_stores[size_t(entry.store)]->remove(entry);
+    return m_stores[size_t(entry.store)]->remove(entry, removeFile);
 }
 
 QString BrowserStores::firstCacheFolder() const

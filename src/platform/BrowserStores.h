@@ -1,14 +1,21 @@
 #pragma once
 // The cache and the cookies of the user's real browsers, read from their files on disk:
 // Firefox (and Firefox ESR) and the Chromium family (Chromium, Google Chrome, Brave, Edge,
-// Vivaldi). These files are untrusted input: a damaged or unknown entry is skipped, never a
-// crash or a hang. Nothing is ever written into a cache file; a cache entry is deleted by
-// removing its files, a cookie by deleting its row. While a browser runs, its entries are
-// not touched (the deletion fails). A cookie database that another process holds locked is
-// read from a private copy (the lock is never waited for), so its cookies stay listed; only
-// their deletion fails.
+// Vivaldi). A browser's whole disk cache is read: its HTTP entries (each with its URL) and
+// every other file of its cache folders (compiled scripts, shaders, the start-up cache, the
+// caches' indexes), each of those a row of its cache. These files are untrusted input: a
+// damaged or unknown entry is never a crash or a hang. Only the user's own regular files are
+// listed, and no folder is entered through a link or across a mount. Nothing is ever written
+// into a cache file; a cache file is deleted by the remover the caller hands in (the program's
+// deletion rules live above this layer), a cookie by deleting its row. While a browser runs,
+// its entries are not touched (the deletion fails). A cookie database that another process
+// holds locked is read from a private copy (the lock is never waited for), so its cookies
+// stay listed; only their deletion fails.
+#include "platform/fs/FileId.h"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,13 +23,23 @@
 namespace ruzadi {
 
 struct BrowserEntry {
-    QString url;       // a cookie is "Cookie:" + name + "@" + host + path
-    quint64 size = 0;  // bytes of the body; for a cookie its name and value
+    QString url;       // a cookie is "Cookie:" + name + "@" + host + path; a cache file that
+                       // is no HTTP entry: its path as text
+    quint64 size = 0;  // bytes of the body (an HTTP entry), of the file (another cache file),
+                       // of a cookie's name and value
     bool cookie = false;
     int store = -1;    // which store it came from
-    QByteArray file;   // cache: the entry's file (a Chromium entry: its "_0" file)
+    QByteArray file;   // cache: the entry's file (a Chromium entry: its "_0" file), exact bytes
     qint64 rowid = -1; // cookie: its row
+    FileId id{0, 0};   // cache: the file's (device, inode) when it was read
+    QString cache;     // a cache file that is no HTTP entry: the name of its cache ("cache2",
+                       // "startupCache", "Code Cache", "GPUCache", ...); empty otherwise
 };
+
+// Removes one cache file for good under the program's rules: `path` is absolute, `expected`
+// (when given) the identity the file had when it was read. True when no such file is there any
+// more (removed now, or gone before); false when it stays.
+using CacheFileRemover = std::function<bool(const QByteArray &path, const FileId *expected)>;
 
 // The URL of a Firefox cache2 entry file, and its data size; nullopt when the file is not a
 // complete entry of metadata version 1 to 4 (or anything about it is out of bounds).
@@ -66,11 +83,15 @@ public:
     virtual QString profile() const { return QString(); }
     // The folder of the profile's cache (for the program's InternetCacheDir).
     virtual QString cacheFolder() const = 0;
-    // A reader of every complete cache entry and then every cookie, in the order of the
-    // cache folder and of the cookies' rows. The reader may not outlive the store.
+    // A reader of every file of the cache folders (an HTTP entry that parses as one with its
+    // URL, any other file as a row of its cache; in the order of each folder, a folder of HTTP
+    // entries giving its entries first) and then every cookie in the order of their rows. The
+    // reader may not outlive the store.
     virtual std::unique_ptr<StoreReader> read() const = 0;
-    // Deletes one entry; false (nothing changed) while the browser runs or on failure.
-    virtual bool remove(const BrowserEntry &entry) = 0;
+    // Deletes one entry: a cache entry's files through `removeFile` (only files inside this
+    // store's cache folders), a cookie's row itself. False (nothing changed) while the browser
+    // runs, for an entry that is not this store's, or when its file or row stays.
+    virtual bool remove(const BrowserEntry &entry, const CacheFileRemover &removeFile) = 0;
     // The browser holds this profile now.
     virtual bool isRunning() const = 0;
 };
@@ -108,7 +129,7 @@ public:
     // The whole listing at once. `complete`, when given, receives BrowserListing::complete().
     std::vector<BrowserEntry> enumerate(bool *complete = nullptr) const;
     // Deletes an entry of the listing through its store; false when nothing changed.
-    bool remove(const BrowserEntry &entry);
+    bool remove(const BrowserEntry &entry, const CacheFileRemover &removeFile);
     // The first profile's cache folder, or empty text.
     QString firstCacheFolder() const;
     size_t size() const { return m_stores.size(); }

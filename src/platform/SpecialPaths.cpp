@@ -63,6 +63,13 @@ QString GetTempDir(const PathEnvironment &env)
     return t;
 }
 
+QString ThumbnailFolder(const QString &cacheHome)
+{
+    const QString c = clean(cacheHome);
+    if (c.isEmpty() || c == QLatin1String("/")) return QString();
+    return c + QStringLiteral("/thumbnails");
+}
+
 SpecialFolders ResolveSpecialFolders(const PathEnvironment &env, const QString &internetCacheDir)
 {
     SpecialFolders f;
@@ -83,6 +90,7 @@ SpecialFolders ResolveSpecialFolders(const PathEnvironment &env, const QString &
     f.FontsDir = existingFolder(env.dataHome + QStringLiteral("/fonts"), home);
     f.TemplatesDir = existingFolder(env.templatesDir, home);
     f.HistoryDir = QString();
+    f.ThumbnailDir = ThumbnailFolder(env.cacheHome);
     return f;
 }
 

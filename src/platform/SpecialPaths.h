@@ -29,7 +29,13 @@ struct SpecialFolders {
     QString RecentDir, CookiesDir, InternetCacheDir, WindowsDir, SystemDir, ProgramFilesPath,
         DesktopDir, ProgramsDir, StartMenuDir, SendToDir, NetHoodDir, FontsDir, TemplatesDir,
         HistoryDir;
+    // The freedesktop.org thumbnail cache ($XDG_CACHE_HOME/thumbnails), whether it exists yet
+    // or not; empty text without a cache home. A first start offers it as a folder row.
+    QString ThumbnailDir;
 };
+
+// The thumbnail cache below `cacheHome`; empty text when `cacheHome` is empty or "/".
+QString ThumbnailFolder(const QString &cacheHome);
 
 // `internetCacheDir` is the browser cache folder found by the browser-store layer (or empty).
 SpecialFolders ResolveSpecialFolders(const PathEnvironment &env,

@@ -228,6 +228,7 @@ constexpr Entry kTable[] = {
           "  --clean          刪除 --list 會列出的檔案（須加 --yes）\n"
           "  --folders        改為勾選的資料夾中的檔案\n"
           "  --browser-cache  改為瀏覽器的快取與 Cookie\n"
+          "  --recycle-bin    改為垃圾桶中的項目（原本的路徑、刪除時間、大小）；--clean --yes 清空每個垃圾桶\n"
           "  --json           每列輸出一個 JSON 物件（路徑中不是 UTF-8 的位元組以 \\udcXX 表示）\n"
           "  --config 檔案    讀取另一個 KVConfig.ini\n"
           "  --trash          刪除到垃圾桶；--no-trash 永久刪除（預設依設定檔）\n"
@@ -237,6 +238,7 @@ constexpr Entry kTable[] = {
           "  --version        顯示版本後結束\n"
           "\n"
           "每列輸出：大小（位元組）、修改時間（ISO 8601）、列出原因、路徑，以 Tab 分隔；總計寫到標準錯誤。\n"
+          "--recycle-bin 的每列：時間一欄是刪除的時間，路徑是項目原本的位置（JSON 另有 trashed：它在垃圾桶中的位置）。\n"
           "結束狀態：0 全部完成；1 有檔案無法刪除或被中斷；2 用法錯誤；3 因為沒有 --yes 而沒有刪除。\n"
           "Qt 的視窗選項（例如 -platform、-style）照常可用。\n"},
     {920, "無法辨識的選項「%1」"},
@@ -280,6 +282,9 @@ constexpr Entry kTable[] = {
     {972, "是資料夾，不是設定檔"},
     {973, "設定檔「%1」無法讀取：%2\n\n這次以預設的選項執行；關閉程式時不會寫入這個檔案，以免蓋掉其中的設定。"},
     {974, "%1 個資料夾無法讀取，其中的檔案沒有列出"},
+    {980, "列出原因：%1 瀏覽器的「%3」快取（設定檔 %2）"},
+    {981, "列出原因：垃圾桶中的項目（時間為刪除的時間）"},
+    {982, "%1 正在執行：它的快取檔案與 Cookie 都沒有刪除，請關閉瀏覽器後再刪除一次"},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.

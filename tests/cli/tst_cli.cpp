@@ -3,6 +3,7 @@
 // rows in the same order as the window for the same KVConfig.ini.
 #include "cli/CliRun.h"
 #include "engine/ListReason.h"
+#include "engine/deletion/Trash.h"
 #include "platform/Mounts.h"
 #include "support/BrowserFixtures.h"
 #include "resources/Strings.h"
@@ -10,6 +11,7 @@
 #include "support/ScopedMount.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
@@ -17,7 +19,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -694,6 +698,71 @@ private slots:
         QVERIFY(out.count('\n') < 4000);
     }
 
+    // A run stopped while it searches prints the rows it found before its totals, and exactly
+    // those: the totals never count rows that were not shown. The stop comes from the first
+    // progress line (a standard error that sets the stop flag when written to), so it falls
+    // during the search or right after it, never before a row was found.
+    void stoppedListPrintsTheRowsFoundSoFar_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("plain-rows") << false;
+        QTest::newRow("json-rows") << true;
+    }
+    void stoppedListPrintsTheRowsFoundSoFar()
+    {
+        QFETCH(bool, json);
+        TestDir t;
+        for (int d = 0; d < 30; ++d)
+            for (int f = 0; f < 40; ++f)
+                QVERIFY(t.add("tree/d" + QByteArray::number(d) + "/f" + QByteArray::number(f) + ".tmp", "x"));
+        const QString ini = t.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, "[Folders]\nDir0=" + t.filePathBytes("tree") + "\n" + t.filePathBytes("tree") + "=True\n"));
+        std::atomic<bool> stop{false};
+        static std::atomic<bool> *stopOnWrite = nullptr;
+        static QByteArray *errText = nullptr;
+        QByteArray said;
+        stopOnWrite = &stop;
+        errText = &said;
+        cookie_io_functions_t io{};
+        io.write = [](void *, const char *buf, size_t n) -> ssize_t {
+            stopOnWrite->store(true);
+            errText->append(buf, qsizetype(n));
+            return ssize_t(n);
+        };
+        char *outBuf = nullptr;
+        size_t outSize = 0;
+        FILE *out = ::open_memstream(&outBuf, &outSize);
+        FILE *err = ::fopencookie(nullptr, "w", io);
+        QVERIFY(out && err);
+        ::setvbuf(err, nullptr, _IONBF, 0);
+        CliEnvironment env;
+        env.tempDir = t.filePath("none") + '/';
+        env.home = t.filePath("home");
+        env.out = out;
+        env.err = err;
+        env.progress = true;
+        env.stop = &stop;
+        CommandLineRequest r;
+        r.mode = CommandLineRequest::Mode::List;
+        r.source = CommandLineRequest::Source::Folders;
+        r.json = json;
+        r.configFile = QFile::encodeName(ini);
+        const int status = RunWithoutWindow(r, env);
+        std::fclose(err);
+        std::fclose(out);
+        const QByteArray printed(outBuf, qsizetype(outSize));
+        std::free(outBuf);
+        QCOMPARE(status, 1);
+        QVERIFY(stop.load());
+        const qsizetype rows = printed.count('\n');
+        QVERIFY2(rows > 0 && rows <= 1200, QByteArray::number(rows).constData());
+        for (const QByteArray &line : printed.split('\n'))
+            if (!line.isEmpty()) QVERIFY2(line.contains(".tmp"), line.constData());
+        // The totals count the rows printed: every row found was shown.
+        QVERIFY2(said.contains(Str(928).arg(rows).arg(rows).toUtf8()), said.constData());
+        QVERIFY2(said.contains(Str(930).toUtf8()), said.constData());
+    }
+
     // The window and the command line list the same rows in the same order.
     void sameRowsAsTheWindow()
     {
@@ -746,6 +815,109 @@ private slots:
         const CliResult after = u.run({"--list", "--browser-cache"});
         QCOMPARE(after.exitCode, 0);
         QVERIFY(after.out.isEmpty());
+    }
+
+    // The trash on the command line: --list --recycle-bin prints every item of every trash the
+    // window counts (where it was, as the bytes of its Path=, its deletion date in the time
+    // column, its size); --clean --recycle-bin empties them as the window's button does, only
+    // with --yes (status 3 without, nothing touched).
+    void recycleBinListedAndEmptied_data()
+    {
+        QTest::addColumn<QByteArray>("name");     // in files/
+        QTest::addColumn<QByteArray>("info");     // the .trashinfo; "-": none
+        QTest::addColumn<QByteArray>("original"); // the path printed; "<root>" the test folder
+        QTest::addColumn<QByteArray>("date");     // the deletion date as written, "" none
+        QTest::addColumn<quint64>("size");
+        QTest::newRow("encoded-non-ascii-name")
+            << QByteArray("季.txt") << QByteArray("[Trash Info]\nPath=<root>/home/%E5%AD%A3.txt\nDeletionDate=2026-12-01T10:20:30\n")
+            << QByteArray("<root>/home/季.txt") << QByteArray("2026-12-01T10:20:30") << quint64(5);
+        QTest::newRow("name-that-is-not-utf8")
+            << QByteArray("bad.txt") << QByteArray("[Trash Info]\nPath=/srv/bad%FF%20x.txt\nDeletionDate=2025-01-02T03:04:05\n")
+            << QByteArray("/srv/bad\xff x.txt") << QByteArray("2025-01-02T03:04:05") << quint64(5);
+        QTest::newRow("folder-with-everything-in-it")
+            << QByteArray("photos") << QByteArray("[Trash Info]\nPath=<root>/photos\nDeletionDate=2026-11-30T23:59:59\n")
+            << QByteArray("<root>/photos") << QByteArray("2026-11-30T23:59:59") << quint64(5 + 5);
+        QTest::newRow("item-without-its-info-file")
+            << QByteArray("orphan") << QByteArray("-") << QByteArray("<trash>/files/orphan") << QByteArray() << quint64(5);
+        QTest::newRow("path-outside-its-section")
+            << QByteArray("odd") << QByteArray("Path=/not/this\n[Trash Info]\nDeletionDate=2026-01-01T00:00:00\n")
+            << QByteArray("<trash>/files/odd") << QByteArray("2026-01-01T00:00:00") << quint64(5);
+    }
+    void recycleBinListedAndEmptied()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, info);
+        QFETCH(QByteArray, original);
+        QFETCH(QByteArray, date);
+        QFETCH(quint64, size);
+        CliUser u;
+        const QByteArray root = u.root.pathBytes();
+        const QByteArray trash = u.root.filePathBytes("data/Trash");
+        if (name == "photos") {
+            QVERIFY(u.root.add("data/Trash/files/photos/a.jpg", "aaaaa") && u.root.add("data/Trash/files/photos/b/c.jpg", "ccccc"));
+        } else {
+            QVERIFY(u.root.add("data/Trash/files/" + name, "12345"));
+        }
+        QVERIFY(u.root.add("data/Trash/info/"));
+        if (info != "-") QVERIFY(u.root.add("data/Trash/info/" + name + ".trashinfo", QByteArray(info).replace("<root>", root)));
+        original.replace("<root>", root).replace("<trash>", trash);
+        // Other trashes of this machine's drives would be counted, listed and emptied too.
+        SystemMounts mounts;
+        FreedesktopTrash everyTrash(u.root.filePathBytes("data"), [&mounts] { return DriveTopDirs(mounts); });
+        if (everyTrash.count() != 1) QSKIP("a drive of this machine has a trash of its own");
+
+        const CliResult list = u.run({"--list", "--recycle-bin"});
+        QCOMPARE(list.exitCode, 0);
+        const qint64 secs = date.isEmpty() ? -1 : QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate).toSecsSinceEpoch();
+        const QByteArray row = FormatRowUtf8(size, secs, original, false, Str(981).toUtf8());
+        QCOMPARE(list.out, row);
+        QVERIFY2(list.err.contains(Str(928).arg(1).arg(size).toUtf8()), list.err.constData());
+        const CliResult json = u.run({"--list", "--recycle-bin", "--json"});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+        QCOMPARE(bytesOf(o.value("path").toString()), original);
+        QCOMPARE(bytesOf(o.value("trashed").toString()), trash + "/files/" + name);
+        QCOMPARE(quint64(o.value("size").toDouble()), size);
+        QCOMPARE(o.value("mtime").isNull(), date.isEmpty());
+
+        const CliResult unconfirmed = u.run({"--clean", "--recycle-bin"});
+        QCOMPARE(unconfirmed.exitCode, 3);
+        QCOMPARE(unconfirmed.out, row); // what would go, as the other runs show it
+        QVERIFY(exists(trash + "/files/" + name));
+        const CliResult clean = u.run({"--clean", "--recycle-bin", "--yes"});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out, row);
+        QVERIFY2(clean.err.contains(Str(929).arg(1).arg(0).toUtf8()), clean.err.constData());
+        QVERIFY(!exists(trash + "/files/" + name));
+        QVERIFY(!exists(trash + "/info/" + name + ".trashinfo"));
+        const CliResult after = u.run({"--list", "--recycle-bin"});
+        QCOMPARE(after.exitCode, 0);
+        QVERIFY(after.out.isEmpty());
+    }
+
+    // What the trash run shares with the others: --config is still checked, and a run with
+    // nothing in the trash is done at once.
+    void recycleBinRunsLikeTheOthers_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("empty-trash-listed") << QStringList{"--list", "--recycle-bin"} << 0;
+        QTest::newRow("empty-trash-cleaned") << QStringList{"--clean", "--recycle-bin", "--yes"} << 0;
+        QTest::newRow("empty-trash-unconfirmed") << QStringList{"--clean", "--recycle-bin"} << 3;
+        QTest::newRow("missing-config") << QStringList{"--list", "--recycle-bin", "--config", "/nonexistent/cfg.ini"} << 2;
+        QTest::newRow("beside-another-source") << QStringList{"--list", "--recycle-bin", "--folders"} << 2;
+    }
+    void recycleBinRunsLikeTheOthers()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        CliUser u;
+        SystemMounts mounts;
+        FreedesktopTrash everyTrash(u.root.filePathBytes("data"), [&mounts] { return DriveTopDirs(mounts); });
+        if (everyTrash.count() != 0) QSKIP("a drive of this machine has a trash of its own");
+        const CliResult r = u.run(args);
+        QCOMPARE(r.exitCode, status);
+        QVERIFY(r.out.isEmpty());
     }
 
     // A drive search over a real volume: the ticked drive only, the ticked patterns only.

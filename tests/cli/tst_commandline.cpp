@@ -32,6 +32,10 @@ private slots:
         QTest::newRow("qt-flag-given-a-value") << QStringList{"--reverse=1"} << int(Mode::UsageError);
         QTest::newRow("stray-argument") << QStringList{"/tmp"} << int(Mode::UsageError);
         QTest::newRow("unknown-beside-help") << QStringList{"--help", "--bogus"} << int(Mode::UsageError);
+        QTest::newRow("trash-listed") << QStringList{"--list", "--recycle-bin"} << int(Mode::List);
+        QTest::newRow("trash-cleaned") << QStringList{"--clean", "--recycle-bin", "--yes"} << int(Mode::Clean);
+        QTest::newRow("trash-without-a-run") << QStringList{"--recycle-bin"} << int(Mode::UsageError);
+        QTest::newRow("trash-beside-the-browsers") << QStringList{"--list", "--recycle-bin", "--browser-cache"} << int(Mode::UsageError);
     }
     void parse()
     {

@@ -28,14 +28,14 @@ public:
             {
                 if (next_ >= store->m_urls.size()) return ReadStep::End;
                 const QString url = store->m_urls[next_++];
-                out = BrowserEntry{url, quint64(url.size()), url.contains(QLatin1String("Cookie")), -1, {}, -1};
+                out = BrowserEntry{url, quint64(url.size()), url.contains(QLatin1String("Cookie")), -1, {}, -1, {0, 0}, {}};
                 return ReadStep::Entry;
             }
             bool complete() const override { return store->m_complete; }
         };
         return std::make_unique<Reader>(this);
     }
-    bool remove(const BrowserEntry &e) override
+    bool remove(const BrowserEntry &e, const CacheFileRemover &) override
     {
         if (e.url.startsWith(QLatin1String("fail:"))) return false;
         removed << e.url;

@@ -8,6 +8,7 @@
 #include "settings/Catalogues.h"
 #include "settings/Config.h"
 #include "platform/ProfileFile.h"
+#include "platform/SpecialPaths.h"
 #include "resources/Strings.h"
 #include "support/Fakes.h"
 #include "support/ScopedMount.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <fcntl.h>
@@ -224,6 +226,62 @@ private slots:
         QCOMPARE(host.statuses, QStringList{Str(238) + ' ' + rows[0]});
         QCOMPARE(totals.refusedRows, 4);
         for (const QString &r : rows.mid(1)) QVERIFY2(FolderToWalk(r, sys.folderChecks).isEmpty(), qPrintable(r));
+    }
+
+    // A first start offers the thumbnail cache as a ticked folder row after the defaults; a
+    // configuration file that exists, whatever it holds, gets no row. The row is one a run
+    // takes: the cache home itself is refused, its thumbnail folder is not, and its
+    // thumbnails are listed.
+    void firstStartOffersTheThumbnailCache_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // "-": no file
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("no-configuration-file") << QByteArray("-") << true;
+        QTest::newRow("empty-configuration-file") << QByteArray() << false;
+        QTest::newRow("rows-of-its-own") << QByteArray("[Folders]\nDir0=/srv/x\n") << false;
+    }
+    void firstStartOffersTheThumbnailCache()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, offered);
+        TestDir d;
+        QVERIFY(d.add("home/.cache/thumbnails/large/0123abcd.png", "png"));
+        QVERIFY(d.add("home/.cache/thumbnails/fail/gnome-thumbnail-factory/ffff.png", "p"));
+        const QString file = d.filePath("KVConfig.ini");
+        if (ini != "-") QVERIFY(d.add("KVConfig.ini", ini));
+        SpecialFolders f;
+        f.TempDir = d.filePath("tmp") + '/';
+        f.ThumbnailDir = ThumbnailFolder(d.filePath("home/.cache"));
+        QCOMPARE(f.ThumbnailDir, d.filePath("home/.cache/thumbnails"));
+        ProfileFile profile(file);
+        int defaults = -1;
+        const std::vector<CheckRow> rows = LoadFolders(Config(profile), f, &defaults);
+        QCOMPARE(defaults, 1);
+        const bool has = std::any_of(rows.begin(), rows.end(), [&](const CheckRow &r) { return r.text == f.ThumbnailDir; });
+        QCOMPARE(has, offered);
+        if (!offered) return;
+        QCOMPARE(rows.back().text, f.ThumbnailDir);
+        QVERIFY(rows.back().checked);
+        // Saved as the first user row; read back, it is an ordinary row.
+        {
+            Config w(profile);
+            SaveCheckRows(w, Sections::Folders, QStringLiteral("Dir"), rows, defaults);
+            QVERIFY(profile.save());
+        }
+        ProfileFile again(file);
+        QVERIFY(again.content().contains("[Folders]\nDir0=" + QFile::encodeName(f.ThumbnailDir) + "\n"));
+        const std::vector<CheckRow> back = LoadFolders(Config(again), f);
+        QCOMPARE(std::count_if(back.begin(), back.end(), [&](const CheckRow &r) { return r.text == f.ThumbnailDir; }), 1L);
+        // A run takes it, and refuses the cache home itself.
+        RunSystem sys;
+        sys.folderChecks.home = d.filePath("home");
+        sys.folderChecks.cacheHome = d.filePath("home/.cache");
+        QCOMPARE(FolderRowRefusal(f.ThumbnailDir, sys.folderChecks), QString());
+        QCOMPARE(FolderRowRefusal(d.filePath("home/.cache"), sys.folderChecks), Str(264));
+        RecordingHost host;
+        const RunTotals totals = RunFolderSearch({f.ThumbnailDir}, SearchOptions{}, sys, host);
+        QCOMPARE(totals.refusedRows, 0);
+        QCOMPARE(host.rows.size(), 2);
     }
 
     // The checks before a drive search, in the window's order, and the question for a ticked

@@ -111,6 +111,27 @@ private slots:
         QVERIFY(!QFile::exists(h.dir.filePath("cache/chromium/Default/Cache/Cache_Data/ffeeddccbbaa9988_0")));
     }
 
+    // A running browser's whole cache stays, its other cache files too, and the report after
+    // the deletion names it; what another browser held went.
+    void aRunningBrowserIsNamedAndKeepsItsFiles()
+    {
+        Harness h;
+        makeProfiles(h);
+        QVERIFY(writeFile(h.dir.filePath("config/chromium/Default/GPUCache/data_0"), "gpu"));
+        QVERIFY(writeFile(h.dir.filePath("cache/mozilla/firefox/abc.default/startupCache/startupCache.8.little"), "start"));
+        QVERIFY(h.dir.symlink("thishost-" + QByteArray::number(::getpid()), "config/chromium/SingletonLock"));
+        frmMain &w = h.start();
+        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QCOMPARE(w.results()->size(), 9);
+        h.messages.answers = {IDYES, IDOK};
+        w.ToolbarButton[3]->trigger();
+        // Chromium's two entries, its cookie and its GPU cache file stay.
+        QCOMPARE(w.results()->size(), 4);
+        QVERIFY(QFile::exists(h.dir.filePath("config/chromium/Default/GPUCache/data_0")));
+        QVERIFY(!QFile::exists(h.dir.filePath("cache/mozilla/firefox/abc.default/startupCache/startupCache.8.little")));
+        QCOMPARE(h.messages.shown.last().text, Str(250) + "4" + Str(249) + "\n" + Str(982).arg("Chromium"));
+    }
+
     void deletionWithAndWithoutCookies()
     {
         Harness h;

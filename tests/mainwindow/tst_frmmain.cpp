@@ -130,6 +130,31 @@ private slots:
         QCOMPARE(rows(h.w->lstFileTypes).mid(25), expected);
     }
 
+    // The thumbnail cache, offered on a first start after the default folders and ticked, is
+    // the user's first own row: written as Dir0, and once removed it stays removed.
+    void firstStartThumbnailRowIsAnOrdinaryUserRow()
+    {
+        Harness h;
+        const QString thumbnails = h.dir.filePath("cache/thumbnails");
+        h.values.folders.ThumbnailDir = thumbnails;
+        frmMain &w = h.start();
+        QCOMPARE(rows(w.lstFolders), QStringList({h.tmp(), h.dir.filePath("recent"), thumbnails}));
+        QCOMPARE(w.DefaultFolderCount, 2);
+        QCOMPARE(checkedRows(w.lstFolders).size(), 3);
+        h.restart();
+        QVERIFY(h.ini().contains("[Folders]\nDir0=" + QFile::encodeName(thumbnails) + "\n"));
+        QVERIFY(h.ini().contains(QFile::encodeName(thumbnails) + "=True\n"));
+        frmMain &r = *h.w;
+        QCOMPARE(rows(r.lstFolders).last(), thumbnails);
+        r.lstFolders->setCurrentRow(2);
+        QTest::mouseClick(r.cmdEditDir[2], Qt::LeftButton);
+        QCOMPARE(h.messages.shown.size(), 0); // no "default rows cannot be removed"
+        QCOMPARE(r.lstFolders->count(), 2);
+        h.restart();
+        QCOMPARE(rows(h.w->lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
+        QVERIFY(!h.ini().contains("Dir0="));
+    }
+
     // A configuration file that exists, whatever it holds, is the user's: no row is added to
     // it, and closing writes back only what it had.
     void existingConfigGetsNoJunkRows_data()
@@ -149,8 +174,10 @@ private slots:
         QFETCH(QStringList, userRows);
         Harness h;
         h.writeIni(ini);
+        h.values.folders.ThumbnailDir = h.dir.filePath("cache/thumbnails");
         frmMain &w = h.start();
         QCOMPARE(rows(w.lstFileTypes).mid(25), userRows);
+        QVERIFY(!rows(w.lstFolders).contains(h.values.folders.ThumbnailDir));
         QCOMPARE(h.ini(), ini); // starting reads, never writes
         w.close();
         for (const QString &p : kLinuxJunk) QVERIFY2(!h.ini().contains(p.toUtf8() + "="), qPrintable(p));

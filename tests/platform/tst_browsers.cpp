@@ -1,14 +1,18 @@
+#include "core/CacheRun.h"
 #include "engine/IECache.h"
+#include "engine/ListReason.h"
 #include "platform/BrowserStores.h"
 #include "support/AsNobody.h"
 #include "support/BrowserFixtures.h"
 #include "support/TestDir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +20,12 @@ using namespace ruzadi;
 using namespace ruzadi::test;
 
 namespace {
+// Deletes an entry as a run does: its cache files for good, under the deletion rules.
+bool removeEntry(BrowserStores &s, const BrowserEntry &e)
+{
+    Deleter deleter(kDeleteForGood, FileOpEnv{});
+    return s.remove(e, CacheFilesThrough(deleter));
+}
 QStringList urls(const std::vector<BrowserEntry> &entries)
 {
     QStringList out;
@@ -161,15 +171,112 @@ private slots:
         makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
         BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
         for (const BrowserEntry &e : s.enumerate())
-            if (!e.url.contains("cookie-policy")) QVERIFY2(s.remove(e), qPrintable(e.url));
+            if (!e.url.contains("cookie-policy")) QVERIFY2(removeEntry(s, e), qPrintable(e.url));
         QCOMPARE(urls(s.enumerate()), QStringList({"https://example.com/cookie-policy.txt"}));
         QVERIFY(!QFile::exists(d.filePath("cache/chromium/Default/Cache/Cache_Data/0a1b2c3d4e5f6071_1")));
         // A forged entry that points outside the cache is refused.
         BrowserEntry forged = s.enumerate().front();
         d.add("victim.txt", "keep");
         forged.file = d.filePathBytes("victim.txt");
-        QVERIFY(!s.remove(forged));
+        QVERIFY(!removeEntry(s, forged));
         QVERIFY(QFile::exists(d.filePath("victim.txt")));
+    }
+
+    // A browser's whole disk cache is listed: every file of Firefox's folder under the cache
+    // home, of the caches a Chromium profile keeps in either place and of those its user-data
+    // folder keeps for all profiles, each a row of its cache. The profiles' own data is not
+    // cache, nor is anything of a Firefox profile that keeps its caches in its own folder but
+    // those caches. A listed file is deleted through the deletion rules; the unlisted stay.
+    void wholeCachesAreListed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("cache"); // empty: not listed; "(entry)": a part of a listed entry
+        QTest::newRow("firefox-startup-cache") << "cache/mozilla/firefox/abc.default/startupCache/startupCache.8.little" << "startupCache";
+        QTest::newRow("firefox-cache-index") << "cache/mozilla/firefox/abc.default/cache2/index" << "cache2";
+        QTest::newRow("firefox-doomed-entry") << "cache/mozilla/firefox/abc.default/cache2/doomed/1234" << "cache2";
+        QTest::newRow("firefox-page-thumbnails") << "cache/mozilla/firefox/abc.default/thumbnails/a.png" << "thumbnails";
+        QTest::newRow("firefox-profile-data-is-no-cache") << "home/.mozilla/firefox/abc.default/places.sqlite" << "";
+        QTest::newRow("firefox-own-folder-startup-cache") << "elsewhere/xyz.esr/startupCache/startupCache.4.little" << "startupCache";
+        QTest::newRow("firefox-own-folder-cache-index") << "elsewhere/xyz.esr/cache2/index" << "cache2";
+        QTest::newRow("firefox-own-folder-profile-data") << "elsewhere/xyz.esr/places.sqlite" << "";
+        QTest::newRow("firefox-own-folder-other-folder") << "elsewhere/xyz.esr/thumbnails/a.png" << "";
+        QTest::newRow("chromium-http-cache-index") << "cache/chromium/Default/Cache/Cache_Data/index-dir/the-real-index" << "Cache";
+        QTest::newRow("chromium-stream-of-a-listed-entry") << "cache/chromium/Default/Cache/Cache_Data/0a1b2c3d4e5f6071_1" << "(entry)";
+        QTest::newRow("chromium-stream-without-its-entry") << "cache/chromium/Default/Cache/Cache_Data/1111222233334444_s" << "Cache";
+        QTest::newRow("chromium-code-cache-in-the-profile") << "config/chromium/Default/Code Cache/js/index-dir/the-real-index" << "Code Cache";
+        QTest::newRow("chromium-code-cache-under-the-cache-home") << "cache/chromium/Default/Code Cache/wasm/index" << "Code Cache";
+        QTest::newRow("chromium-gpu-cache") << "config/chromium/Default/GPUCache/data_1" << "GPUCache";
+        QTest::newRow("chromium-dawn-cache") << "config/chromium/Default/DawnCache/data_0" << "DawnCache";
+        QTest::newRow("chromium-http-cache-in-the-profile") << "config/chromium/Default/Cache/Cache_Data/index" << "Cache";
+        QTest::newRow("chromium-shared-shader-cache") << "config/chromium/ShaderCache/data_0" << "ShaderCache";
+        QTest::newRow("chromium-shared-skia-shader-cache") << "config/chromium/GrShaderCache/data_1" << "GrShaderCache";
+        QTest::newRow("chromium-preferences") << "config/chromium/Default/Preferences" << "";
+        QTest::newRow("chromium-local-storage") << "config/chromium/Default/Local Storage/leveldb/000003.log" << "";
+        QTest::newRow("chromium-unknown-folder-under-the-cache-home") << "cache/chromium/Default/Media Cache Old/x" << "";
+    }
+    void wholeCachesAreListed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, cache);
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        writeFile(d.filePath("config/mozilla/firefox/profiles.ini"), "[Profile0]\nIsRelative=0\nPath=" + d.filePathBytes("elsewhere/xyz.esr") + "\n");
+        if (!QFile::exists(d.filePath(file))) QVERIFY(writeFile(d.filePath(file), "cached bytes"));
+        const QByteArray path = QFile::encodeName(d.filePath(file));
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        bool complete = false;
+        const auto entries = s.enumerate(&complete);
+        QVERIFY(complete);
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const BrowserEntry &e) { return e.file == path; });
+        if (cache.isEmpty() || cache == "(entry)") {
+            QVERIFY2(it == entries.end(), qPrintable(it == entries.end() ? QString() : it->url));
+            for (const BrowserEntry &e : entries) QVERIFY(removeEntry(s, e));
+            QCOMPARE(QFile::exists(d.filePath(file)), cache.isEmpty()); // a part goes with its entry
+            return;
+        }
+        QVERIFY(it != entries.end());
+        QCOMPARE(it->cache, cache);
+        QCOMPARE(it->url, d.filePath(file));
+        QCOMPARE(it->size, quint64(QFileInfo(d.filePath(file)).size()));
+        const BrowserStore &from = s.store(size_t(it->store));
+        const QString reason = ListReasonText(ListReason::browserRow(from.name(), from.profile(), it->cookie, it->cache));
+        QVERIFY2(reason.contains(from.name()) && reason.contains(from.profile()) && reason.contains(cache), qPrintable(reason));
+        QVERIFY(removeEntry(s, *it));
+        QVERIFY(!QFile::exists(d.filePath(file)));
+    }
+
+    // Nothing is listed or deleted through a link in a cache (a folder or file linked from
+    // elsewhere), nor a file that took a listed file's name after it was read.
+    void linksAndSwappedFilesAreLeftAlone()
+    {
+        TestDir d;
+        makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
+        makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
+        QVERIFY(d.add("outside/secret.txt", "mine, not cache"));
+        QVERIFY(d.symlink(d.filePathBytes("outside"), "cache/mozilla/firefox/abc.default/startupCache"));
+        QVERIFY(d.symlink(d.filePathBytes("outside"), "config/chromium/Default/GPUCache"));
+        QVERIFY(d.symlink(d.filePathBytes("outside/secret.txt"), "cache/mozilla/firefox/abc.default/cache2/doomed/1"));
+        QVERIFY(d.add("cache/chromium/Default/Code Cache/js/index", "index"));
+        BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
+        const auto entries = s.enumerate();
+        for (const BrowserEntry &e : entries) {
+            QVERIFY2(!e.file.contains("/outside/") && !e.file.contains("startupCache") && !e.file.contains("GPUCache")
+                         && !e.file.contains("doomed"),
+                     e.file.constData());
+        }
+        const auto index = std::find_if(entries.begin(), entries.end(), [](const BrowserEntry &e) { return e.file.endsWith("/js/index"); });
+        QVERIFY(index != entries.end());
+        // Another file now stands where the listed one was: it is not the one listed.
+        QVERIFY(d.add("cache/chromium/Default/Code Cache/js/index.new", "new"));
+        QVERIFY(::rename(d.filePathBytes("cache/chromium/Default/Code Cache/js/index.new").constData(),
+                         d.filePathBytes("cache/chromium/Default/Code Cache/js/index").constData()) == 0);
+        QVERIFY(!removeEntry(s, *index));
+        QVERIFY(QFile::exists(d.filePath("cache/chromium/Default/Code Cache/js/index")));
+        for (const BrowserEntry &e : entries)
+            if (e.file != index->file) QVERIFY2(removeEntry(s, e), qPrintable(e.url));
+        QVERIFY(QFile::exists(d.filePath("outside/secret.txt")));
+        QVERIFY(QFileInfo(d.filePath("cache/mozilla/firefox/abc.default/startupCache")).isSymLink());
     }
 
     // A Path that names the profiles folder itself or a folder above it is no profile, so no
@@ -204,6 +311,9 @@ private slots:
         QCOMPARE(firefox, QStringList{d.filePath("home/.mozilla/firefox/p")});
     }
 
+    // Damaged stores hold nothing to crash on: a cookie store that is no database gives no
+    // cookie and an entry file that is no entry gives no URL, yet such a file lies in the
+    // cache all the same and is listed as a file of its cache, by its path.
     void damagedStoresAreSkipped()
     {
         TestDir d;
@@ -215,26 +325,39 @@ private slots:
         writeFile(d.filePath("cache/chromium/Default/Cache/Cache_Data/0000000000000000_0"), "tiny");
         BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
         bool complete = false;
-        QCOMPARE(urls(s.enumerate(&complete)), QStringList({"https://ok.example/"}));
-        QVERIFY(complete); // damaged entries and non-databases hold nothing: nothing is missing
+        const auto entries = s.enumerate(&complete);
+        QCOMPARE(urls(entries), QStringList({d.filePath("cache/chromium/Default/Cache/Cache_Data/0000000000000000_0"),
+                                             d.filePath("cache/mozilla/firefox/p/cache2/entries/AA"), "https://ok.example/"}));
+        for (const BrowserEntry &e : entries) QCOMPARE(e.cache, e.url.startsWith("https:") ? QString() : e.url.contains("/chromium/") ? QString("Cache") : QString("cache2"));
+        QVERIFY(complete); // damaged entries and non-databases hide nothing
     }
 
     // A listing is complete only when every part of every store that is there was read; a
-    // user who may not read a part of a store gets the rest, marked incomplete.
+    // user who may not read a part of a store of their own gets the rest, marked incomplete.
+    // A file or folder of another user's inside the user's cache is not the user's to list:
+    // passed over, as in any folder, and nothing is missing.
     void unreadablePartsLeaveTheListingIncomplete_data()
     {
-        QTest::addColumn<QString>("unreadable"); // made 0600/0700 and root's; empty: none
+        QTest::addColumn<QString>("part");   // empty: none
+        QTest::addColumn<bool>("othersOwn"); // the part is root's (mode kept); else nobody's, mode 0
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("everything-readable") << "" << QByteArray("complete 7");
-        QTest::newRow("cookie-database") << "home/.mozilla/firefox/abc.default/cookies.sqlite" << QByteArray("incomplete 5");
-        QTest::newRow("cache-folder") << "cache/chromium/Default/Cache/Cache_Data" << QByteArray("incomplete 5");
+        QTest::newRow("everything-readable") << "" << false << QByteArray("complete 7");
+        QTest::newRow("cookie-database") << "home/.mozilla/firefox/abc.default/cookies.sqlite" << false << QByteArray("incomplete 5");
+        QTest::newRow("cache-folder") << "cache/chromium/Default/Cache/Cache_Data" << false << QByteArray("incomplete 5");
         QTest::newRow("cache-entry") << "cache/mozilla/firefox/abc.default/cache2/entries/1111111111111111111111111111111111111111"
-                                     << QByteArray("incomplete 6");
+                                     << false << QByteArray("incomplete 6");
+        QTest::newRow("another-users-cache-entry")
+            << "cache/mozilla/firefox/abc.default/cache2/entries/1111111111111111111111111111111111111111" << true
+            << QByteArray("complete 6");
+        QTest::newRow("another-users-cache-folder") << "cache/chromium/Default/Cache/Cache_Data" << true << QByteArray("complete 5");
     }
     void unreadablePartsLeaveTheListingIncomplete()
     {
-        QFETCH(QString, unreadable);
+        QFETCH(QString, part);
+        QFETCH(bool, othersOwn);
         QFETCH(QByteArray, answer);
+        const struct passwd *nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nobody) QSKIP("needs root and the user nobody");
         TestDir d;
         makeFirefoxProfile(d.filePath("home"), d.filePath("cache"));
         makeChromiumProfile(d.filePath("config"), d.filePath("cache"));
@@ -242,8 +365,17 @@ private slots:
         QVERIFY(QDir().mkpath(d.filePath("tmp")));
         ::chmod(d.filePathBytes("tmp").constData(), 01777);
         TempDirSetting tmp(d.filePath("tmp"));
-        if (!unreadable.isEmpty())
-            ::chmod(QFile::encodeName(d.filePath(unreadable)).constData(), QFileInfo(d.filePath(unreadable)).isDir() ? 0700 : 0600);
+        // The stores are nobody's, as a user's own are.
+        for (const QString &top : {"home", "config", "cache"}) {
+            QDirIterator it(d.filePath(top), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            QVERIFY(::lchown(QFile::encodeName(d.filePath(top)).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+            while (it.hasNext()) QVERIFY(::lchown(QFile::encodeName(it.next()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        }
+        if (!part.isEmpty()) {
+            const QByteArray path = QFile::encodeName(d.filePath(part));
+            if (othersOwn) QVERIFY(::lchown(path.constData(), 0, 0) == 0);
+            else QVERIFY(::chmod(path.constData(), 0) == 0);
+        }
         const QByteArray got = runAsNobody({"browsers", d.filePath("home"), d.filePath("config"), d.filePath("cache")});
         if (got.isEmpty()) QSKIP("cannot run a step as nobody here");
         QCOMPARE(got, answer);
@@ -282,11 +414,14 @@ private slots:
         QProcess holder;
         holder.start(QStringLiteral(LOCK_HOLDER), {d.filePath("home/.mozilla/firefox/abc.default/.parentlock")});
         QVERIFY(holder.waitForReadyRead(5000));
+        // Caches beyond the HTTP entries are the running browser's too.
+        QVERIFY(writeFile(d.filePath("cache/mozilla/firefox/abc.default/startupCache/startupCache.8.little"), "s"));
+        QVERIFY(writeFile(d.filePath("config/chromium/Default/GPUCache/data_0"), "g"));
         BrowserStores s(d.filePath("home"), d.filePath("config"), d.filePath("cache"));
         QVERIFY(s.store(0).isRunning());
         QVERIFY(s.store(1).isRunning());
         const auto before = s.enumerate();
-        for (const BrowserEntry &e : before) QVERIFY(!s.remove(e));
+        for (const BrowserEntry &e : before) QVERIFY(!removeEntry(s, e));
         QCOMPARE(s.enumerate().size(), before.size());
         holder.kill();
         holder.waitForFinished(5000);
@@ -339,7 +474,7 @@ private slots:
         QCOMPARE(s.store(0).cacheFolder(), d.filePath(cache));
         const auto entries = s.enumerate();
         QCOMPARE(urls(entries), QStringList({"https://real.example/"}));
-        QVERIFY(s.remove(entries.front()));
+        QVERIFY(removeEntry(s, entries.front()));
         QVERIFY(!QFile::exists(real));
         QVERIFY(QFile::exists(other));
     }
@@ -404,7 +539,7 @@ private slots:
         QCOMPARE(cookieUrls(entries, store), cookies);
         QCOMPARE(cookieUrls(entries, 1 - store).size(), store == 0 ? 1 : 2); // the other store as ever
         for (const BrowserEntry &e : entries)
-            if (e.cookie && e.store == store) QVERIFY2(!s.remove(e), qPrintable(e.url));
+            if (e.cookie && e.store == store) QVERIFY2(!removeEntry(s, e), qPrintable(e.url));
         QVERIFY2(clock.elapsed() < 5000, "waited for the lock");
         QCOMPARE(filesOf(folder), original);              // nothing written beside the holder
         QCOMPARE(QDir(d.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
@@ -413,7 +548,7 @@ private slots:
         // Once the holder is gone, the original is read and written again.
         holder.release();
         for (const BrowserEntry &e : entries)
-            if (e.url == committed) QVERIFY(s.remove(e));
+            if (e.url == committed) QVERIFY(removeEntry(s, e));
         QStringList left = cookies;
         left.removeOne(committed);
         QCOMPARE(cookieUrls(s.enumerate(), store), left);

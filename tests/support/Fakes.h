@@ -117,7 +117,7 @@ public:
             ReadStep next(BrowserEntry &out) override
             {
                 if (next_ >= store->m_count) return ReadStep::End;
-                out = BrowserEntry{QStringLiteral("https://fake.example/%1").arg(next_++), 1, false, -1, {}, -1};
+                out = BrowserEntry{QStringLiteral("https://fake.example/%1").arg(next_++), 1, false, -1, {}, -1, {0, 0}, {}};
                 ++store->made;
                 return ReadStep::Entry;
             }
@@ -125,7 +125,7 @@ public:
         };
         return std::make_unique<Reader>(this);
     }
-    bool remove(const BrowserEntry &) override { return false; }
+    bool remove(const BrowserEntry &, const CacheFileRemover &) override { return false; }
     bool isRunning() const override { return false; }
     mutable int made = 0;
 

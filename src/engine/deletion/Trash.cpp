@@ -115,6 +115,7 @@ QByteArray readSmallFileAt(int dirfd, const char *name)
 struct FreedesktopTrash::Opened {
     int dir = -1, files = -1, info = -1;
     QByteArray path;
+    QByteArray topdir; // a volume trash's drive top folder (its Path= values are relative to it)
     Opened() = default;
     Opened(const Opened &) = delete;
     Opened &operator=(const Opened &) = delete;
@@ -252,6 +253,7 @@ bool FreedesktopTrash::openVolume(const QByteArray &topdir, Opened &t, bool crea
         if (::fstat(shared, &st) == 0 && (st.st_mode & S_ISVTX) && !IsMountPointAt(shared, QByteArray())
             && t.open(shared, uid, create, true)) {
             t.path = top + "/.Trash/" + uid;
+            t.topdir = top;
             ::close(shared);
             ::close(topFd);
             return true;
@@ -263,6 +265,7 @@ bool FreedesktopTrash::openVolume(const QByteArray &topdir, Opened &t, bool crea
     SavedErrno keep;
     ::close(topFd);
     t.path = top + "/.Trash-" + uid;
+    t.topdir = top;
     return ok;
 }
 
@@ -430,6 +433,38 @@ qint64 FreedesktopTrash::count()
     qint64 n = 0;
     forEachTrash([&n](Opened &t) { n += qint64(NamesIn(t.files).size()); });
     return n;
+}
+
+std::vector<TrashedItem> FreedesktopTrash::items()
+{
+    std::vector<TrashedItem> out;
+    forEachTrash([&out](Opened &t) {
+        for (const QByteArray &name : NamesIn(t.files)) {
+            TrashedItem item;
+            item.trashed = t.path + "/files/" + name;
+            item.size = TreeSizeAt(t.files, name);
+            const QByteArray info = readSmallFileAt(t.info, (name + ".trashinfo").constData());
+            bool inSection = false;
+            for (const QByteArray &raw : info.split('\n')) {
+                const QByteArray line = raw.trimmed();
+                if (line.startsWith('[')) {
+                    inSection = line == "[Trash Info]";
+                    continue;
+                }
+                if (!inSection) continue;
+                if (line.startsWith("Path=") && item.original.isEmpty()) {
+                    const QByteArray path = DecodePath(line.mid(5));
+                    if (path.isEmpty()) continue;
+                    item.original = path.startsWith('/') || t.topdir.isEmpty() ? path
+                                    : (t.topdir == "/" ? t.topdir : t.topdir + '/') + path;
+                } else if (line.startsWith("DeletionDate=") && item.deletionDate.isEmpty()) {
+                    item.deletionDate = line.mid(13);
+                }
+            }
+            out.push_back(std::move(item));
+        }
+    });
+    return out;
 }
 
 void FreedesktopTrash::emptyAll()

@@ -10,6 +10,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct stat;
 
@@ -21,6 +22,16 @@ namespace ruzadi {
 struct TrashOutcome {
     bool partly = false;
     QByteArray copyPath;
+};
+
+// An item in a trash, as its info file tells it.
+struct TrashedItem {
+    QByteArray original;     // where it was, as bytes: the info file's Path= decoded (a volume
+                             // trash's relative path joined to its drive's top folder); empty
+                             // when its info file is missing or says nothing of it
+    QByteArray deletionDate; // DeletionDate= as written (local time, "2026-12-17T22:05:00"), or empty
+    quint64 size = 0;        // bytes of its regular files (a folder: everything below it)
+    QByteArray trashed;      // the item itself, in the trash's files/
 };
 
 class TrashService {
@@ -36,6 +47,9 @@ public:
     // Empties every trash: each item goes under the rules of every deletion (only the user's own,
     // nothing in use, no link followed, no mount crossed); an item that stays keeps its info file.
     virtual void emptyAll() = 0;
+    // The items count() counts, trash by trash, each in the order of its files/ folder. A trash
+    // that keeps no such record gives none.
+    virtual std::vector<TrashedItem> items() { return {}; }
 
     // Between beginBatch() and endBatch(), what the moves learn of the trash folders (found,
     // opened and checked) is kept for the moves that follow, as for the rows of one deletion.
@@ -73,6 +87,7 @@ public:
                      TrashOutcome *outcome = nullptr) override;
     qint64 count() override;
     void emptyAll() override;
+    std::vector<TrashedItem> items() override;
     // In a batch, the home trash and each volume's trash are opened and checked at their first
     // use and held open; $XDG_DATA_HOME's device and the drives' top folders are asked once.
     void beginBatch() override;
