@@ -27,7 +27,8 @@ const std::vector<BuiltInType> &FirstStartUserTypes()
 {
     static const std::vector<BuiltInType> t = {
         {"*~", 940},        {".*.swp", 941}, {".*.swo", 942},       {"*.kate-swp", 943}, {"*.orig", 944},
-        {"*.rej", 945},     {"*.part", 946}, {"*.crdownload", 947}, {"Thumbs.db", 948},  {".DS_Store", 949}};
+        {"*.rej", 945},     {"*.part", 946}, {"*.crdownload", 947}, {"Thumbs.db", 948},  {".DS_Store", 949},
+        {"core", 964}};
     return t;
 }
 

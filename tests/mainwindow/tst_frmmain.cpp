@@ -48,7 +48,7 @@ QPoint rowCentre(QListWidget *l, int row) { return l->visualItemRect(l->item(row
 
 // The rows a first start adds after the 25 built-in ones.
 const QStringList kLinuxJunk = {"*~",     ".*.swp", ".*.swo",         "*.kate-swp", "*.orig",
-                                "*.rej",  "*.part",  "*.crdownload", "Thumbs.db",  ".DS_Store"};
+                                "*.rej",  "*.part",  "*.crdownload", "Thumbs.db",  ".DS_Store", "core"};
 
 } // namespace
 
@@ -60,10 +60,10 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
-        QCOMPARE(w.lstFileTypes->count(), 35);
+        QCOMPARE(w.lstFileTypes->count(), 36);
         QCOMPARE(w.BuiltInTypeCount, 25);
         QCOMPARE(rows(w.lstFileTypes).mid(25), kLinuxJunk);
-        QCOMPARE(checkedRows(w.lstFileTypes).size(), 35);
+        QCOMPARE(checkedRows(w.lstFileTypes).size(), 36);
         QCOMPARE(w.lstFileTypes->currentRow(), -1);
         QCOMPARE(rows(w.lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
         QCOMPARE(w.DefaultFolderCount, 2);
@@ -85,12 +85,12 @@ private slots:
         const QByteArray ini = h.ini();
         QVERIFY(ini.startsWith("[LocalDriver]\n/=True\n/media/usb=False\n[FileType]\n"));
         QVERIFY(ini.contains("[FileType]\nType0=*~\nType1=.*.swp\n"));
-        QVERIFY(ini.contains("Type9=.DS_Store\n*.TMP=True\n"));
+        QVERIFY(ini.contains("Type9=.DS_Store\nType10=core\n*.TMP=True\n"));
         QVERIFY(ini.contains("*LOG.TXT=True\n*~=True\n"));
-        QVERIFY(ini.contains(".DS_Store=True\n[Folders]\n" + QFile::encodeName(h.tmp()) + "=True\n"));
+        QVERIFY(ini.contains(".DS_Store=True\ncore=True\n[Folders]\n" + QFile::encodeName(h.tmp()) + "=True\n"));
         QVERIFY(ini.contains("[Settings]\nScanOption=0\nRecycleBin=0\nTempOnly=0\n[Color]\nStatus=-2147483630\n"));
         QVERIFY(!ini.contains("[UserFiles]"));
-        QVERIFY(!ini.contains("Type10"));
+        QVERIFY(!ini.contains("Type11"));
     }
 
     // The rows a first start adds are the user's from then on: removed or unticked, they stay
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(rows(r.lstFileTypes).mid(25), expected);
         QCOMPARE(r.BuiltInTypeCount, 25);
         QVERIFY(!checkedRows(r.lstFileTypes).contains("*.part"));
-        QCOMPARE(checkedRows(r.lstFileTypes).size(), 33);
+        QCOMPARE(checkedRows(r.lstFileTypes).size(), 34);
 
         // One of them typed again, in another case, is a duplicate like any other row.
         r.txtEditType->setText("*.ORIG");
@@ -192,7 +192,7 @@ private slots:
             w.txtEditType->setText(t);
             QTest::mouseClick(w.cmdEditType[0], Qt::LeftButton);
         }
-        w.lstFileTypes->item(36)->setCheckState(Qt::Unchecked); // *.XYZ
+        w.lstFileTypes->item(37)->setCheckState(Qt::Unchecked); // *.XYZ
         w.lstFileTypes->item(3)->setCheckState(Qt::Unchecked);  // ~*.*
         for (const char *n : {"~$MyFile.Doc", "Thumbs.db"}) {
             w.txtUserFiles->setText(n);
@@ -212,14 +212,14 @@ private slots:
         h.restart();
         frmMain &r = *h.w;
         const QByteArray ini = h.ini();
-        QVERIFY(ini.contains("Type9=.DS_Store\nType10=*.ABC\nType11=*.XYZ\n*.TMP=True\n"));
+        QVERIFY(ini.contains("Type9=.DS_Store\nType10=core\nType11=*.ABC\nType12=*.XYZ\n*.TMP=True\n"));
         QVERIFY(ini.contains("*.ABC=True\n*.XYZ=False\n"));
         QVERIFY(ini.contains("[UserFiles]\nFile0=~$MyFile.Doc\nFile1=Thumbs.db\n"));
         QVERIFY(ini.contains("[Folders]\nDir0=" + QFile::encodeName(h.dir.filePath("data/Work")) + "\n"));
         QCOMPARE(rows(r.lstFileTypes).mid(25), kLinuxJunk + QStringList({"*.ABC", "*.XYZ"}));
-        QCOMPARE(r.lstFileTypes->item(36)->checkState(), Qt::Unchecked);
+        QCOMPARE(r.lstFileTypes->item(37)->checkState(), Qt::Unchecked);
         QCOMPARE(r.lstFileTypes->item(3)->checkState(), Qt::Unchecked);
-        QCOMPARE(r.lstFileTypes->item(35)->checkState(), Qt::Checked);
+        QCOMPARE(r.lstFileTypes->item(36)->checkState(), Qt::Checked);
         QCOMPARE(r.cboUserFiles->count(), 2);
         QCOMPARE(r.cboUserFiles->currentIndex(), 0);
         QCOMPARE(rows(r.lstFolders).last(), h.dir.filePath("data/Work"));

@@ -140,7 +140,7 @@ QPoint rowCentre(QAbstractItemView *v, int row) { return v->visualRect(v->model(
 
 // The rows a first start adds after the 25 built-in ones.
 const QStringList kLinuxJunk = {"*~",    ".*.swp", ".*.swo",        "*.kate-swp", "*.orig",
-                                "*.rej", "*.part", "*.crdownload", "Thumbs.db",  ".DS_Store"};
+                                "*.rej", "*.part", "*.crdownload", "Thumbs.db",  ".DS_Store", "core"};
 
 // Every row's tool-tip, as "name | why", in list order.
 QStringList toolTips(frmMain &w)
@@ -846,7 +846,7 @@ private slots:
         got.sort();
         expected.sort();
         QCOMPARE(got, expected);
-        QCOMPARE(w.results()->reasons().size(), size_t(1 + 2 + 10)); // the empty reason and one per pattern
+        QCOMPARE(w.results()->reasons().size(), size_t(1 + 2 + kLinuxJunk.size())); // the empty reason and one per pattern
 
         // Sorted the other way and thinned, each row keeps its own reason.
         const QStringList firstRow = toolTips(w).mid(0, 1);
