@@ -76,6 +76,7 @@ CommandLineRequest ParseCommandLineBytes(const QByteArrayList &raw)
             runOptionName = QStringLiteral("--config");
             continue;
         }
+        if (flag("-0", r.nulEnded) || flag("--null", r.nulEnded)) continue;
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             help = true;
             continue;

@@ -19,6 +19,7 @@ struct CommandLineRequest {
     // List and Clean:
     Source source = Source::Drives;
     bool json = false;
+    bool nulEnded = false;     // -0, --null: each row ends with a NUL byte instead of a line break
     QByteArray configFile;     // --config, its exact bytes; empty: the window's own KVConfig.ini
     Trash trash = Trash::AsConfigured;
     bool yes = false;          // the deletions that the window confirms are confirmed

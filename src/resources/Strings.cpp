@@ -229,6 +229,7 @@ constexpr Entry kTable[] = {
           "  --folders        改為勾選的資料夾中的檔案\n"
           "  --browser-cache  改為瀏覽器的快取與 Cookie\n"
           "  --json           每列輸出一個 JSON 物件（路徑中不是 UTF-8 的位元組以 \\udcXX 表示）\n"
+          "  -0, --null       每列以 NUL 位元組結尾，不換行（如 find -print0），給程式讀取\n"
           "  --config 檔案    讀取另一個 KVConfig.ini\n"
           "  --trash          刪除到垃圾桶；--no-trash 永久刪除（預設依設定檔）\n"
           "  --yes            確認刪除（--browser-cache 時連同 Cookie）；沒有這個選項時只列出、不刪除\n"
@@ -237,6 +238,8 @@ constexpr Entry kTable[] = {
           "  --version        顯示版本後結束\n"
           "\n"
           "每列輸出：大小（位元組）、修改時間（ISO 8601）、列出原因、路徑，以 Tab 分隔；總計寫到標準錯誤。\n"
+          "每個檔案只有一列；符合多種檔案類型時，列出原因以「；」連接，總計也只算一次。\n"
+          "一般的每列一行是給人看的：檔名中可以有換行，會把一列拆成兩行。給程式讀取請用 -0 或 --json。\n"
           "結束狀態：0 全部完成；1 有檔案無法刪除或被中斷；2 用法錯誤；3 因為沒有 --yes 而沒有刪除。\n"
           "Qt 的視窗選項（例如 -platform、-style）照常可用。\n"},
     {920, "無法辨識的選項「%1」"},
@@ -280,6 +283,8 @@ constexpr Entry kTable[] = {
     {972, "是資料夾，不是設定檔"},
     {973, "設定檔「%1」無法讀取：%2\n\n這次以預設的選項執行；關閉程式時不會寫入這個檔案，以免蓋掉其中的設定。"},
     {974, "%1 個資料夾無法讀取，其中的檔案沒有列出"},
+    // Between the reasons of a command-line row that several patterns or folders list.
+    {1000, "；"},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.

@@ -32,6 +32,8 @@ private slots:
         QTest::newRow("qt-flag-given-a-value") << QStringList{"--reverse=1"} << int(Mode::UsageError);
         QTest::newRow("stray-argument") << QStringList{"/tmp"} << int(Mode::UsageError);
         QTest::newRow("unknown-beside-help") << QStringList{"--help", "--bogus"} << int(Mode::UsageError);
+        QTest::newRow("nul-rows-without-a-run") << QStringList{"-0"} << int(Mode::UsageError);
+        QTest::newRow("nul-rows-glued-to-another-short-option") << QStringList{"--list", "-0h"} << int(Mode::UsageError);
     }
     void parse()
     {
@@ -55,6 +57,25 @@ private slots:
         const CommandLineRequest r = ParseCommandLineBytes(args);
         QCOMPARE(int(r.mode), int(Mode::List));
         QCOMPARE(r.configFile, QByteArray("/x/cfg\xff\xfe.ini"));
+    }
+
+    // -0 and --null end rows with NUL, for every run and with JSON too.
+    void nulEndedRows_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("nulEnded");
+        QTest::newRow("plain-rows-end-with-line-breaks") << QStringList{"--list"} << false;
+        QTest::newRow("short-spelling") << QStringList{"--list", "-0"} << true;
+        QTest::newRow("long-spelling-before-the-run") << QStringList{"--null", "--clean", "--folders"} << true;
+        QTest::newRow("with-json") << QStringList{"--list", "--json", "-0"} << true;
+    }
+    void nulEndedRows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, nulEnded);
+        const CommandLineRequest r = ParseCommandLine(args);
+        QVERIFY(r.mode == Mode::List || r.mode == Mode::Clean);
+        QCOMPARE(r.nulEnded, nulEnded);
     }
 
     void unknownOptionNamesItself()
