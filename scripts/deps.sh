@@ -26,7 +26,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libsqli
 RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n qt6-wayland fonts-wqy-microhei libqt6dbus6 libsqlite3-0 libglib2.0-0)
 # What the tests need besides: mounts and loop volumes, and the desktop's own trash tools
 # (trash-cli, and gio with the gvfs trash backend on a private session bus) to check that they
-# read what Ruzadi writes; the validators of desktop entries and AppStream files, and what
-# building a Debian package needs.
+# read what Ruzadi writes; the validators of desktop entries, AppStream files, manual pages and
+# Debian packages, and what building a Debian package needs.
 TEST_PACKAGES=(util-linux bsdutils mount e2fsprogs trash-cli libglib2.0-bin gvfs dbus-daemon dbus-bin
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream man-db lintian dpkg-dev file)

@@ -33,8 +33,9 @@ bool ProgramFolderIsUsersOwn(const QString &appPath);
 QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString &configHome);
 
 // The help page: help.html beside the program (a build folder), else where an installed copy
-// keeps it (<prefix>/share/ruzadi/help.html for a program in <prefix>/bin); the first of the
-// two when neither exists.
+// keeps it (<prefix>/share/doc/ruzadi/help.html for a program in <prefix>/bin, as Debian keeps
+// documentation); the first of the two when neither exists. A system that leaves out
+// /usr/share/doc (a minimal container) has no help page: the help button then does nothing.
 QString ComputeHelpFile(const QString &appPath);
 
 // Every value in Main's order: version, AppPath, ConfigFile, TempDir, StartupTempFiles, the

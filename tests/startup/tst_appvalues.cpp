@@ -94,14 +94,14 @@ private slots:
         ::chmod(p.constData(), 0755);
     }
 
-    // The help page beside a program in its build folder, or in share/ruzadi of an installed one.
+    // The help page beside a program in its build folder, or in share/doc/ruzadi of an installed one.
     void helpFileFoundWhereTheProgramIs_data()
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("build-folder") << QStringList{"prefix/bin/help.html", "prefix/share/ruzadi/help.html"}
+        QTest::newRow("build-folder") << QStringList{"prefix/bin/help.html", "prefix/share/doc/ruzadi/help.html"}
                                       << "prefix/bin/help.html";
-        QTest::newRow("installed") << QStringList{"prefix/share/ruzadi/help.html"} << "prefix/share/ruzadi/help.html";
+        QTest::newRow("installed") << QStringList{"prefix/share/doc/ruzadi/help.html"} << "prefix/share/doc/ruzadi/help.html";
         QTest::newRow("nowhere") << QStringList{} << "prefix/bin/help.html";
     }
     void helpFileFoundWhereTheProgramIs()
