@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About dialog: the logo (a link to the home page), "Version:" + version, a rights
 // line, and an e-mail picture (a link to the support address). Modal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runs without a window: --list prints what the ticked choices of KVConfig.ini find,
 // --clean deletes it under every rule the window applies. Plain output on standard output

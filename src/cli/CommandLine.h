@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line asks of the program, read before any window or application object
 // exists: the window (the default), the help text, the version, or a run without a window

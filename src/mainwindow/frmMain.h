@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the toolbar, the results list with its progress strip, the drive and
 // file-type frame and the deletion frame. The window owns the catalogues (in its list

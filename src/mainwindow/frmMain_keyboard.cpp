@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window from the keyboard: the context menus of the lists on the Menu key and
 // Shift+F10, and the palette's chosen swatch put on the focused control.
 #include "mainwindow/frmMain.h"

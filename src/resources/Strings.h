@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The string table: every text the user sees, fetched by its number (101-974).
 #include <QString>

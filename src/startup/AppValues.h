@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide values, computed once by Main and read-only afterwards. Whoever needs them
 // is handed a const reference; nothing reaches for them globally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a real process on fixture trees: the rows it prints, JSON with exact
 // bytes, exit statuses, the configuration file left untouched, a stop by SIGINT, and the same
 // rows in the same order as the window for the same KVConfig.ini.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what it asks for, and the real program answering --help, --version and
 // unknown options without ever opening a window.
 #include "cli/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window: a name for every control, and answers while a
 // deletion runs.
 #include "appearance/frmColors.h"

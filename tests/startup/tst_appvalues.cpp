@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/AppValues.h"
 #include "startup/frmLogo.h"
 #include "support/TestDir.h"
