@@ -1,5 +1,5 @@
-# Sourced by run.sh and test.sh: makes sure the Debian packages Ruzadi needs are installed.
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by run.sh and test.sh: makes sure the Debian packages Ruzadi needs are installed.
 # Usage: ensure_packages PKG...
 ensure_packages() {
   local missing=()

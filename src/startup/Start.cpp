@@ -41,10 +41,16 @@ void installChineseTranslations(QApplication &app)
 }
 } // namespace
 
+void SetDesktopIdentity()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Ruzadi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ruzadi.Ruzadi"));
+}
+
 int Main(int argc, char **argv, const StartOptions &options)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ruzadi"));
+    SetDesktopIdentity();
     QApplication::setApplicationVersion(QStringLiteral(RUZADI_VERSION));
     QApplication::setWindowIcon(AppIcon());
     installChineseTranslations(app);
