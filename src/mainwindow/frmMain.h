@@ -53,8 +53,9 @@ public:
     frmMain(const AppValues &values, MainServices services, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The Load event. First the single-instance check: when another copy runs, the user is
-    // told, the window waits a second and returns false without being shown; it then never
+    // The Load event. First the single-instance check: when another copy runs, the splash
+    // (when given) is closed, the user is told, the window waits a second and returns false
+    // without being shown; it then never
     // writes the configuration. Otherwise the window is set up from KVConfig.ini, shown, the
     // splash (when given) is closed, and true is returned.
     bool Load(QWidget *splash = nullptr);

@@ -286,6 +286,11 @@ constexpr Entry kTable[] = {
     {974, "%1 個資料夾無法讀取，其中的檔案沒有列出"},
     // Between the reasons of a command-line row that several patterns or folders list.
     {1000, "；"},
+    // Names a screen reader gives the About dialog's pictures and its rights line.
+    {1001, "Ruzadi 標誌"},
+    {1002, "開啟首頁 %1"},
+    {1003, "寄電子郵件給 %1"},
+    {1004, "著作權所有：Ruzadi 開發者。本程式依 GNU GPL 第 3 版或更新版本授權。"},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.
