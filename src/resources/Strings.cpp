@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/Strings.h"
 
+#include <QStringList>
+#include <QTranslator>
+
 #include <algorithm>
 #include <iterator>
+#include <memory>
+
+// The compiled translations (built from translations/*.ts, see src/CMakeLists.txt).
+extern const unsigned char ruzadi_qm_en[];
+extern const unsigned int ruzadi_qm_en_size;
+extern const unsigned char ruzadi_qm_zh_CN[];
+extern const unsigned int ruzadi_qm_zh_CN_size;
 
 namespace ruzadi {
 namespace {
@@ -309,13 +319,93 @@ const Entry *find(int id)
     return (it != std::end(kTable) && it->id == id) ? it : nullptr;
 }
 
+// The translation in use (none: the original) and its language.
+struct InUse {
+    std::unique_ptr<QTranslator> translator;
+    QString language;
+};
+InUse &inUse()
+{
+    static InUse u;
+    return u;
+}
+
+// A locale or LANGUAGE entry ("en_GB.UTF-8", "zh_TW@euro", "zh_Hans_CN") as a language
+// this program has: "en", "zh_CN", "" for the original, or null text for none.
+QString translationFor(QString entry)
+{
+    entry = entry.section(u'@', 0, 0).section(u'.', 0, 0);
+    const QString lang = entry.section(u'_', 0, 0).toLower();
+    const QString rest = entry.section(u'_', 1);
+    if (lang == QLatin1String("en")) return QStringLiteral("en");
+    if (lang != QLatin1String("zh")) return QString();
+    if (rest.startsWith(QLatin1String("Hans"), Qt::CaseInsensitive) || rest.compare(QLatin1String("CN"), Qt::CaseInsensitive) == 0
+        || rest.compare(QLatin1String("SG"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("zh_CN");
+    return QStringLiteral(""); // zh_TW, zh_HK, zh_MO, zh_Hant, zh: the original
+}
+
 } // namespace
 
 QString Str(int id)
 {
     const Entry *e = find(id);
-    return e ? QString::fromUtf8(e->text) : QString();
+    if (!e) return QString();
+    if (const QTranslator *t = inUse().translator.get()) {
+        const QByteArray key = "ruzadi-" + QByteArray::number(id);
+        const QString translated = t->translate(nullptr, key.constData());
+        if (!translated.isEmpty()) return translated;
+    }
+    return QString::fromUtf8(e->text);
 }
+
+QString LanguageFromEnvironment(const QString &language, const QString &lcAll, const QString &lcMessages,
+                                const QString &lang)
+{
+    const QString locale = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
+    if (locale.isEmpty() || locale == QLatin1String("C") || locale.startsWith(QLatin1String("C."))
+        || locale == QLatin1String("POSIX"))
+        return QString();
+    QStringList tried = language.split(u':', Qt::SkipEmptyParts);
+    tried << locale;
+    for (const QString &entry : tried) {
+        const QString found = translationFor(entry);
+        if (!found.isNull()) return found;
+    }
+    return QString();
+}
+
+QString LanguageFromEnvironment()
+{
+    return LanguageFromEnvironment(qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+                                   qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"));
+}
+
+bool UseLanguage(const QString &language)
+{
+    InUse &u = inUse();
+    u.translator.reset();
+    u.language.clear();
+    const unsigned char *data = nullptr;
+    unsigned int size = 0;
+    if (language == QLatin1String("en")) {
+        data = ruzadi_qm_en;
+        size = ruzadi_qm_en_size;
+    } else if (language == QLatin1String("zh_CN")) {
+        data = ruzadi_qm_zh_CN;
+        size = ruzadi_qm_zh_CN_size;
+    } else {
+        return language.isEmpty();
+    }
+    auto t = std::make_unique<QTranslator>();
+    // The data stays: it is part of the program.
+    if (!t->load(data, int(size))) return false;
+    u.translator = std::move(t);
+    u.language = language;
+    return true;
+}
+
+QString LanguageInUse() { return inUse().language; }
 
 bool HasStr(int id) { return find(id) != nullptr; }
 

@@ -101,6 +101,37 @@ private slots:
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Ruzadi " RUZADI_VERSION "\n" << "";
         QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << "" << "--bogus";
     }
+    // The help follows the user's language: English for en*, the original under C or a
+    // locale without a translation.
+    void helpSpeaksTheUsersLanguage_data()
+    {
+        QTest::addColumn<QStringList>("env"); // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        QTest::addColumn<bool>("english");
+        QTest::newRow("c-locale") << QStringList{"", "C.UTF-8", "", ""} << false;
+        QTest::newRow("english-locale") << QStringList{"", "", "", "en_US.UTF-8"} << true;
+        QTest::newRow("traditional-chinese-locale") << QStringList{"", "", "", "zh_TW.UTF-8"} << false;
+        QTest::newRow("german-with-english-in-language") << QStringList{"de:en", "", "", "de_DE.UTF-8"} << true;
+    }
+    void helpSpeaksTheUsersLanguage()
+    {
+        QFETCH(QStringList, env);
+        QFETCH(bool, english);
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        const char *names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+        for (int i = 0; i < 4; ++i) {
+            if (env[i].isEmpty()) e.remove(names[i]);
+            else e.insert(names[i], env[i]);
+        }
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(RUZADI_PROGRAM), {"--help"});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QCOMPARE(out.startsWith("Usage: ruzadi"), english);
+        QCOMPARE(out.startsWith(QString::fromUtf8("用法：ruzadi").toUtf8()), !english);
+    }
+
     void realProgramAnswersWithoutAWindow()
     {
         QFETCH(QStringList, args);
