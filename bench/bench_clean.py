@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Deleting as a user runs it: `ruzadi --clean --yes` on a tree of its own, paired with find.
 
 Each round copies a template tree to a fresh folder, then runs the commands in turn on their own

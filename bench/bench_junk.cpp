@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much of a realistic Linux home's junk a first start finds with the defaults, and what
 // it would list that is not junk. Run by hand, never by ctest:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search speed against the floor of this machine, list insertion speed and memory per row.
 //   bench_search gen DIR            make the deterministic tree (about 200,000 files in 20,000 folders)
 //   bench_search run DIR [ROUNDS]   the window's search (results list filled) against the floor walker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the shown window, and resident memory at idle, against a bare Qt Widgets window
 // started the same way. Run by hand on a display (xvfb-run works), never by ctest:
 //

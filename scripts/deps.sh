@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by run.sh and test.sh: makes sure the Debian packages Ruzadi needs are installed.
 # Usage: ensure_packages PKG...
 ensure_packages() {
@@ -22,11 +23,11 @@ ensure_packages() {
 }
 
 # What building Ruzadi needs, and what it needs at run time.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev libsqlite3-dev libglib2.0-dev pkg-config)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-l10n-tools libgl-dev libsqlite3-dev libglib2.0-dev pkg-config)
 RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n qt6-wayland fonts-wqy-microhei libqt6dbus6 libsqlite3-0 libglib2.0-0)
 # What the tests need besides: mounts and loop volumes, and the desktop's own trash tools
 # (trash-cli, and gio with the gvfs trash backend on a private session bus) to check that they
-# read what Ruzadi writes; the validators of desktop entries and AppStream files, and what
-# building a Debian package needs.
+# read what Ruzadi writes; the validators of desktop entries, AppStream files, manual pages and
+# Debian packages, and what building a Debian package needs.
 TEST_PACKAGES=(util-linux bsdutils mount e2fsprogs trash-cli libglib2.0-bin gvfs dbus-daemon dbus-bin
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream man-db lintian dpkg-dev file)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliMain.h"
 #include "cli/CommandLine.h"
 #include "resources/Strings.h"
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
     // Without TZ the C library looks at /etc/localtime again for every local time it makes
     // (three times per listed file); naming the same zone file once lets it keep what it read.
     if (qEnvironmentVariableIsEmpty("TZ") && ::access("/etc/localtime", R_OK) == 0) qputenv("TZ", ":/etc/localtime");
+    // The language of every text, --help and the usage errors included.
+    ruzadi::UseLanguage(ruzadi::LanguageFromEnvironment());
     QByteArrayList args;
     for (int i = 1; i < argc; ++i) args << QByteArray(argv[i]);
     const ruzadi::CommandLineRequest request = ruzadi::ParseCommandLineBytes(args);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the application's SVG icon into PNG files of the given sizes, for the
 // hicolor icon theme.  Usage: render_icons ICON.svg OUTDIR SIZE...
 // Writes OUTDIR/<size>x<size>/apps/<icon name>.png.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/frmAbout.h"
 
 #include "platform/Shell.h"
@@ -33,7 +34,11 @@ frmAbout::frmAbout(const QString &appVersion, ShellService *shell, const QString
     picLogo->setPixmap(LogoPixmap(logoSize, devicePixelRatioF()));
     picLogo->setFixedSize(logoSize);
     picLogo->setToolTip(QStringLiteral("HomePage"));
-    picLogo->setCursor(Qt::PointingHandCursor);
+    picLogo->setAccessibleName(Str(1001));
+    if (!m_home.isEmpty()) { // a link only when there is somewhere to go
+        picLogo->setCursor(Qt::PointingHandCursor);
+        picLogo->setAccessibleDescription(Str(1002).arg(m_home));
+    }
     picLogo->installEventFilter(this);
 
     lblVersion = new QLabel(QStringLiteral("Version:") + appVersion, this);
@@ -41,6 +46,7 @@ frmAbout::frmAbout(const QString &appVersion, ShellService *shell, const QString
     lblVersion->adjustSize();
     lblRights = new QLabel(QString(), this);
     lblRights->setObjectName(QStringLiteral("lblRights"));
+    lblRights->setAccessibleName(Str(1004)); // the line shows nothing; a screen reader hears the rights
     lblRights->adjustSize();
 
     picEmail = new QLabel(this);
@@ -49,7 +55,10 @@ frmAbout::frmAbout(const QString &appVersion, ShellService *shell, const QString
     picEmail->setPixmap(MailPixmap(picEmail->size()));
     picEmail->setToolTip(QStringLiteral("e-mail"));
     picEmail->setCursor(Qt::PointingHandCursor);
+    picEmail->setAccessibleName(Str(1003).arg(m_email));
     picEmail->installEventFilter(this);
+    // Without an address there is no one to write to: no picture, no link.
+    picEmail->setVisible(!m_email.isEmpty());
 
     const Layout l = ComputeLayout(width(), px(228), logoSize, lblVersion->size(), lblRights->size());
     picLogo->move(l.logo);

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About dialog: the logo (a link to the home page), "Version:" + version, a rights
-// line, and an e-mail picture (a link to the support address). Modal.
+// line, and an e-mail picture (a link to the support address). Modal. Without a support
+// address the e-mail picture is not shown; without a home page the logo is no link. Each
+// picture and the (empty) rights line have a name for screen readers.
 #include <QDialog>
 
 class QLabel;

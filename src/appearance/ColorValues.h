@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour values as KVConfig.ini keeps them: a signed 32-bit value, 0x00BBGGRR for an RGB
 // colour (red in the low byte) or 0x800000nn for the desktop's system colour nn, stored as

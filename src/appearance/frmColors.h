@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour palette: 52 swatches that the user drags onto the main window's controls (or
 // onto the palette's own captions), a mixed colour from three scroll bars, and the choice

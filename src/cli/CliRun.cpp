@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliRun.h"
 
 #include "core/CacheRun.h"
@@ -22,8 +23,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <map>
 #include <poll.h>
 #include <set>
 #include <sys/stat.h>
@@ -84,17 +87,31 @@ private:
     bool m_reader = false; // a pipe or a socket: a reader that may go away
 };
 
-// Collects (and, for --list, prints) the rows of a search, with progress on a terminal.
+// Collects (and, for --list, prints) the rows of a search, with progress on a terminal. A
+// file found again (a second pattern, a folder row inside another) adds its reason to the
+// row it already has: one row per file, counted once.
 class CliHost : public RunHost {
 public:
-    CliHost(const CliEnvironment &env, CliOut &out, bool json) : m_env(env), m_out(out), m_json(json)
+    CliHost(const CliEnvironment &env, CliOut &out, bool json, char rowEnd)
+        : m_env(env), m_out(out), m_json(json), m_rowEnd(rowEnd)
     {
         m_sinceProgress.start();
     }
     void AddFoundFile(const FoundFile &f) override
     {
-        files.push_back({f.folder + f.name, f.id});
-        reasonOf.push_back(f.reason);
+        const QByteArray path = f.folder + f.name;
+        const auto known = m_rowOfPath.constFind(path);
+        if (known != m_rowOfPath.cend()) {
+            std::vector<quint32> set = m_reasonSets[reasonOf[*known]];
+            if (std::find(set.begin(), set.end(), f.reason) == set.end()) {
+                set.push_back(f.reason);
+                reasonOf[*known] = reasonSet(set);
+            }
+            return;
+        }
+        m_rowOfPath.insert(path, files.size());
+        files.push_back({path, f.id});
+        reasonOf.push_back(reasonSet({f.reason}));
         names.push_back(DisplayName(f.name));
         sizes.push_back(f.size);
         mtimes.push_back(f.mtimeSecs);
@@ -159,6 +176,7 @@ public:
         mtimes.swap(m);
         reasonOf.swap(why);
         names.clear();
+        m_rowOfPath.clear(); // the rows moved; the search that needed it is over
     }
     // Every row found, a run stopped before its end too (its totals count them). A stop while
     // the rows are printed ends the printing; once standard output's reader has gone, nothing
@@ -171,17 +189,20 @@ public:
     }
     QByteArray rowText(size_t i) const
     {
-        // Each reason's text is made once, not once per row.
+        // Each set of reasons gets its text once, not once per row.
         const quint32 why = reasonOf[i];
-        if (why >= m_reasonUtf8.size()) m_reasonUtf8.resize(size_t(why) + 1);
-        if (m_reasonUtf8[why].isNull()) m_reasonUtf8[why] = reasons.text(why).toUtf8();
-        if (m_reasonUtf8[why].isNull()) m_reasonUtf8[why] = QByteArray(""); // empty, but known
-        return FormatRowUtf8(sizes[i], mtimes[i], files[i].path, m_json, m_reasonUtf8[why]);
+        if (m_reasonUtf8[why].isNull()) {
+            QStringList texts;
+            for (quint32 one : m_reasonSets[why]) texts << reasons.text(one);
+            m_reasonUtf8[why] = texts.join(Str(1000)).toUtf8();
+            if (m_reasonUtf8[why].isNull()) m_reasonUtf8[why] = QByteArray(""); // empty, but known
+        }
+        return FormatRowUtf8(sizes[i], mtimes[i], files[i].path, m_json, m_reasonUtf8[why], QByteArray(), m_rowEnd);
     }
 
     ListReasons reasons; // why rows are listed: one entry per pattern or folder row
     std::vector<ListedFile> files;
-    std::vector<quint32> reasonOf;
+    std::vector<quint32> reasonOf; // per row: its set of reasons (an index into m_reasonSets)
     std::vector<QString> names;
     std::vector<quint64> sizes;
     std::vector<qint64> mtimes;
@@ -189,10 +210,26 @@ public:
     unsigned long long bytes = 0;
 
 private:
+    // The index of a set of reasons (in the order they were found); equal sets share one.
+    quint32 reasonSet(const std::vector<quint32> &set)
+    {
+        const auto known = m_setIndex.find(set);
+        if (known != m_setIndex.end()) return known->second;
+        const auto index = quint32(m_reasonSets.size());
+        m_reasonSets.push_back(set);
+        m_reasonUtf8.emplace_back();
+        m_setIndex.emplace(set, index);
+        return index;
+    }
+
     const CliEnvironment &m_env;
     CliOut &m_out;
     bool m_json;
-    mutable std::vector<QByteArray> m_reasonUtf8; // by reason index, made when first printed
+    char m_rowEnd;
+    QHash<QByteArray, size_t> m_rowOfPath;        // during the search: the row of each path
+    std::vector<std::vector<quint32>> m_reasonSets; // indexes into `reasons`, a handful per run
+    std::map<std::vector<quint32>, quint32> m_setIndex;
+    mutable std::vector<QByteArray> m_reasonUtf8; // by set, made when first printed
     QElapsedTimer m_sinceProgress;
 };
 
@@ -243,7 +280,8 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
         if (!e.cache.isEmpty()) extra += ",\"cache\":" + JsonBytes(e.cache.toUtf8());
         // A cache file is shown by its exact path; an HTTP entry by its URL, a cookie by its name.
         return FormatRow(e.size, -1, e.cache.isEmpty() ? e.url.toUtf8() : e.file, r.json,
-                         ListReasonText(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)), extra);
+                         ListReasonText(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)), extra,
+                         r.nulEnded ? '\0' : '\n');
     };
     // Every entry listed, a listing stopped before its end too: the totals count them. A stop
     // while they are printed ends the printing.
@@ -305,7 +343,7 @@ int recycleBinRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut
     const auto rowOf = [&](const TrashedItem &i) {
         const QByteArray extra = ",\"trashed\":" + JsonBytes(i.trashed);
         return FormatRowUtf8(i.size, deletionSecs(i.deletionDate), i.original.isEmpty() ? i.trashed : i.original, r.json,
-                             reason, extra);
+                             reason, extra, r.nulEnded ? '\0' : '\n');
     };
     quint64 bytes = 0;
     for (const TrashedItem &i : items) bytes += i.size;
@@ -446,13 +484,13 @@ QByteArray IsoLocalTime(qint64 secs)
 }
 
 QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QString &reason,
-                     const QByteArray &extraJson)
+                     const QByteArray &extraJson, char end)
 {
-    return FormatRowUtf8(size, mtimeSecs, path, json, reason.toUtf8(), extraJson);
+    return FormatRowUtf8(size, mtimeSecs, path, json, reason.toUtf8(), extraJson, end);
 }
 
 QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &reason,
-                         const QByteArray &extraJson)
+                         const QByteArray &extraJson, char end)
 {
     // Local time with its offset from UTC, so that the moment is exact.
     const QByteArray mtime = mtimeSecs >= 0 ? IsoLocalTime(mtimeSecs) : QByteArray("-");
@@ -470,12 +508,13 @@ QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path,
             if (row[i] == '\t' || row[i] == '\n' || row[i] == '\r') row[i] = ' ';
         row += '\t';
         row += path;
-        row += '\n';
+        row += end;
         return row;
     }
     QByteArray row = "{\"size\":" + QByteArray::number(size) + ",\"mtime\":";
     row += mtimeSecs >= 0 ? '"' + mtime + '"' : QByteArray("null");
-    row += ",\"path\":" + JsonBytes(path) + ",\"reason\":" + JsonBytes(reason) + extraJson + "}\n";
+    row += ",\"path\":" + JsonBytes(path) + ",\"reason\":" + JsonBytes(reason) + extraJson + '}';
+    row += end;
     return row;
 }
 
@@ -535,7 +574,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     options.deleteFlags = flags;
 
     const bool listOnly = r.mode == CommandLineRequest::Mode::List || !r.yes;
-    CliHost host(env, out, r.json);
+    CliHost host(env, out, r.json, r.nulEnded ? '\0' : '\n');
     QStringList folderRows;
     RunTotals totals;
     if (r.source == CommandLineRequest::Source::Drives) {

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runs without a window: --list prints what the ticked choices of KVConfig.ini find,
 // --clean deletes it under every rule the window applies. Plain output on standard output
-// (one row per file, or one JSON object per line), totals, failures and progress on standard
-// error; the configuration file is only ever read.
+// (one row per file, or one JSON object per line; rows ended by NUL with -0), totals, failures
+// and progress on standard error; the configuration file is only ever read. A file that
+// several patterns or folder rows match is one row with its reasons joined, counted once
+// (the window keeps one row per pattern).
 #include "cli/CommandLine.h"
 
 #include <QByteArray>
@@ -40,12 +43,13 @@ int RunWithoutWindow(const CommandLineRequest &request, const CliEnvironment &en
 
 // One row of output: "size<TAB>mtime<TAB>reason<TAB>path" (mtime in ISO 8601, "-" when
 // unknown; the path last, so that a tab in it cannot shift the columns), or as JSON
-// {"size":N,"mtime":"...","path":"...","reason":"..."}, with `extraJson` fields after.
+// {"size":N,"mtime":"...","path":"...","reason":"..."}, with `extraJson` fields after; the
+// row ends with `end` ('\n', or NUL for -0: a path may hold line breaks, never a NUL).
 QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QString &reason,
-                     const QByteArray &extraJson = QByteArray());
+                     const QByteArray &extraJson = QByteArray(), char end = '\n');
 // The same with the reason already in UTF-8 (a run's rows share a few reasons).
 QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &reason,
-                         const QByteArray &extraJson = QByteArray());
+                         const QByteArray &extraJson = QByteArray(), char end = '\n');
 // A moment as local time in ISO 8601 with its offset: "2026-12-15T23:25:47+01:00", "Z" for an
 // offset of nought (the offset's seconds, which only old zones have, are dropped); empty for a
 // year outside 0..9999.

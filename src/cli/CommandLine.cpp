@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
 #include "resources/Strings.h"
@@ -76,6 +77,7 @@ CommandLineRequest ParseCommandLineBytes(const QByteArrayList &raw)
             runOptionName = QStringLiteral("--config");
             continue;
         }
+        if (flag("-0", r.nulEnded) || flag("--null", r.nulEnded)) continue;
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             help = true;
             continue;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line asks of the program, read before any window or application object
 // exists: the window (the default), the help text, the version, or a run without a window
@@ -19,6 +20,7 @@ struct CommandLineRequest {
     // List and Clean:
     Source source = Source::Drives;
     bool json = false;
+    bool nulEnded = false;     // -0, --null: each row ends with a NUL byte instead of a line break
     QByteArray configFile;     // --config, its exact bytes; empty: the window's own KVConfig.ini
     Trash trash = Trash::AsConfigured;
     bool yes = false;          // the deletions that the window confirms are confirmed

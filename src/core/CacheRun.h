@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser-cache run without widgets: listing the stores of the user's browsers (and,
 // when asked, deleting their cache entries as they are read), and deleting listed entries.

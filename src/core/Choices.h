@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's choices as plain data, read from KVConfig.ini the way the window fills its
 // controls: the file types, the protected names, the folders and the drives with their check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions a run asks before it acts, as plain data: which text, which picture, which
 // buttons. The window answers them with message boxes; the command line answers them from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runs, without widgets: the drive search, the folder search, the deletion of listed
 // files and of a folder's sub-folders. The window and the command line fill plain data from

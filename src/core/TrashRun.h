@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Emptying every trash without widgets: count, ask, empty, count again.
 #include "core/Questions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File and device failures worded for the user, with Retry where it makes sense.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the browser-cache run needs beyond the stores: the picture class of a URL.
 #include <QString>

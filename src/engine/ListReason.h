@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a row is listed: the pattern that matched it (built in or the user's), the folder row
 // that is being emptied, or the browser profile whose cache entry, cache file or cookie it is.

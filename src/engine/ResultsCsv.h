@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results list as a CSV file (RFC 4180, UTF-8, no byte-order mark): a comment line
 // starting with "#" that says how paths are written, a line of column titles, then one record

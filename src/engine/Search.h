@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search engine: walks one folder tree and decides, file by file, what is junk.
 // It knows nothing of drives, lists or settings; a run fills a SearchContext and calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform services the main window uses, handed in by Main (or by a test with fakes).
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strip above the results list (picProgress): a status line, or during a deletion a red
 // bar with a centred line of text. The text is printed twice, on the track and on the red

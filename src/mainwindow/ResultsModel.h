@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the results list. A file row keeps its exact folder and name bytes; the texts
 // of its columns are derived from them. A browser-cache row is one URL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much room the style gives a control's text, and the scale a twips design needs so that
 // every text of it is shown whole.

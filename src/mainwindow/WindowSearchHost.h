@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a search reports to the main window: rows into the results list, the folder on the
 // status line, the stop flag, deletion under the window's flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frmMain.h"
 
 #include "core/Choices.h"
@@ -591,9 +592,10 @@ bool frmMain::Load(QWidget *splash)
     // 1. One running copy only.
     setWindowTitle(m_values.title);
     if (m_services.instanceLock && !m_services.instanceLock->tryAcquire()) {
+        // The splash goes first: it stays on top, and the notice stands where it was.
+        if (splash) splash->close();
         msg(m_values.title + u' ' + Str(101), int(MsgIcon::Warning), int(MsgButtons::Ok));
         if (m_services.wait) m_services.wait(1.0);
-        if (splash) splash->close();
         return false;
     }
     // 2-6. Frames, the results list and its columns.

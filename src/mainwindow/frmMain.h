@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the toolbar, the results list with its progress strip, the drive and
 // file-type frame and the deletion frame. The window owns the catalogues (in its list
@@ -52,8 +53,9 @@ public:
     frmMain(const AppValues &values, MainServices services, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The Load event. First the single-instance check: when another copy runs, the user is
-    // told, the window waits a second and returns false without being shown; it then never
+    // The Load event. First the single-instance check: when another copy runs, the splash
+    // (when given) is closed, the user is told, the window waits a second and returns false
+    // without being shown; it then never
     // writes the configuration. Otherwise the window is set up from KVConfig.ini, shown, the
     // splash (when given) is closed, and true is returned.
     bool Load(QWidget *splash = nullptr);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser cache in the main window: the search run, the listing and the deletion.
 #include "mainwindow/frmMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogues of the main window: file types, protected names, folders and drives.
 #include "mainwindow/frmMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's colours: the palette, the drop targets and the 34 saved colours; the
 // About dialog.
 #include "mainwindow/frmMain.h"

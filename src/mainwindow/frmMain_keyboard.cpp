@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window from the keyboard: the context menus of the lists on the Menu key and
 // Shift+F10, and the palette's chosen swatch put on the focused control.
 #include "mainwindow/frmMain.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace ruzadi {
@@ -60,9 +62,12 @@ void frmMain::nameControls()
     mnuListView->setAccessibleName(Str(106));
     imgRecycleBin->setAccessibleName(imgRecycleBin->toolTip());
     // What Qt builds into a control (a list's viewport and scroll bars, the toolbar's
-    // overflow button) is named after the control it belongs to.
+    // overflow button) is named after the control it belongs to. A check box, option or push
+    // button is named by its own caption, which may be given later (the trash check box's
+    // comes with the settings): it never takes its frame's name.
     const QList<QWidget *> all = findChildren<QWidget *>();
     for (QWidget *w : all) {
+        if (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QToolButton *>(w)) continue;
         QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
         if (!i || !i->text(QAccessible::Name).trimmed().isEmpty()) continue;
         for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {

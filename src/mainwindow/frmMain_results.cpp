@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results list: sorting, the current row, the context menu and the commands on rows.
 #include "mainwindow/frmMain.h"
 

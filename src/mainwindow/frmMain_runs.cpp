@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs of the main window: the toolbar's commands, the drive and folder searches, the
 // deletion of the listed files and the trash.
 #include "mainwindow/frmMain.h"

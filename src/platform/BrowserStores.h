@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cache and the cookies of the user's real browsers, read from their files on disk:
 // Firefox (and Firefox ESR) and the Chromium family (Chromium, Google Chrome, Brave, Edge,

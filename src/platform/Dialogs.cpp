@@ -1,12 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 #include <vector>
 
 namespace ruzadi {
+
+namespace {
+// A message box that, without an owner, stands in the very middle of its screen. Qt's own
+// placement guesses the window frame (10 and 40 pixels) before the window manager has
+// framed it, and so puts an ownerless box left of and above the middle.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // settles the box's size, then places it Qt's way
+        if (parentWidget() || event->spontaneous()) return;
+        const QScreen *s = screen();
+        if (!s) return;
+        const QRect a = s->availableGeometry();
+        const QSize f = frameGeometry().size(); // the frame as far as it is known yet
+        move(a.left() + (a.width() - f.width()) / 2, a.top() + (a.height() - f.height()) / 2);
+    }
+};
+} // namespace
 
 int QtMessageService::show(QWidget *owner, const QString &text, MsgIcon icon,
                            MsgButtons buttons, const QString &title)
@@ -14,7 +39,7 @@ int QtMessageService::show(QWidget *owner, const QString &text, MsgIcon icon,
     // An owner that is not on the screen (the main window before it was shown, as when
     // another copy already runs) gives the box no place to sit over: it stands in the middle
     // of the screen instead, as a box without an owner does.
-    QMessageBox box(owner && owner->window()->isVisible() ? owner : nullptr);
+    CentredMessageBox box(owner && owner->window()->isVisible() ? owner : nullptr);
     if (owner && !box.parentWidget() && owner->screen()) box.setScreen(owner->screen());
     box.setWindowTitle(title);
     box.setText(text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and the file dialogs, behind interfaces so that tests can script the answers.
 #include <QString>

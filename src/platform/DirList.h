@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place that reads folders. A folder is read once; every entry comes back as plain
 // data with its exact name bytes. Links are never followed.

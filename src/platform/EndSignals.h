@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The requests to end the program that arrive as signals: SIGTERM (logout, shutdown, kill),
 // SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal went away). The handler only writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Letting events run at every row of a long loop without asking the kernel at every row.
 //

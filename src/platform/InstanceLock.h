@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running copy per user: a lock file in the user's runtime folder. A copy that crashed
 // leaves a stale lock that the next start takes over (the holder's process is gone).

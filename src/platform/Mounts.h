@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives are the mounted local file systems: read from /proc/self/mountinfo, one row per
 // device, classified the way the Windows drive-type query would classify them.

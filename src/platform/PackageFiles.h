@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files and folders that the package manager owns (Debian: every path named in
 // /var/lib/dpkg/info/*.list). No run lists or deletes them: removing them breaks the system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths written into addresses and desktop files as bytes, so that a name that is not valid
 // UTF-8 comes back unchanged.

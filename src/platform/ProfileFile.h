@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A profile (INI) file with the rules of the Windows profile functions:
 // - section and key names are compared without regard to case; the first of duplicate

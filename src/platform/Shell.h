@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Handing files, folders and addresses to the desktop, behind an interface for tests.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Design geometry is in twips (1/1440 inch). The design was drawn for a font whose em is 12
 // pixels (9 points at 96 dpi), where 15 twips make a pixel; a window scales it by the size of

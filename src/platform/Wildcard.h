@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File-name wildcards with Windows rules: case-insensitive (Unicode case folding), "*" any run
 // of characters (also none), "?" exactly one character, and a pattern ending in ".*" also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own pictures, drawn in code so that they are sharp at any screen scale.
 #include <QIcon>

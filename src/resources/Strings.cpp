@@ -1,7 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/Strings.h"
+
+#include <QStringList>
+#include <QTranslator>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+
+// The compiled translations (built from translations/*.ts, see src/CMakeLists.txt).
+extern const unsigned char ruzadi_qm_en[];
+extern const unsigned int ruzadi_qm_en_size;
+extern const unsigned char ruzadi_qm_zh_CN[];
+extern const unsigned int ruzadi_qm_zh_CN_size;
 
 namespace ruzadi {
 namespace {
@@ -230,6 +241,7 @@ constexpr Entry kTable[] = {
           "  --browser-cache  改為瀏覽器的快取與 Cookie\n"
           "  --recycle-bin    改為垃圾桶中的項目（原本的路徑、刪除時間、大小）；--clean --yes 清空每個垃圾桶\n"
           "  --json           每列輸出一個 JSON 物件（路徑中不是 UTF-8 的位元組以 \\udcXX 表示）\n"
+          "  -0, --null       每列以 NUL 位元組結尾，不換行（如 find -print0），給程式讀取\n"
           "  --config 檔案    讀取另一個 KVConfig.ini\n"
           "  --trash          刪除到垃圾桶；--no-trash 永久刪除（預設依設定檔）\n"
           "  --yes            確認刪除（--browser-cache 時連同 Cookie）；沒有這個選項時只列出、不刪除\n"
@@ -239,6 +251,8 @@ constexpr Entry kTable[] = {
           "\n"
           "每列輸出：大小（位元組）、修改時間（ISO 8601）、列出原因、路徑，以 Tab 分隔；總計寫到標準錯誤。\n"
           "--recycle-bin 的每列：時間一欄是刪除的時間，路徑是項目原本的位置（JSON 另有 trashed：它在垃圾桶中的位置）。\n"
+          "每個檔案只有一列；符合多種檔案類型時，列出原因以「；」連接，總計也只算一次。\n"
+          "一般的每列一行是給人看的：檔名中可以有換行，會把一列拆成兩行。給程式讀取請用 -0 或 --json。\n"
           "結束狀態：0 全部完成；1 有檔案無法刪除或被中斷；2 用法錯誤；3 因為沒有 --yes 而沒有刪除。\n"
           "Qt 的視窗選項（例如 -platform、-style）照常可用。\n"},
     {920, "無法辨識的選項「%1」"},
@@ -286,6 +300,13 @@ constexpr Entry kTable[] = {
     {980, "列出原因：%1 瀏覽器的「%3」快取（設定檔 %2）"},
     {981, "列出原因：垃圾桶中的項目（時間為刪除的時間）"},
     {982, "%1 正在執行：它的快取檔案與 Cookie 都沒有刪除，請關閉瀏覽器後再刪除一次"},
+    // Between the reasons of a command-line row that several patterns or folders list.
+    {1000, "；"},
+    // Names a screen reader gives the About dialog's pictures and its rights line.
+    {1001, "Ruzadi 標誌"},
+    {1002, "開啟首頁 %1"},
+    {1003, "寄電子郵件給 %1"},
+    {1004, "著作權所有：Ruzadi 開發者。本程式依 GNU GPL 第 3 版或更新版本授權。"},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.
@@ -304,13 +325,93 @@ const Entry *find(int id)
     return (it != std::end(kTable) && it->id == id) ? it : nullptr;
 }
 
+// The translation in use (none: the original) and its language.
+struct InUse {
+    std::unique_ptr<QTranslator> translator;
+    QString language;
+};
+InUse &inUse()
+{
+    static InUse u;
+    return u;
+}
+
+// A locale or LANGUAGE entry ("en_GB.UTF-8", "zh_TW@euro", "zh_Hans_CN") as a language
+// this program has: "en", "zh_CN", "" for the original, or null text for none.
+QString translationFor(QString entry)
+{
+    entry = entry.section(u'@', 0, 0).section(u'.', 0, 0);
+    const QString lang = entry.section(u'_', 0, 0).toLower();
+    const QString rest = entry.section(u'_', 1);
+    if (lang == QLatin1String("en")) return QStringLiteral("en");
+    if (lang != QLatin1String("zh")) return QString();
+    if (rest.startsWith(QLatin1String("Hans"), Qt::CaseInsensitive) || rest.compare(QLatin1String("CN"), Qt::CaseInsensitive) == 0
+        || rest.compare(QLatin1String("SG"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("zh_CN");
+    return QStringLiteral(""); // zh_TW, zh_HK, zh_MO, zh_Hant, zh: the original
+}
+
 } // namespace
 
 QString Str(int id)
 {
     const Entry *e = find(id);
-    return e ? QString::fromUtf8(e->text) : QString();
+    if (!e) return QString();
+    if (const QTranslator *t = inUse().translator.get()) {
+        const QByteArray key = "ruzadi-" + QByteArray::number(id);
+        const QString translated = t->translate(nullptr, key.constData());
+        if (!translated.isEmpty()) return translated;
+    }
+    return QString::fromUtf8(e->text);
 }
+
+QString LanguageFromEnvironment(const QString &language, const QString &lcAll, const QString &lcMessages,
+                                const QString &lang)
+{
+    const QString locale = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
+    if (locale.isEmpty() || locale == QLatin1String("C") || locale.startsWith(QLatin1String("C."))
+        || locale == QLatin1String("POSIX"))
+        return QString();
+    QStringList tried = language.split(u':', Qt::SkipEmptyParts);
+    tried << locale;
+    for (const QString &entry : tried) {
+        const QString found = translationFor(entry);
+        if (!found.isNull()) return found;
+    }
+    return QString();
+}
+
+QString LanguageFromEnvironment()
+{
+    return LanguageFromEnvironment(qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+                                   qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG"));
+}
+
+bool UseLanguage(const QString &language)
+{
+    InUse &u = inUse();
+    u.translator.reset();
+    u.language.clear();
+    const unsigned char *data = nullptr;
+    unsigned int size = 0;
+    if (language == QLatin1String("en")) {
+        data = ruzadi_qm_en;
+        size = ruzadi_qm_en_size;
+    } else if (language == QLatin1String("zh_CN")) {
+        data = ruzadi_qm_zh_CN;
+        size = ruzadi_qm_zh_CN_size;
+    } else {
+        return language.isEmpty();
+    }
+    auto t = std::make_unique<QTranslator>();
+    // The data stays: it is part of the program.
+    if (!t->load(data, int(size))) return false;
+    u.translator = std::move(t);
+    u.language = language;
+    return true;
+}
+
+QString LanguageInUse() { return inUse().language; }
 
 bool HasStr(int id) { return find(id) != nullptr; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the catalogues, as plain data and functions: the built-in file types, the
 // checks a folder must pass before it joins the folder list, and the choice of the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing the user's choices in KVConfig.ini, with the reading rules that turn a
 // missing or odd value into the default. Works on a ProfileFile that the caller owns.

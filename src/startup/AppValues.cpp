@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/AppValues.h"
 
 #include "startup/GeneralUse.h"
@@ -50,7 +51,7 @@ QString ComputeHelpFile(const QString &appPath)
 {
     const QString beside = appPath + QStringLiteral("help.html");
     if (QFileInfo(beside).isFile()) return beside;
-    const QString installed = QDir::cleanPath(appPath + QStringLiteral("../share/ruzadi/help.html"));
+    const QString installed = QDir::cleanPath(appPath + QStringLiteral("../share/doc/ruzadi/help.html"));
     return QFileInfo(installed).isFile() ? installed : beside;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide values, computed once by Main and read-only afterwards. Whoever needs them
 // is handed a const reference; nothing reaches for them globally.
@@ -33,8 +34,9 @@ bool ProgramFolderIsUsersOwn(const QString &appPath);
 QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString &configHome);
 
 // The help page: help.html beside the program (a build folder), else where an installed copy
-// keeps it (<prefix>/share/ruzadi/help.html for a program in <prefix>/bin); the first of the
-// two when neither exists.
+// keeps it (<prefix>/share/doc/ruzadi/help.html for a program in <prefix>/bin, as Debian keeps
+// documentation); the first of the two when neither exists. A system that leaves out
+// /usr/share/doc (a minimal container) has no help page: the help button then does nothing.
 QString ComputeHelpFile(const QString &appPath);
 
 // Every value in Main's order: version, AppPath, ConfigFile, TempDir, StartupTempFiles, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/Start.h"
 
 #include "mainwindow/frmMain.h"
@@ -14,6 +15,7 @@
 #include "startup/AppValues.h"
 #include "startup/GeneralUse.h"
 #include "startup/frmLogo.h"
+#include "resources/Strings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,14 +26,18 @@
 namespace ruzadi {
 
 namespace {
-// Qt's own buttons and dialogs speak Traditional Chinese like the rest of the window,
-// whatever the user's locale.
-void installChineseTranslations(QApplication &app)
+// Qt's own buttons and dialogs speak the window's language: Traditional Chinese (whatever
+// the user's locale, unless a translation was chosen), Simplified Chinese, or English (Qt's
+// own texts need no translation).
+void installQtTranslations(QApplication &app)
 {
+    const QString language = LanguageInUse();
+    if (language == QLatin1String("en")) return;
+    const QString suffix = language.isEmpty() ? QStringLiteral("zh_TW") : language;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_zh_TW", "qt_zh_TW"}) {
+    for (const QString &name : {QStringLiteral("qtbase_") + suffix, QStringLiteral("qt_") + suffix}) {
         auto *t = new QTranslator(&app);
-        if (t->load(QString::fromLatin1(name), dir)) {
+        if (t->load(name, dir)) {
             app.installTranslator(t);
             break;
         }
@@ -40,13 +46,21 @@ void installChineseTranslations(QApplication &app)
 }
 } // namespace
 
+void SetDesktopIdentity()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Ruzadi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ruzadi.Ruzadi"));
+}
+
 int Main(int argc, char **argv, const StartOptions &options)
 {
+    // The window module keeps its own string table: it takes the same language.
+    UseLanguage(LanguageFromEnvironment());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ruzadi"));
+    SetDesktopIdentity();
     QApplication::setApplicationVersion(QStringLiteral(RUZADI_VERSION));
     QApplication::setWindowIcon(AppIcon());
-    installChineseTranslations(app);
+    installQtTranslations(app);
     // From here on SIGTERM, SIGINT and SIGHUP wait for the window instead of ending the
     // process at once; the window hears of them once it is loaded.
     EndSignals endSignals;

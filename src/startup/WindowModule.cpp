@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a loadable module: the program loads it only when the window is asked for.
 #include "startup/Start.h"
 

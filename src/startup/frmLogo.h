@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash: a borderless window, not in the task bar, holding the logo with "V" + version.
 #include <QWidget>

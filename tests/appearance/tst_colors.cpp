@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/frmAbout.h"
 #include "appearance/ColorValues.h"
 #include "appearance/frmColors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a real process on fixture trees: the rows it prints, JSON with exact
 // bytes, exit statuses, the configuration file left untouched, a stop by SIGINT, and the same
 // rows in the same order as the window for the same KVConfig.ini.
@@ -189,6 +190,103 @@ private slots:
         QCOMPARE(text, "12\t" + mtime + "\twhy so\t/d/a\tb.tmp\n");
         QCOMPARE(json, "{\"size\":12,\"mtime\":\"" + mtime + "\",\"path\":\"/d/a.tmp\",\"reason\":\"why\"}\n");
         QCOMPARE(unknown, QByteArray("12\t-\twhy\t/d/a.tmp\n"));
+    }
+
+    // With -0 a row ends with NUL, never a line break, so that a name holding one cannot
+    // split it; tabs and line breaks in the reason still become blanks.
+    void rowEndsWithItsTerminator_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<char>("end");
+        QTest::addColumn<QByteArray>("row");
+        QTest::newRow("plain-line-break") << false << '\n' << QByteArray("3\t-\twhy so\t/d/a\nb\n");
+        QTest::newRow("plain-nul") << false << '\0' << QByteArray("3\t-\twhy so\t/d/a\nb") + '\0';
+        QTest::newRow("json-nul") << true << '\0'
+                                  << QByteArray("{\"size\":3,\"mtime\":null,\"path\":\"/d/a\\nb\",\"reason\":\"why\\nso\"}") + '\0';
+    }
+    void rowEndsWithItsTerminator()
+    {
+        QFETCH(bool, json);
+        QFETCH(char, end);
+        QFETCH(QByteArray, row);
+        QCOMPARE(FormatRow(3, -1, "/d/a\nb", json, QStringLiteral("why\nso"), QByteArray(), end), row);
+    }
+
+    // A tree of awkward names read back through -0: one record per file, each path exact.
+    void nulEndedRowsKeepNamesWithLineBreaksWhole_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("plain") << QStringList{"-0"};
+        QTest::newRow("json") << QStringList{"--null", "--json"};
+    }
+    void nulEndedRowsKeepNamesWithLineBreaksWhole()
+    {
+        QFETCH(QStringList, args);
+        CliUser u;
+        TestDir t;
+        const QList<QByteArray> names{"a.tmp", "line\nbreak.log", "ends-in-a-break\n", "\nstarts-with-one",
+                                      "tab\tand\nboth", "bad\xff\n.txt"};
+        QList<QByteArray> expected;
+        for (const QByteArray &n : names) {
+            QVERIFY(t.add("junk/" + n, "12"));
+            expected << t.filePathBytes("junk/" + n);
+        }
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({t.filePath("junk")})));
+        const CliResult r = u.run(QStringList{"--list", "--folders", "--config", ini} + args);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.endsWith('\0'));
+        QList<QByteArray> records = r.out.split('\0');
+        records.removeLast(); // after the last NUL
+        QList<QByteArray> got;
+        for (const QByteArray &rec : records) {
+            if (args.contains("--json")) {
+                QVERIFY(!rec.contains('\n'));
+                got << bytesOf(QJsonDocument::fromJson(rec).object().value("path").toString());
+            } else {
+                qsizetype at = -1;
+                for (int tab = 0; tab < 3 && (at = rec.indexOf('\t', at + 1)) >= 0;) ++tab;
+                QVERIFY(at > 0);
+                got << rec.mid(at + 1); // after size, time and reason: a tab in the path stays
+            }
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(got, expected);
+    }
+
+    // A file that two ticked folder rows reach (one inside the other) is one row with both
+    // reasons, counted once, and deleted once without a failure.
+    void aFileFoundTwiceIsOneRow()
+    {
+        CliUser u;
+        TestDir t;
+        QVERIFY(t.add("junk/a.tmp", "1"));
+        QVERIFY(t.add("junk/sub/b.bak", "22"));
+        QVERIFY(t.add("junk/sub/deeper/c.log", "333"));
+        const QString outer = t.filePath("junk"), inner = t.filePath("junk/sub");
+        const QString ini = u.root.filePath("cfg.ini");
+        QVERIFY(writeFile(ini, u.foldersSection({outer, inner})));
+        const QByteArray both = (ListReasonText(ListReason::folderRow(outer)) + Str(1000)
+                                 + ListReasonText(ListReason::folderRow(inner))).toUtf8();
+        const QByteArray once = ListReasonText(ListReason::folderRow(outer)).toUtf8();
+
+        const CliResult list = u.run({"--list", "--folders", "--config", ini});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.out.count('\n'), 3);
+        QVERIFY(list.out.contains('\t' + once + '\t' + t.filePathBytes("junk/a.tmp") + '\n'));
+        QVERIFY2(list.out.contains('\t' + both + '\t' + t.filePathBytes("junk/sub/b.bak") + '\n'), list.out.constData());
+        QVERIFY(list.out.contains('\t' + both + '\t' + t.filePathBytes("junk/sub/deeper/c.log") + '\n'));
+        QVERIFY2(list.err.contains(Str(928).arg(3).arg(6).toUtf8()), list.err.constData());
+
+        const CliResult json = u.run({"--list", "--folders", "--json", "--config", ini});
+        QCOMPARE(jsonPaths(json.out).size(), 3);
+
+        const CliResult clean = u.run({"--clean", "--yes", "--no-trash", "--folders", "--config", ini});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out.count('\n'), 3);
+        QVERIFY2(clean.err.contains(Str(929).arg(3).arg(0).toUtf8()), clean.err.constData());
+        QVERIFY(!exists(t.filePathBytes("junk/sub/b.bak")));
     }
 
     // Rows in walk order as plain text and as JSON, the JSON path carrying every byte.
@@ -932,6 +1030,7 @@ private slots:
         if (!ext4.ok()) QSKIP("cannot make and mount an ext4 volume here");
         QVERIFY(writeFile(QFile::decodeName(vol) + "/a.tmp", "a") && writeFile(QFile::decodeName(vol) + "/keep.txt", "k"));
         QVERIFY(writeFile(QFile::decodeName(vol) + "/old.bak", "b"));
+        QVERIFY(writeFile(QFile::decodeName(vol) + "/~draft.bak", "rr")); // ~*.* and *.BAK both match
         SystemMounts mounts;
         QByteArray ini = "[LocalDriver]\n";
         bool volumeIsADrive = false;
@@ -947,8 +1046,13 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QList<QByteArray> got = jsonPaths(r.out);
         std::sort(got.begin(), got.end());
-        QCOMPARE(got, (QList<QByteArray>{vol + "/a.tmp", vol + "/old.bak"}));
+        QCOMPARE(got, (QList<QByteArray>{vol + "/a.tmp", vol + "/old.bak", vol + "/~draft.bak"}));
         QVERIFY(r.out.contains(JsonOf(ListReasonText(ListReason::pattern("*.TMP", true)))));
+        // One row for the file both patterns match, with both reasons; counted once.
+        QVERIFY2(r.out.contains(JsonOf(ListReasonText(ListReason::pattern("~*.*", true)) + Str(1000)
+                                       + ListReasonText(ListReason::pattern("*.BAK", true)))),
+                 r.out.constData());
+        QVERIFY2(r.err.contains(Str(928).arg(3).arg(4).toUtf8()), r.err.constData());
     }
 };
 

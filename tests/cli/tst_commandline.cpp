@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what it asks for, and the real program answering --help, --version and
 // unknown options without ever opening a window.
 #include "cli/CommandLine.h"
@@ -36,6 +37,8 @@ private slots:
         QTest::newRow("trash-cleaned") << QStringList{"--clean", "--recycle-bin", "--yes"} << int(Mode::Clean);
         QTest::newRow("trash-without-a-run") << QStringList{"--recycle-bin"} << int(Mode::UsageError);
         QTest::newRow("trash-beside-the-browsers") << QStringList{"--list", "--recycle-bin", "--browser-cache"} << int(Mode::UsageError);
+        QTest::newRow("nul-rows-without-a-run") << QStringList{"-0"} << int(Mode::UsageError);
+        QTest::newRow("nul-rows-glued-to-another-short-option") << QStringList{"--list", "-0h"} << int(Mode::UsageError);
     }
     void parse()
     {
@@ -61,6 +64,25 @@ private slots:
         QCOMPARE(r.configFile, QByteArray("/x/cfg\xff\xfe.ini"));
     }
 
+    // -0 and --null end rows with NUL, for every run and with JSON too.
+    void nulEndedRows_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("nulEnded");
+        QTest::newRow("plain-rows-end-with-line-breaks") << QStringList{"--list"} << false;
+        QTest::newRow("short-spelling") << QStringList{"--list", "-0"} << true;
+        QTest::newRow("long-spelling-before-the-run") << QStringList{"--null", "--clean", "--folders"} << true;
+        QTest::newRow("with-json") << QStringList{"--list", "--json", "-0"} << true;
+    }
+    void nulEndedRows()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, nulEnded);
+        const CommandLineRequest r = ParseCommandLine(args);
+        QVERIFY(r.mode == Mode::List || r.mode == Mode::Clean);
+        QCOMPARE(r.nulEnded, nulEnded);
+    }
+
     void unknownOptionNamesItself()
     {
         const CommandLineRequest r = ParseCommandLine({"--frobnicate"});
@@ -83,6 +105,37 @@ private slots:
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Ruzadi " RUZADI_VERSION "\n" << "";
         QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << "" << "--bogus";
     }
+    // The help follows the user's language: English for en*, the original under C or a
+    // locale without a translation.
+    void helpSpeaksTheUsersLanguage_data()
+    {
+        QTest::addColumn<QStringList>("env"); // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        QTest::addColumn<bool>("english");
+        QTest::newRow("c-locale") << QStringList{"", "C.UTF-8", "", ""} << false;
+        QTest::newRow("english-locale") << QStringList{"", "", "", "en_US.UTF-8"} << true;
+        QTest::newRow("traditional-chinese-locale") << QStringList{"", "", "", "zh_TW.UTF-8"} << false;
+        QTest::newRow("german-with-english-in-language") << QStringList{"de:en", "", "", "de_DE.UTF-8"} << true;
+    }
+    void helpSpeaksTheUsersLanguage()
+    {
+        QFETCH(QStringList, env);
+        QFETCH(bool, english);
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        const char *names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+        for (int i = 0; i < 4; ++i) {
+            if (env[i].isEmpty()) e.remove(names[i]);
+            else e.insert(names[i], env[i]);
+        }
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(RUZADI_PROGRAM), {"--help"});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QCOMPARE(out.startsWith("Usage: ruzadi"), english);
+        QCOMPARE(out.startsWith(QString::fromUtf8("用法：ruzadi").toUtf8()), !english);
+    }
+
     void realProgramAnswersWithoutAWindow()
     {
         QFETCH(QStringList, args);

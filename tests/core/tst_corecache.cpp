@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser-cache run and the runs' questions without any window: what a listing keeps,
 // deletes while reading and reports, where a stop takes effect, which entries a deletion
 // tries, and how each question is answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs of the core with a recording host, without any window: which folders are walked
 // and in what order, what the host hears, where a stop takes effect, and what a deletion of
 // listed files reports row by row.

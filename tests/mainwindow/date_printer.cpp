@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the results list's date text of each number of seconds given, one a line, under
 // whatever locale and time zone the environment sets.
 #include "mainwindow/ResultsModel.h"

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window: a name for every control, and answers while a
 // deletion runs.
+#include "about/frmAbout.h"
 #include "appearance/frmColors.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/frmMain.h"
@@ -20,6 +22,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -28,6 +31,7 @@
 
 #include <thread>
 
+#include "support/BrowserFixtures.h"
 #include "support/MainHarness.h"
 
 using namespace ruzadi;
@@ -138,6 +142,65 @@ private slots:
         p->hscRed->setValue(255);
         QCOMPARE(accName(p->lblColor[51]), QStringLiteral("#FF0000"));
         QCOMPARE(accName(p->hscRed), Str(314));
+    }
+
+    // A check box or option inside a frame is announced by its own caption, whichever the
+    // settings chose, never by its frame's name.
+    void buttonsInFramesSayTheirOwnCaption_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("trash-ticked") << QByteArray("[Settings]\nRecycleBin=1\nScanOption=0\n");
+        QTest::newRow("trash-unticked-other-scan-option") << QByteArray("[Settings]\nRecycleBin=0\nScanOption=1\n");
+    }
+    void buttonsInFramesSayTheirOwnCaption()
+    {
+        QFETCH(QByteArray, ini);
+        Harness h;
+        QVERIFY(writeFile(h.values.ConfigFile, ini));
+        frmMain &w = h.start();
+        QCOMPARE(accName(w.chkRecycleBin), Str(109));
+        QVERIFY(accName(w.chkRecycleBin) != accName(w.fraDelete));
+        for (QRadioButton *o : {w.optScanOption[0], w.optScanOption[1]}) {
+            QVERIFY(!o->text().isEmpty());
+            QCOMPARE(accName(o), o->text());
+        }
+        // Ticking the box changes its tool-tip, not its name.
+        w.chkRecycleBin->click();
+        QCOMPARE(accName(w.chkRecycleBin), Str(109));
+    }
+
+    // The About dialog's pictures and its empty rights line have names; without a support
+    // address there is no e-mail picture at all, without a home page the logo is no link.
+    void aboutDialogNamesWhatItShows_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("email");
+        QTest::newRow("nothing-configured") << QString() << QString();
+        QTest::newRow("address-only") << QString() << QStringLiteral("help@example.invalid");
+        QTest::newRow("both") << QStringLiteral("https://example.invalid/") << QStringLiteral("help@example.invalid");
+    }
+    void aboutDialogNamesWhatItShows()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, email);
+        FakeShell shell;
+        frmAbout a("1.2.3", &shell, home, email);
+        a.show();
+        QCOMPARE(accName(a.picLogo), Str(1001));
+        QCOMPARE(accName(a.lblVersion), QStringLiteral("Version:1.2.3"));
+        QCOMPARE(accName(a.lblRights), Str(1004));
+        QCOMPARE(a.picEmail->isVisible(), !email.isEmpty());
+        if (!email.isEmpty()) QCOMPARE(accName(a.picEmail), Str(1003).arg(email));
+        QCOMPARE(a.picLogo->cursor().shape(), home.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        // The link is described only when there is one (else the tool-tip stands in).
+        const QString described = QAccessible::queryAccessibleInterface(a.picLogo)->text(QAccessible::Description);
+        QCOMPARE(described == Str(1002).arg(home), !home.isEmpty());
+        QStringList missing;
+        for (const QString &m : unnamed(&a))
+            if (!m.startsWith(QStringLiteral("picEmail")) || a.picEmail->isVisible()) missing << m;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+        a.ClickEmail();
+        QCOMPARE(shell.opened.size(), email.isEmpty() ? 0 : 1);
     }
 
     // A deletion answers requests at its fixed points, sub-folders included, not at its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/frmMain.h"
 #include "resources/Strings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window from the keyboard alone: the toolbar's commands, the lists' context menus, and
 // the palette's swatches put on controls.
 #include "appearance/frmColors.h"

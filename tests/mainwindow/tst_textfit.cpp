@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the main window and the palette show fits its room whole, at the desktop's font
 // in three sizes and at a device scale of 1 and 2 (the latter in a child process).
 #include "appearance/frmColors.h"

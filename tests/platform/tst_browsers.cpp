@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CacheRun.h"
 #include "engine/IECache.h"
 #include "engine/ListReason.h"

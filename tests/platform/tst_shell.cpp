@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files reach the desktop by their exact bytes: the file:// address handed to xdg-open and the
 // facts of the own property sheet.
 #include "platform/Shell.h"

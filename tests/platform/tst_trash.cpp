@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop trash as other programs see it, and emptying it safely: names of any bytes read
 // back by the real tools, hostile trash folders, links and mounts inside the trash, and the
 // copy into the home trash that must not outlive a failed deletion.

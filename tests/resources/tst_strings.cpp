@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/Strings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace ruzadi;
 
@@ -41,6 +46,101 @@ private slots:
         for (int id = 262; id <= 278; ++id) QVERIFY2(HasStr(id), qPrintable(QString::number(id)));
         for (int id = 300; id <= 316; ++id) QVERIFY2(HasStr(id), qPrintable(QString::number(id)));
         for (int id = 901; id <= 916; ++id) QVERIFY2(HasStr(id), qPrintable(QString::number(id)));
+    }
+
+    // gettext's order: LC_ALL, LC_MESSAGES, LANG name the locale (C and POSIX: the
+    // original, LANGUAGE unheard); LANGUAGE's entries come first, and an entry without a
+    // translation is passed over.
+    void languageFromEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("env"); // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing-set") << QStringList{"", "", "", ""} << "";
+        QTest::newRow("c-locale") << QStringList{"", "C", "", "en_US.UTF-8"} << "";
+        QTest::newRow("c-utf8-ignores-language") << QStringList{"en", "C.UTF-8", "", ""} << "";
+        QTest::newRow("posix") << QStringList{"", "", "", "POSIX"} << "";
+        QTest::newRow("english-lang") << QStringList{"", "", "", "en_US.UTF-8"} << "en";
+        QTest::newRow("british-with-modifier") << QStringList{"", "", "", "en_GB.UTF-8@euro"} << "en";
+        QTest::newRow("lc-all-wins-over-lang") << QStringList{"", "zh_TW.UTF-8", "", "en_US.UTF-8"} << "";
+        QTest::newRow("lc-messages-wins-over-lang") << QStringList{"", "", "en_US.UTF-8", "zh_TW.UTF-8"} << "en";
+        QTest::newRow("simplified-china") << QStringList{"", "", "", "zh_CN.UTF-8"} << "zh_CN";
+        QTest::newRow("simplified-singapore") << QStringList{"", "", "", "zh_SG.GB2312"} << "zh_CN";
+        QTest::newRow("traditional-hong-kong") << QStringList{"", "", "", "zh_HK.UTF-8"} << "";
+        QTest::newRow("traditional-macau") << QStringList{"", "", "", "zh_MO.UTF-8"} << "";
+        QTest::newRow("untranslated-german") << QStringList{"", "", "", "de_DE.UTF-8"} << "";
+        QTest::newRow("language-list-skips-untranslated") << QStringList{"de:fr:en", "", "", "de_DE.UTF-8"} << "en";
+        QTest::newRow("language-first-wins") << QStringList{"zh_CN:en", "", "", "en_US.UTF-8"} << "zh_CN";
+        QTest::newRow("language-names-the-original") << QStringList{"zh_TW:en", "", "", "en_US.UTF-8"} << "";
+        QTest::newRow("language-without-any-translation-falls-to-locale")
+            << QStringList{"de:fr", "", "", "en_US.UTF-8"} << "en";
+    }
+    void languageFromEnvironment()
+    {
+        QFETCH(QStringList, env);
+        QFETCH(QString, expected);
+        QCOMPARE(LanguageFromEnvironment(env[0], env[1], env[2], env[3]), expected);
+    }
+
+    // A translation gives its finished texts and the original for the rest; the original
+    // comes back byte for byte.
+    void translatedTextsFallBackToTheOriginal()
+    {
+        const QString original109 = Str(109), original129 = Str(129);
+        QVERIFY(UseLanguage(QStringLiteral("en")));
+        QCOMPARE(LanguageInUse(), QStringLiteral("en"));
+        QCOMPARE(Str(109), QStringLiteral("Move to the trash when deleting"));
+        QCOMPARE(Str(928).arg(3).arg(12), QStringLiteral("Listed 3 files, 12 bytes"));
+        QCOMPARE(Str(129), original129); // not translated yet
+        QVERIFY(Str(100).isEmpty());
+        QVERIFY(UseLanguage(QStringLiteral("zh_CN")));
+        QVERIFY(!UseLanguage(QStringLiteral("fr")));
+        QCOMPARE(LanguageInUse(), QString());
+        QVERIFY(UseLanguage(QString()));
+        QCOMPARE(Str(109), original109);
+        QCOMPARE(Str(109).toUtf8(), QByteArray("刪除時先移到垃圾桶"));
+    }
+
+    // Every translation file speaks of the table as it is: each id a text of the table, each
+    // source that text's original (else a translator translates an old text), and each
+    // finished translation with the same %1, %2 ... as its original.
+    void translationFilesMatchTheTable()
+    {
+        QVERIFY(UseLanguage(QString()));
+        const QDir dir(QStringLiteral(RUZADI_SOURCE_DIR "/translations"));
+        const QStringList files = dir.entryList({QStringLiteral("ruzadi_*.ts")});
+        QVERIFY(files.contains("ruzadi_en.ts") && files.contains("ruzadi_zh_CN.ts"));
+        static const QRegularExpression place(QStringLiteral("%\\d"));
+        const auto places = [](const QString &s) {
+            QStringList p;
+            for (auto it = place.globalMatch(s); it.hasNext();) p << it.next().captured();
+            p.sort();
+            return p;
+        };
+        for (const QString &name : files) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QXmlStreamReader xml(&f);
+            int messages = 0;
+            QString id, source;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+                if (xml.name() == QLatin1String("message")) {
+                    id = xml.attributes().value("id").toString();
+                    ++messages;
+                } else if (xml.name() == QLatin1String("source")) {
+                    source = xml.readElementText();
+                    const int number = id.mid(7).toInt();
+                    QVERIFY2(id.startsWith("ruzadi-") && HasStr(number), qPrintable(name + ": " + id));
+                    QVERIFY2(source == Str(number), qPrintable(name + ": " + id + " has an old source"));
+                } else if (xml.name() == QLatin1String("translation")) {
+                    const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+                    const QString text = xml.readElementText();
+                    if (!unfinished) QVERIFY2(places(text) == places(source), qPrintable(name + ": " + id));
+                }
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(name + ": " + xml.errorString()));
+            QVERIFY(messages > 200);
+        }
     }
 
     void unknownNumberIsEmpty()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: takes the single-instance lock in the folder given, says so, and waits to be
 // killed. Used to check the lock across real processes.
 #include "platform/InstanceLock.h"

@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/AppValues.h"
+#include "startup/Start.h"
 #include "startup/frmLogo.h"
 #include "support/TestDir.h"
 
 #include "support/ScopedMount.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QSettings>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -94,14 +99,14 @@ private slots:
         ::chmod(p.constData(), 0755);
     }
 
-    // The help page beside a program in its build folder, or in share/ruzadi of an installed one.
+    // The help page beside a program in its build folder, or in share/doc/ruzadi of an installed one.
     void helpFileFoundWhereTheProgramIs_data()
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("build-folder") << QStringList{"prefix/bin/help.html", "prefix/share/ruzadi/help.html"}
+        QTest::newRow("build-folder") << QStringList{"prefix/bin/help.html", "prefix/share/doc/ruzadi/help.html"}
                                       << "prefix/bin/help.html";
-        QTest::newRow("installed") << QStringList{"prefix/share/ruzadi/help.html"} << "prefix/share/ruzadi/help.html";
+        QTest::newRow("installed") << QStringList{"prefix/share/doc/ruzadi/help.html"} << "prefix/share/doc/ruzadi/help.html";
         QTest::newRow("nowhere") << QStringList{} << "prefix/bin/help.html";
     }
     void helpFileFoundWhereTheProgramIs()
@@ -169,6 +174,27 @@ private slots:
         QCOMPARE(frmLogo::VersionLabelPos(QSize(257, 144), QSize(41, 15)), QPoint(108, 74));
         // Window centred horizontally, a third of the free height from the top.
         QCOMPARE(frmLogo::WindowPos(QRect(0, 0, 1920, 1080), QSize(257, 144)), QPoint(831, 312));
+    }
+
+    // The names the desktop knows the window by agree with the files installed beside it:
+    // the desktop file name (the Wayland app_id) names the desktop entry, its icon and the
+    // AppStream component; the entry's StartupWMClass is the X11 instance name, which Qt
+    // takes from the program's file name.
+    void desktopIdentityMatchesTheInstalledFiles()
+    {
+        SetDesktopIdentity();
+        const QString id = QGuiApplication::desktopFileName();
+        QCOMPARE(id, QStringLiteral("org.ruzadi.Ruzadi"));
+        QSettings entry(QStringLiteral(RUZADI_SOURCE_DIR "/data/") + id + QStringLiteral(".desktop"), QSettings::IniFormat);
+        entry.beginGroup(QStringLiteral("Desktop Entry"));
+        QCOMPARE(entry.value("Icon").toString(), id);
+        QCOMPARE(entry.value("StartupWMClass").toString(), QFileInfo(QStringLiteral(RUZADI_PROGRAM)).fileName());
+        QCOMPARE(entry.value("Exec").toString(), QFileInfo(QStringLiteral(RUZADI_PROGRAM)).fileName());
+        QFile metainfo(QStringLiteral(RUZADI_SOURCE_DIR "/data/") + id + QStringLiteral(".metainfo.xml"));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        const QByteArray xml = metainfo.readAll();
+        QVERIFY(xml.contains("<id>" + id.toUtf8() + "</id>"));
+        QVERIFY(xml.contains(">" + id.toUtf8() + ".desktop</launchable>"));
     }
 
     void splashShowsTheVersion()

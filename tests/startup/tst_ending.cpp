@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program ended from outside, as a real process: a signal closes the window as its close
 // box does, and KVConfig.ini is written, once, where the program keeps it.
 #include "support/ScopedMount.h"

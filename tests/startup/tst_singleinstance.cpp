@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frmMain.h"
 #include "platform/InstanceLock.h"
 #include "resources/Strings.h"
 #include "support/Fakes.h"
+#include "startup/frmLogo.h"
 
 #include "platform/Dialogs.h"
 
@@ -89,7 +91,8 @@ private slots:
     }
 
     // The window is never shown when another copy runs, so the box has no visible owner to
-    // sit over: it stands in the middle of the screen, not at the owner's unshown place.
+    // sit over: it stands in the middle of the screen, not at the owner's unshown place, and
+    // that copy's splash (which stays on top) is gone before it appears.
     void secondCopysMessageIsCentredOnTheScreen()
     {
         QTemporaryDir dir;
@@ -107,17 +110,25 @@ private slots:
         services.wait = [](double) {};
         QRect boxGeometry;
         QString boxText;
+        frmLogo splash(values.AppVersion);
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        const QRect splashGeometry = splash.frameGeometry();
+        bool splashShownWithTheBox = true;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box) return;
             boxGeometry = box->frameGeometry();
             boxText = box->text();
+            splashShownWithTheBox = splash.isVisible();
             box->accept();
         });
         {
             frmMain w(values, services);
-            QVERIFY(!w.Load());
+            QVERIFY(!w.Load(&splash));
         }
+        QVERIFY(!splashShownWithTheBox);
+        QVERIFY(boxGeometry.intersects(splashGeometry)); // where it would have covered the notice
         holder.kill();
         holder.waitForFinished(5000);
         QCOMPARE(boxText, QStringLiteral("Ruzadi ") + Str(101));

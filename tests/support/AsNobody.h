@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the nobody_helper as the unprivileged user "nobody" (via setpriv), for tests of
 // permission failures that root would not meet. Skips the calling test when that cannot be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Browser profiles written in the browsers' own formats: Firefox cache2 entries (metadata
 // versions 2 to 4, with tags such as the partition key), Chromium simple-cache entries (with

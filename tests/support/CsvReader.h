@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A strict reader of the CSV files the program exports, written from the format's description
 // (RFC 4180, records ending in CR LF, comment lines starting with "#" before the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One main window with fake services over a temporary tree: tmp/ is the Temp folder,
 // recent/ the Recent folder, prog/ the program's folder that holds KVConfig.ini, data/ the

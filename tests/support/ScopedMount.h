@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mounts for tests of file-system boundaries (root only), and a canary tree whose every byte
 // and mode can be compared before and after a run.

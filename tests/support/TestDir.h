@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A temporary folder tree built from a list of relative paths: "a/b/" makes a folder,
 // "a/b/c.txt" a file (its folders included). Contents and modification times are optional.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: holds an fcntl write lock on the file given, the way a browser locks its
 // profile, says so, and waits to be killed.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper, run as an unprivileged user (setpriv): does one operation and says how it went.
 //   list DIR        "ok" or "errno N"
 //   save INI        writes A/k=new and saves: "saved" or "failed"

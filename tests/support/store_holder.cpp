@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: holds a cookie database the way a running browser does. Opens the database
 // given, runs the SQL given on its own connection (e.g. "PRAGMA locking_mode=EXCLUSIVE; ..."
 // or a transaction left open), says so, and keeps the connection and its locks until killed.

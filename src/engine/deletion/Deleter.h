@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a listed file or folder leaves the disk. Every rule a deletion keeps is applied
 // here, one row at a time, and DELETION.md beside this file states them with the tests that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The deletions a run makes: the listed files one after another, and a folder's sub-folders.
 // Both go through one Deleter, under the rules of Deleter.h and DELETION.md.

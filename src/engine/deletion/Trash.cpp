@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/deletion/Trash.h"
 
 #include "engine/deletion/Trees.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop trash, after the freedesktop.org Trash specification 1.0: the home trash for
 // files on the home's device, $topdir/.Trash/$uid or $topdir/.Trash-$uid on other volumes, a

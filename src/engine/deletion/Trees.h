@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folder trees, walked without recursion (a tree of any depth takes the same stack) and
 // without following a link: every folder is opened relative to the folder that holds it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Folders opened by descriptor: their names, mount points, and a sub-folder opened as the very
 // folder that was looked at.

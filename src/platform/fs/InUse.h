@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a file is in use: held open or mapped by a process. Two sources answer: the
 // processes' own tables in /proc (read once per run) and, file by file, the kernel's write

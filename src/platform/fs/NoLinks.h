@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reaching a folder by its path without ever following a link, and the rule for which folders
 // a run may enter at all. Everything a run opens by path goes through here.
