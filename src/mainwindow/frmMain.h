@@ -359,6 +359,9 @@ private:
     bool m_closeDisabled = false;
     // A run's worker is at work: the close box is refused and no other run starts.
     bool m_runActive = false;
+    // The listed files (or the folders that hold them) are being deleted: the window opens
+    // none of them (to read its type) meanwhile.
+    bool m_deletingListed = false;
     // Runs `work` on a worker thread (RunOnWorker) while the window keeps answering.
     void runOnWorker(const std::function<void()> &work);
     bool m_endRequested = false;

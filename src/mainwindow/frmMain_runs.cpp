@@ -79,8 +79,13 @@ void frmMain::buildRuns()
     connect(cmdRecycle[0], &QPushButton::clicked, this, &frmMain::EmptyRecycleBinClicked);
     connect(cmdEditDir[0], &QPushButton::clicked, this, &frmMain::CacheSearchRun);
     connect(cmdRecycle[1], &QPushButton::clicked, this, &frmMain::ViewRecycleBinClicked);
-    // A found file whose name says nothing gets its picture from its content when it is shown.
-    m_results->setIconResolver([this](const ResultRow &r) { return iconIndexFor(r.folder + r.name, r.name, quint64(r.size)); });
+    // A found file whose name says nothing gets its picture from its content when it is shown;
+    // never while listed files are being deleted: a file the window holds open to read its
+    // type is a file in use, and its deletion would fail.
+    m_results->setIconResolver([this](const ResultRow &r) {
+        if (m_deletingListed) return int(ResultsModel::kIconByContent);
+        return iconIndexFor(r.folder + r.name, r.name, quint64(r.size));
+    });
 }
 
 void frmMain::runOnWorker(const std::function<void()> &work)
@@ -518,6 +523,7 @@ void frmMain::DeleteFiles()
     // others are looked at again, and what they are now is what the rows that stay show.
     std::vector<char> gone;
     std::vector<DirEntry> now;
+    m_deletingListed = true;
     runOnWorker([&] {
         report = DeleteListedFiles(files, flags, system, [&](int done, int row) {
             shown.replace(done);
@@ -539,6 +545,7 @@ void frmMain::DeleteFiles()
             gone[r] = !there || (f.id.second && (now[r].device != f.id.first || now[r].inode != f.id.second));
         }
     });
+    m_deletingListed = false;
     const std::vector<PartlyTrashed> &partly = report.partlyTrashed;
     const std::vector<int> &failure = report.failure;
     if (stopped) {
@@ -633,10 +640,12 @@ void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrash
     // On the worker; before each sub-folder it looks at the stop flag.
     const int flags = DeleteFlags;
     const RunSystem system = runSystem();
+    m_deletingListed = true; // the files that stayed may be below them
     runOnWorker([&] {
         DeleteSubfoldersOf(QFile::decodeName(folder), flags, system, partlyTrashed,
                            [this] { return StopRequested.load(std::memory_order_relaxed); });
     });
+    m_deletingListed = false;
 }
 
 } // namespace ruzadi

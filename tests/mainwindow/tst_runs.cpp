@@ -1,5 +1,6 @@
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
+#include "mainwindow/WorkerRun.h"
 #include "platform/EndSignals.h"
 #include "engine/deletion/Deleter.h"
 #include "engine/deletion/Trees.h"
@@ -35,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <cerrno>
 #include <csignal>
@@ -628,6 +630,49 @@ private slots:
         QCOMPARE(left, n - trash->moves.load());
         QVERIFY(!w.closeDisabled());
         QVERIFY(w.ToolbarButton[2]->isEnabled());
+    }
+
+    // While the listed files are deleted the window opens none of them to learn its picture:
+    // a file it held open for that would be in use, and its deletion would fail. The picture
+    // is looked for again once the deletion is over.
+    void noListedFileIsReadForItsPictureDuringADeletion()
+    {
+        Harness h;
+        h.dir.add("tmp/a-says-nothing", "#!/bin/sh\n");
+        h.dir.add("tmp/ro-says-nothing", "#!/bin/sh\n"); // its move fails: the row stays
+        ScriptedTrash scripted;
+        struct PeekingTrash : TrashService {
+            TrashService *inner = nullptr;
+            std::function<void()> atMove;
+            bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &full, TrashOutcome *o) override
+            {
+                if (atMove) atMove();
+                return inner->moveToTrash(dirfd, name, full, o);
+            }
+            qint64 count() override { return 0; }
+            void emptyAll() override {}
+        } peeking;
+        peeking.inner = &scripted;
+        h.trashInstead = &peeking;
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        w.chkRecycleBin->click(); // into the trash
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 2);
+        for (int r = 0; r < 2; ++r) w.results()->rowRef(r).icon = ResultsModel::kIconByContent; // not looked at yet
+        QList<int> duringRun;
+        peeking.atMove = [&] {
+            AskOnWindow(&w, [&] {
+                for (int r = 0; r < w.results()->size(); ++r) duringRun << w.results()->iconOf(r);
+            });
+        };
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(duringRun, QList<int>({-1, -1, -1, -1})); // asked at both moves, each row unresolved
+        QCOMPARE(names(w), QStringList({"ro-says-nothing"}));
+        QVERIFY(w.results()->iconOf(0) >= 0); // looked for once the deletion was over
+        QVERIFY(w.results()->row(0).icon != ResultsModel::kIconByContent);
     }
 
     void endRequestWhileIdleClosesAtOnce()
