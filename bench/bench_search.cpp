@@ -22,7 +22,7 @@
 #include "platform/PackageFiles.h"
 #include "mainwindow/ResultsModel.h"
 #include "mainwindow/WindowSearchHost.h"
-#include "platform/EventPolling.h"
+#include "mainwindow/WorkerRun.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Mounts.h"
@@ -405,8 +405,10 @@ double windowSearchSeconds(frmMain &w, SearchContext &ctx)
     WindowSearchHost host(w, &deleter);
     QElapsedTimer t;
     t.start();
-    SearchFolderTree(ctx, host);
-    host.finish();
+    RunOnWorker([&] { // on a worker, as the window's runs are
+        SearchFolderTree(ctx, host);
+        host.finish();
+    });
     w.EnableAll();
     return t.nsecsElapsed() / 1e9;
 }
@@ -414,7 +416,7 @@ double windowSearchSeconds(frmMain &w, SearchContext &ctx)
 // bench_search delete DIR [N] [ROUNDS] [forgood|trash|all|window|core] [gio]
 // Each round makes a fresh identical set per contender (untimed, then sync), and the
 // contenders take turns in a rotating order. Ours: the window's DeleteFiles (rows listed in
-// its list, progress strip, events at every row, the list updated after) and DeleteListedFiles
+// its list, progress strip, the rows deleted on its worker, the list updated after) and DeleteListedFiles
 // (what the command line calls), both with the real package database and open-file gathering.
 // Theirs: find -delete and rm -rf for good; trash-put (and gio trash) to the trash, fed by
 // xargs, with HOME and XDG_DATA_HOME inside DIR so that the real trash is not touched.
@@ -471,13 +473,6 @@ int deleteBench(frmMain &w, int argc, char **argv)
             return secs;
         };
     };
-    // The same, the event loop polling its descriptors at every row as it did before.
-    const auto windowPollingEveryRow = [&](int flags) {
-        return [&, flags](const QByteArray &root, const std::vector<FoundFile> &rows, const QString &list) {
-            const SparsePolling everyCall(0); // the window's own then does nothing
-            return window(flags)(root, rows, list);
-        };
-    };
     const auto core = [&](int flags) {
         return [&, flags](const QByteArray &, const std::vector<FoundFile> &rows, const QString &) {
             std::vector<ListedFile> files;
@@ -501,8 +496,6 @@ int deleteBench(frmMain &w, int argc, char **argv)
     std::vector<Contender> contenders;
     if (forGood) {
         if (!onlyCore) contenders.push_back({"window, for good", false, window(kDeleteForGood)});
-        if (onlyWindow)
-            contenders.push_back({"window, for good, polling at every row", false, windowPollingEveryRow(kDeleteForGood)});
         if (!onlyWindow) contenders.push_back({"DeleteListedFiles, for good", false, core(kDeleteForGood)});
         contenders.push_back({"find -delete", false, process("find", {"{}", "-type", "f", "-delete"}, false)});
         if (!onlyWindow && !onlyCore) contenders.push_back({"rm -rf", false, process("rm", {"-rf", "{}"}, false)});
@@ -512,25 +505,6 @@ int deleteBench(frmMain &w, int argc, char **argv)
         contenders.push_back({"DeleteListedFiles, to the trash", true, core(kDeleteToTrash)});
         contenders.push_back({"trash-put (xargs -0)", true, process("xargs", {"-0", "trash-put"}, true)});
         if (withGio) contenders.push_back({"gio trash (xargs -0)", true, process("xargs", {"-0", "gio", "trash"}, true)});
-    }
-    // What letting events run costs the window per row, alone: as many calls as rows.
-    double eventsSecs = 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
-        eventsSecs = t.nsecsElapsed() / 1e9;
-    }
-    // The same as the window's deletion lets them run: the loop's poll() at most every 10 ms.
-    double sparseSecs = 0;
-    long long sparseRan = 0;
-    {
-        const SparsePolling polling(10);
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
-        sparseSecs = t.nsecsElapsed() / 1e9;
-        sparseRan = polling.active() ? SparsePolling::ran() : -1;
     }
     std::vector<std::vector<double>> secs(contenders.size());
     std::vector<double> probe;
@@ -593,10 +567,6 @@ int deleteBench(frmMain &w, int argc, char **argv)
     ratios("  the same, watch instead of lease (times faster)", find("the same to the trash, watch instead of lease"), tp, true);
     ratios("gio trash / window to the trash (times faster)", wt, gio, true);
     ratios("gio trash / DeleteListedFiles to the trash (times faster)", ct, gio, true);
-    std::printf("  events run %d times alone (the window does so at every row): %.3f s, %.2f us each\n", n, eventsSecs,
-                eventsSecs / n * 1e6);
-    std::printf("  the same with the loop's poll() at most every 10 ms: %.3f s, %.2f us each (%lld polls ran)\n",
-                sparseSecs, sparseSecs / n * 1e6, sparseRan);
     if (!probe.empty() && fd >= 0) {
         Series s{"kernel lease probe (open, lease, unlease, close) / find -delete", {}};
         for (size_t i = 0; i < probe.size(); ++i) s.v.push_back(probe[i] / secs[size_t(fd)][i]);
@@ -707,8 +677,10 @@ int main(int argc, char **argv)
             Deleter deleter(w.DeleteFlags, env);
             WindowSearchHost host(w, &deleter);
             t.start();
-            SearchFolderTree(ctx, host);
-            host.finish();
+            RunOnWorker([&] { // on a worker, as the window's runs are
+                SearchFolderTree(ctx, host);
+                host.finish();
+            });
             w.EnableAll(); // sorts the list once, as at the end of a run
             search.push_back(t.nsecsElapsed() / 1e9);
             searchReads += blocksRead(RUSAGE_SELF) - reads0;
@@ -787,10 +759,13 @@ int main(int argc, char **argv)
             const long reads0 = blocksRead(RUSAGE_SELF);
             const double busy0 = machineBusySeconds();
             u0 = Usage::now();
-            SearchFolderTree(ctx, host);
-            const double walked = monotonicSeconds();
-            host.finish();
-            const double finished = monotonicSeconds();
+            double walked = 0, finished = 0;
+            RunOnWorker([&] { // on a worker, as the window's runs are
+                SearchFolderTree(ctx, host);
+                walked = monotonicSeconds();
+                host.finish();
+            });
+            finished = monotonicSeconds();
             w.EnableAll();
             d = Usage::now() - u0;
             const double end = monotonicSeconds();
@@ -961,8 +936,10 @@ int main(int argc, char **argv)
             const FileOpEnv env{nullptr, &none, ctx.Packages};
             Deleter deleter(w.DeleteFlags, env);
             WindowSearchHost host(w, &deleter);
-            SearchFolderTree(ctx, host);
-            host.finish();
+            RunOnWorker([&] { // on a worker, as the window's runs are
+                SearchFolderTree(ctx, host);
+                host.finish();
+            });
             w.EnableAll();
             return t.nsecsElapsed() / 1e9;
         };

@@ -23,8 +23,8 @@ ensure_packages() {
 }
 
 # What building Ruzadi needs, and what it needs at run time.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-l10n-tools libgl-dev libsqlite3-dev libglib2.0-dev pkg-config)
-RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n qt6-wayland fonts-wqy-microhei libqt6dbus6 libsqlite3-0 libglib2.0-0)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-l10n-tools libgl-dev libsqlite3-dev)
+RUNTIME_PACKAGES=(shared-mime-info qt6-translations-l10n qt6-wayland fonts-wqy-microhei libqt6dbus6 libsqlite3-0)
 # What the tests need besides: mounts and loop volumes, and the desktop's own trash tools
 # (trash-cli, and gio with the gvfs trash backend on a private session bus) to check that they
 # read what Ruzadi writes; the validators of desktop entries, AppStream files, manual pages and

@@ -2,8 +2,8 @@
 #pragma once
 // The browser-cache run without widgets: listing the stores of the user's browsers (and,
 // when asked, deleting their cache entries as they are read), and deleting listed entries.
-// The window and the command line both run these; the window lets events run between the
-// steps, the command line stops on SIGINT.
+// The window and the command line both run these; the window runs them on a worker thread and
+// shows what is handed over between the steps, the command line stops on SIGINT.
 #include "engine/deletion/Deleter.h"
 #include "platform/BrowserStores.h"
 
@@ -18,7 +18,7 @@ namespace ruzadi {
 class CacheRunHost {
 public:
     virtual ~CacheRunHost() = default;
-    // Called before every step of reading; the window lets its events run here.
+    // Called before every step of reading (a fixed point); the window hands over what was read.
     virtual void ProcessEvents() {}
     // Asked before every step: true ends the listing there.
     virtual bool StopRequested() = 0;

@@ -31,7 +31,7 @@ public:
     virtual void AddFoundFile(const FoundFile &file) = 0;
     // The folder now searched (for the status line: text 380 followed by the folder).
     virtual void SetStatusFolder(const QByteArray &folder) = 0;
-    // Let pending window events run (once per folder).
+    // A fixed point, once per folder: the window hands over what was found so far.
     virtual void ProcessEvents() = 0;
     virtual bool StopRequested() = 0;
     // Delete-while-searching: delete this file now; true when it is gone.

@@ -88,8 +88,11 @@ int ResultsModel::iconOf(int i) const
     const ResultRow &r = m_rows[size_t(i)];
     if (r.icon != kIconByContent || !m_resolveIcon) return r.icon;
     // Resolved once: the row keeps its picture's index from now on (the store is the model's
-    // own cache, so a shown row counts as unchanged).
-    const_cast<ResultRow &>(r).icon = qint16(m_resolveIcon(r));
+    // own cache, so a shown row counts as unchanged). A resolver that cannot look now leaves
+    // the row to be resolved when it is next shown.
+    const int resolved = m_resolveIcon(r);
+    if (resolved == kIconByContent) return -1;
+    const_cast<ResultRow &>(r).icon = qint16(resolved);
     return r.icon;
 }
 

@@ -35,7 +35,9 @@ public:
     // is looked at when the row is first shown, through the icon resolver, not when it is
     // listed, so that a search reads no file for rows nobody looks at.
     static constexpr qint16 kIconByContent = -2;
-    // Gives a kIconByContent row its index in the icon store (adding a picture when needed).
+    // Gives a kIconByContent row its index in the icon store (adding a picture when needed),
+    // or kIconByContent when the content cannot be looked at now (the row then shows no
+    // picture until it is shown again).
     using IconResolver = std::function<int(const ResultRow &row)>;
     void setIconResolver(IconResolver resolver) { m_resolveIcon = std::move(resolver); }
     // The row's index in the icon store, resolved now if it waited for its content.

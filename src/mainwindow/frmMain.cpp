@@ -833,7 +833,7 @@ void frmMain::SaveAll()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_closeDisabled) {
+    if (m_closeDisabled || m_runActive) { // a run's worker still uses what the window holds
         event->ignore();
         return;
     }

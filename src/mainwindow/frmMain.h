@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QMimeType>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 #include <set>
 
 class QAction;
@@ -93,7 +95,8 @@ public:
     int TempOnly = 0;
     int DeleteFlags = 20;
     bool ListMaximized = false;
-    bool StopRequested = false;
+    // Set by Stop (and by an end request), read by the run's worker at its fixed points.
+    std::atomic<bool> StopRequested{false};
     double TotalSize = 0;
     long SubfolderCount = 0;
     int CurrentItem = 0;
@@ -183,7 +186,10 @@ public:
     void ReportRowRefused(const QString &row, const QString &text);
     // A run's question, as a message box over the window (the escape button while it closes).
     int Ask(const Question &question) override;
-    // Runs (the list, the totals, the search itself).
+    // Runs (the list, the totals, the search itself). Every run (the searches, the deletions,
+    // the browser cache, emptying the trash) does its work on a worker thread of its own
+    // (WorkerRun.h) while the window keeps answering; each call returns once its run is over
+    // and all it found is shown.
     void ScanSetting();
     bool ResetFileIcons();
     void StartScanDriver();
@@ -353,6 +359,13 @@ private:
     bool m_started = false;
     QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on
     bool m_closeDisabled = false;
+    // A run's worker is at work: the close box is refused and no other run starts.
+    bool m_runActive = false;
+    // The listed files (or the folders that hold them) are being deleted: the window opens
+    // none of them (to read its type) meanwhile.
+    bool m_deletingListed = false;
+    // Runs `work` on a worker thread (RunOnWorker) while the window keeps answering.
+    void runOnWorker(const std::function<void()> &work);
     bool m_endRequested = false;
     void closeForEnd();
     bool m_sortingEnabled = true;

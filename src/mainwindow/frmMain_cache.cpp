@@ -4,6 +4,7 @@
 
 #include "engine/IECache.h"
 #include "mainwindow/ProgressStrip.h"
+#include "mainwindow/WorkerRun.h"
 #include "platform/BrowserStores.h"
 #include "platform/Dialogs.h"
 #include "resources/Pictures.h"
@@ -11,47 +12,76 @@
 #include "startup/GeneralUse.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QStackedWidget>
+
+#include <atomic>
 
 namespace ruzadi {
 
 namespace {
 
-// Shows a cache listing in the window as it is read: events run before every step of
-// reading, the status line names the entry read (at most every 50 ms), rows go to the list.
+// Shows a cache listing read on the worker: the entries and the status line (naming the
+// entry read last) are handed to the window at the listing's steps, at most every 30 ms.
 class WindowCacheHost : public CacheRunHost {
 public:
-    WindowCacheHost(ResultsModel &results, ProgressStrip &strip, const BrowserStores &stores, const bool &stop)
-        : m_results(results), m_strip(strip), m_stores(stores), m_stop(stop)
+    WindowCacheHost(QObject *window, ResultsModel &results, ProgressStrip &strip, const BrowserStores &stores,
+                    const std::atomic<bool> &stop)
+        : m_results(results), m_strip(strip), m_stores(stores), m_stop(stop),
+          m_handover(window, [this](std::vector<Entry> &rows, const std::optional<QString> &status) { show(rows, status); })
     {
     }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    bool StopRequested() override { return m_stop; }
+    // Before every step of reading: a fixed point.
+    void ProcessEvents() override
+    {
+        if (!m_handover.due()) return;
+        if (!m_lastUrl.isEmpty()) m_handover.status(Str(380) + m_lastUrl);
+        m_handover.offer(true);
+    }
+    bool StopRequested() override { return m_stop.load(std::memory_order_relaxed); }
     void AddEntry(const BrowserEntry &e, size_t index) override
     {
-        if (!m_shown.isValid() || m_shown.elapsed() >= 50) {
-            m_strip.setStatusText(Str(380) + e.url);
-            m_shown.start();
-        }
-        ResultRow row;
-        row.name = e.cache.isEmpty() ? e.url.toUtf8() : e.file; // a cache file: its exact path
-        row.size = double(e.size);
-        row.icon = qint16(UrlIconClass(e.url)); // the pictures sit at 1..7 after "dummy"
-        row.entry = qint32(index);
         const BrowserStore &from = m_stores.store(size_t(e.store));
-        row.reason = m_results.reasons().add(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache));
-        m_results.appendRow(std::move(row));
+        m_handover.add(Entry{e.cache.isEmpty() ? e.url.toUtf8() : e.file, double(e.size), qint16(UrlIconClass(e.url)),
+                             qint32(index), ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)});
+        m_lastUrl = e.url;
+    }
+    // Hands everything over, the status line naming the last entry read (on the worker).
+    void finish()
+    {
+        if (!m_lastUrl.isEmpty()) m_handover.status(Str(380) + m_lastUrl);
+        m_handover.offer(true);
     }
 
 private:
+    struct Entry {
+        QByteArray name; // a cache file: its exact path; otherwise the URL
+        double size;
+        qint16 icon;  // the pictures sit at 1..7 after "dummy"
+        qint32 index; // in the listing's entries
+        ListReason reason;
+    };
+    void show(std::vector<Entry> &entries, const std::optional<QString> &status)
+    {
+        for (Entry &e : entries) {
+            ResultRow row;
+            row.name = std::move(e.name);
+            row.size = e.size;
+            row.icon = e.icon;
+            row.entry = e.index;
+            row.reason = m_results.reasons().add(e.reason);
+            m_results.appendRow(std::move(row));
+        }
+        m_results.flush();
+        if (status) m_strip.setStatusText(*status);
+    }
+
     ResultsModel &m_results;
     ProgressStrip &m_strip;
     const BrowserStores &m_stores;
-    const bool &m_stop;
-    QElapsedTimer m_shown;
+    const std::atomic<bool> &m_stop;
+    QString m_lastUrl; // the worker's
+    Handover<Entry> m_handover;
 };
 
 } // namespace
@@ -64,16 +94,22 @@ double frmMain::ScanUrlCache(bool deleteFlag)
     m_results->clearIcons();
     m_results->addIcon(QStringLiteral("dummy"), QIcon());
     for (int cls = 1; cls <= 7; ++cls) m_results->addIcon(QStringLiteral("IE%1").arg(cls), CacheIcon(cls));
-    // The stores are read a step at a time, so that Stop acts while a large cache is read.
-    WindowCacheHost host(*m_results, *picProgress, *m_services.browsers, StopRequested);
-    m_cache = ListBrowserCache(*m_services.browsers, deleteFlag, host);
-    m_results->flush();
+    // The stores are read a step at a time on the worker, so that Stop acts while a large
+    // cache is read.
+    BrowserStores &stores = *m_services.browsers;
+    WindowCacheHost host(this, *m_results, *picProgress, stores, StopRequested);
+    CacheListing listing;
+    runOnWorker([&] {
+        listing = ListBrowserCache(stores, deleteFlag, host);
+        host.finish();
+    });
+    m_cache = std::move(listing);
     return m_cache.bytes;
 }
 
 void frmMain::CacheSearchRun()
 {
-    if (m_endRequested) return; // the window is closing: no new run
+    if (m_endRequested || m_runActive) return; // the window is closing, or a run is at work
     StopRequested = false;
     const bool deleteNow = !optScanOption[0]->isChecked();
     if (deleteNow && !Confirmed(*this, CacheDeleteWhileListingQuestion())) return;
@@ -105,14 +141,28 @@ void frmMain::DeleteCacheEntries()
         const ResultRow &row = m_results->row(r);
         if (row.entry >= 0 && size_t(row.entry) < m_cache.entries.size()) entries.push_back(m_cache.entries[size_t(row.entry)]);
     }
-    if (m_services.browsers)
-        DeleteBrowserEntries(*m_services.browsers, entries, cookiesToo, [&](int done) {
-            picProgress->ProgressText = Str(245) + QString::number(n - done) + Str(186);
-            picProgress->ProgressUpdate(double(done) / n);
-            QCoreApplication::processEvents();
-            return StopRequested;
+    // Deleted on the worker; the strip shows how many are left, handed over at most every 30 ms.
+    Handover<int> shown(this, [this, n](std::vector<int> &done, const std::optional<QString> &) {
+        if (done.empty()) return;
+        picProgress->ProgressText = Str(245) + QString::number(n - done.back()) + Str(186);
+        picProgress->ProgressUpdate(double(done.back()) / n);
+    });
+    bool stopped = false;
+    if (m_services.browsers) {
+        BrowserStores &stores = *m_services.browsers;
+        runOnWorker([&] {
+            DeleteBrowserEntries(stores, entries, cookiesToo, [&](int done) {
+                shown.replace(done);
+                shown.offer(done >= n);
+                return StopRequested.load(std::memory_order_relaxed);
+            });
+            shown.offer(true);
+            stopped = StopRequested.load();
         });
-    if (StopRequested) {
+    } else {
+        stopped = StopRequested.load();
+    }
+    if (stopped) {
         EnableAll();
         picProgress->setStatusText(QStringLiteral("IE Cache ") + Str(246));
         msg(Str(246), int(MsgIcon::Error), int(MsgButtons::Ok));

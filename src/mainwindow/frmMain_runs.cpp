@@ -10,12 +10,12 @@
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WindowSearchHost.h"
+#include "mainwindow/WorkerRun.h"
 #include "platform/DirList.h"
 #include "platform/PackageFiles.h"
 #include "platform/SpecialPaths.h"
 #include "settings/Catalogues.h"
 #include "platform/Dialogs.h"
-#include "platform/EventPolling.h"
 #include "platform/Shell.h"
 #include "engine/deletion/Trash.h"
 #include "resources/Pictures.h"
@@ -80,8 +80,22 @@ void frmMain::buildRuns()
     connect(cmdRecycle[0], &QPushButton::clicked, this, &frmMain::EmptyRecycleBinClicked);
     connect(cmdEditDir[0], &QPushButton::clicked, this, &frmMain::CacheSearchRun);
     connect(cmdRecycle[1], &QPushButton::clicked, this, &frmMain::ViewRecycleBinClicked);
-    // A found file whose name says nothing gets its picture from its content when it is shown.
-    m_results->setIconResolver([this](const ResultRow &r) { return iconIndexFor(r.folder + r.name, r.name, quint64(r.size)); });
+    // A found file whose name says nothing gets its picture from its content when it is shown;
+    // never while listed files are being deleted: a file the window holds open to read its
+    // type is a file in use, and its deletion would fail.
+    m_results->setIconResolver([this](const ResultRow &r) {
+        if (m_deletingListed) return int(ResultsModel::kIconByContent);
+        return iconIndexFor(r.folder + r.name, r.name, quint64(r.size));
+    });
+}
+
+void frmMain::runOnWorker(const std::function<void()> &work)
+{
+    m_runActive = true;
+    RunOnWorker(work);
+    m_runActive = false;
+    // An end asked for during the run: close now that the run has given the window back.
+    if (m_endRequested) QMetaObject::invokeMethod(this, &frmMain::closeForEnd, Qt::QueuedConnection);
 }
 
 int frmMain::Ask(const Question &question) { return msg(question.text, int(question.icon), int(question.buttons)); }
@@ -108,6 +122,10 @@ void frmMain::reportUnreadableFolders(const RunTotals &totals)
 void frmMain::ToolbarClick(int button)
 {
     if (m_endRequested) return; // the window is closing: no new run
+    if (m_runActive) { // while a run's worker is at work, only Stop acts
+        if (button == 4) StopRequested = true;
+        return;
+    }
     if (button != 6) ClosePalette();
     StopRequested = false;
     switch (button) {
@@ -283,8 +301,13 @@ void frmMain::StartScanDriver()
     for (int i = 0; i < lstDriver->count(); ++i)
         if (lstDriver->item(i)->checkState() == Qt::Checked) drives << DriveOfRow(i);
     WindowSearchHost host(*this);
-    const RunTotals totals = RunDriveSearch(SelectedPatterns, drives, options, runSystem(), host, reasons);
-    host.finish();
+    const QStringList patterns = SelectedPatterns;
+    const RunSystem system = runSystem();
+    RunTotals totals;
+    runOnWorker([&] {
+        totals = RunDriveSearch(patterns, drives, options, system, host, reasons);
+        host.finish();
+    });
     m_searchTotals = totals;
     TotalSize = totals.bytes;
     SubfolderCount = 0;
@@ -297,9 +320,16 @@ void frmMain::StartScanFolder()
     QStringList rows;
     for (int i = 0; i < lstFolders->count(); ++i)
         if (lstFolders->item(i)->checkState() == Qt::Checked) rows << lstFolders->item(i)->text();
-    WindowSearchHost host(*this);
-    const RunTotals totals = RunFolderSearch(rows, searchOptions(), runSystem(), host, &m_results->reasons());
-    host.finish();
+    // The run adds each row's reason to a table of its own; the host brings them to the list.
+    ListReasons reasons = m_results->reasons();
+    WindowSearchHost host(*this, &reasons);
+    const SearchOptions options = searchOptions();
+    const RunSystem system = runSystem();
+    RunTotals totals;
+    runOnWorker([&] {
+        totals = RunFolderSearch(rows, options, system, host, &reasons);
+        host.finish();
+    });
     m_searchTotals = totals;
     TotalSize = totals.bytes;
     SubfolderCount = long(totals.subfolders);
@@ -430,14 +460,27 @@ qint64 frmMain::QueryRecycleBin()
 
 void frmMain::EmptyRecycleBinClicked()
 {
+    if (m_runActive) return;
     QueryRecycleBin();
     if (!m_services.trash) {
         msg(Str(196), int(MsgIcon::Information), int(MsgButtons::Ok));
         return;
     }
-    const TrashEmptying e = EmptyEveryTrash(*m_services.trash, *this, [](bool busy) {
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+    // The question is asked by the window while the worker waits; the cursor is the window's.
+    struct AskingWindow : QuestionHost {
+        frmMain *w;
+        int Ask(const Question &q) override { return AskOnWindow(w, [this, &q] { return w->Ask(q); }); }
+    } asking;
+    asking.w = this;
+    TrashService &trash = *m_services.trash;
+    TrashEmptying e;
+    runOnWorker([&] {
+        e = EmptyEveryTrash(trash, asking, [this](bool busy) {
+            QMetaObject::invokeMethod(this, [busy] {
+                if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+                else QApplication::restoreOverrideCursor();
+            }, Qt::QueuedConnection);
+        });
     });
     QueryRecycleBin();
     if (e.before <= 0) msg(Str(196), int(MsgIcon::Information), int(MsgButtons::Ok));
@@ -448,6 +491,7 @@ void frmMain::EmptyRecycleBinClicked()
 
 void frmMain::ViewRecycleBinClicked()
 {
+    if (m_runActive) return;
     if (m_services.shell) m_services.shell->showTrash();
     QueryRecycleBin();
 }
@@ -464,27 +508,48 @@ void frmMain::DeleteFiles()
         const ResultRow &row = m_results->row(r);
         files[size_t(r)] = {row.fullPath(), row.inode ? FileId{row.device, row.inode} : FileId{0, 0}};
     }
-    // Events run at every row (the stop button and screen readers are answered there); the
-    // strip is redrawn at most every 30 ms and at the last row: a redraw per row cost more than
-    // the deletions themselves. The loop's poll() of its own descriptors, as costly as a row's
-    // deletion, runs at most every 10 ms: every request queued in memory is still seen at once.
-    QElapsedTimer sinceShown;
+    // The rows are deleted on the worker; the strip shows how many are left, handed over at
+    // most every 30 ms and at the last row.
+    Handover<int> shown(this, [this, n](std::vector<int> &done, const std::optional<QString> &) {
+        if (done.empty()) return;
+        picProgress->ProgressText = Str(274) + QString::number(n - done.back()) + Str(186);
+        picProgress->ProgressUpdate(n > 0 ? double(done.back()) / n : 1.0);
+    });
+    const int flags = DeleteFlags;
+    const RunSystem system = runSystem();
     DeletionReport report;
-    {
-        const SparsePolling polling(10); // for the deletion's rows only, not the messages after
-        report = DeleteListedFiles(files, DeleteFlags, runSystem(), [&](int done, int row) {
-            if (!sinceShown.isValid() || sinceShown.elapsed() >= 30 || row + 1 >= n) {
-                sinceShown.start();
-                picProgress->ProgressText = Str(274) + QString::number(n - done) + Str(186);
-                picProgress->ProgressUpdate(n > 0 ? double(done) / n : 1.0);
-            }
-            QCoreApplication::processEvents();
-            return StopRequested;
+    bool stopped = false;
+    // Once the deletion is over: rows whose file is gone (or is no longer the file that was
+    // listed) leave the list. The deletion says so of the rows it deleted or found missing; the
+    // others are looked at again, and what they are now is what the rows that stay show.
+    std::vector<char> gone;
+    std::vector<DirEntry> now;
+    m_deletingListed = true;
+    runOnWorker([&] {
+        report = DeleteListedFiles(files, flags, system, [&](int done, int row) {
+            shown.replace(done);
+            shown.offer(row + 1 >= n);
+            return StopRequested.load(std::memory_order_relaxed);
         });
-    }
+        shown.offer(true);
+        stopped = StopRequested.load();
+        if (stopped) return;
+        gone.assign(files.size(), 0);
+        now.resize(files.size());
+        for (size_t r = 0; r < files.size(); ++r) {
+            if (r < report.gone.size() && report.gone[r]) {
+                gone[r] = 1;
+                continue;
+            }
+            const ListedFile &f = files[r];
+            const bool there = StatPath(f.path, now[r]);
+            gone[r] = !there || (f.id.second && (now[r].device != f.id.first || now[r].inode != f.id.second));
+        }
+    });
+    m_deletingListed = false;
     const std::vector<PartlyTrashed> &partly = report.partlyTrashed;
     const std::vector<int> &failure = report.failure;
-    if (StopRequested) {
+    if (stopped) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RemoveDuplicates();
         QApplication::restoreOverrideCursor();
@@ -497,19 +562,6 @@ void frmMain::DeleteFiles()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Rows whose file is gone (or is no longer the file that was listed) leave the list: the
-    // deletion says so of the rows it deleted or found missing; the others are looked at.
-    std::vector<char> gone(size_t(m_results->size()), 0);
-    for (int r = 0; r < m_results->size(); ++r) {
-        if (size_t(r) < report.gone.size() && report.gone[size_t(r)]) {
-            gone[size_t(r)] = 1;
-            continue;
-        }
-        const ResultRow &row = m_results->row(r);
-        DirEntry e;
-        const bool there = StatPath(row.fullPath(), e);
-        gone[size_t(r)] = !there || (row.inode && (e.device != row.device || e.inode != row.inode));
-    }
     // The reasons of the rows that stay, in the order first met: a file in use keeps the
     // list's usual wording, any other failure is named by its own text.
     std::vector<std::pair<int, int>> reasons; // text number, rows
@@ -520,6 +572,13 @@ void frmMain::DeleteFiles()
         auto it = std::find_if(reasons.begin(), reasons.end(), [text](const auto &p) { return p.first == text; });
         if (it == reasons.end()) reasons.push_back({text, 1});
         else ++it->second;
+    }
+    // The rows that stay show their file as it is now.
+    for (int r = 0; r < m_results->size() && size_t(r) < gone.size(); ++r) {
+        if (gone[size_t(r)]) continue;
+        ResultRow &row = m_results->rowRef(r);
+        row.size = double(now[size_t(r)].size);
+        row.mtimeSecs = now[size_t(r)].mtimeSecs;
     }
     m_results->removeMarked(gone);
     RemoveDuplicates();
@@ -534,11 +593,6 @@ void frmMain::DeleteFiles()
         double sum = 0;
         for (int r = 0; r < m; ++r) {
             ResultRow &row = m_results->rowRef(r);
-            DirEntry e;
-            if (StatPath(row.fullPath(), e)) {
-                row.size = double(e.size);
-                row.mtimeSecs = e.mtimeSecs;
-            }
             row.sizeWidth = 20;
             sum += row.size;
         }
@@ -584,13 +638,15 @@ void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashe
 
 void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)
 {
-    // A fixed point per sub-folder: the stop button, the window and screen readers' requests
-    // are served here as in the deletion of the files.
-    const SparsePolling polling(10);
-    DeleteSubfoldersOf(QFile::decodeName(folder), DeleteFlags, runSystem(), partlyTrashed, [this] {
-        QCoreApplication::processEvents();
-        return StopRequested;
+    // On the worker; before each sub-folder it looks at the stop flag.
+    const int flags = DeleteFlags;
+    const RunSystem system = runSystem();
+    m_deletingListed = true; // the files that stayed may be below them
+    runOnWorker([&] {
+        DeleteSubfoldersOf(QFile::decodeName(folder), flags, system, partlyTrashed,
+                           [this] { return StopRequested.load(std::memory_order_relaxed); });
     });
+    m_deletingListed = false;
 }
 
 } // namespace ruzadi

@@ -24,11 +24,14 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "support/BrowserFixtures.h"
@@ -60,25 +63,27 @@ QStringList unnamed(QWidget *top)
 }
 
 // A trash that, at each move, has another thread post a request to the window, as a screen
-// reader's requests arrive from the accessibility bus; it notes how many moves were done
-// when each request was answered.
+// reader's requests arrive from the accessibility bus, and waits (at most 5 s) for the answer;
+// it notes how many moves were done when each request was answered.
 class AskingTrash : public TrashService {
 public:
     QWidget *asked = nullptr;
-    int moves = 0;
-    QList<QPair<int, int>> answered; // (moves when asked, moves when answered)
+    std::atomic<int> moves{0};
+    QList<QPair<int, int>> answered; // (moves when asked, moves when answered), the window's
     bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &, TrashOutcome *) override
     {
-        ++moves;
-        const int at = moves;
-        std::thread([this, at] {
+        const int at = ++moves;
+        const auto answer = std::make_shared<QSemaphore>();
+        std::thread([this, at, answer] {
             QMetaObject::invokeMethod(
                 qApp,
-                [this, at] {
-                    if (!accName(asked).isEmpty()) answered << qMakePair(at, moves);
+                [this, at, answer] {
+                    if (!accName(asked).isEmpty()) answered << qMakePair(at, moves.load());
+                    answer->release();
                 },
                 Qt::QueuedConnection);
         }).join();
+        answer->tryAcquire(1, 5000);
         return RemoveTreeAt(dirfd, name, ::geteuid());
     }
     qint64 count() override { return 0; }
@@ -203,8 +208,9 @@ private slots:
         QCOMPARE(shell.opened.size(), email.isEmpty() ? 0 : 1);
     }
 
-    // A deletion answers requests at its fixed points, sub-folders included, not at its end.
-    void deletionAnswersAtItsFixedPoints()
+    // A deletion runs on its worker and the window answers requests at once, sub-folders
+    // included: each request is answered while the move that asked it is still going on.
+    void deletionAnswersWhileItRuns()
     {
         Harness h;
         h.dir.add("tmp/s1/a.txt", "1");
@@ -223,7 +229,7 @@ private slots:
         h.messages.answers = {IDOK, IDOK, IDYES};
         w.ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(284)); // the sub-folders were asked for
-        QCOMPARE(trash.moves, 6); // three files, then three folders
+        QCOMPARE(trash.moves.load(), 6); // three files, then three folders
         QApplication::processEvents();
         QCOMPARE(trash.answered.size(), 6);
         for (const auto &[askedAt, answeredAt] : trash.answered)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ProgressStrip.h"
+#include "mainwindow/WorkerRun.h"
 #include "resources/Strings.h"
 #include "support/BrowserFixtures.h"
 #include "support/MainHarness.h"
@@ -242,12 +243,12 @@ private slots:
         QCOMPARE(rows.size(), kAll.size());
     }
 
-    // Stop pressed while the stores are still being read ends the run there: the stores are
-    // read a step at a time with events running in between, never ahead of the rows.
+    // Stop pressed while the stores are still being read ends the run at the next step: the
+    // stores are read a step at a time on the run's worker, never ahead of the rows.
     void stopWhileTheStoresAreRead_data()
     {
-        QTest::addColumn<int>("stopAt"); // the event (counted from the run's start) that presses Stop
-        QTest::newRow("at-the-first-event") << 1;
+        QTest::addColumn<int>("stopAt"); // the entry being made when Stop is pressed
+        QTest::newRow("while-the-first-entry-is-read") << 1;
         QTest::newRow("after-some-entries") << 40;
     }
     void stopWhileTheStoresAreRead()
@@ -257,22 +258,17 @@ private slots:
         makeProfiles(h);
         frmMain &w = h.start();
         auto fake = std::make_unique<FakeBrowserStore>(20000);
-        const FakeBrowserStore &store = *fake;
+        FakeBrowserStore &store = *fake;
         h.browsers->add(std::move(fake));
-        int events = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        connect(&ticker, &QTimer::timeout, &w, [&] {
-            if (++events == stopAt) w.ToolbarButton[4]->trigger();
-        });
-        ticker.start();
+        // Pressed by the window while the worker waits inside that step.
+        store.onMade = [&](int made) {
+            if (made == stopAt) AskOnWindow(&w, [&w] { w.ToolbarButton[4]->trigger(); });
+        };
         QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
-        ticker.stop();
-        QVERIFY(events >= stopAt);
         int fakeRows = 0;
         for (int r = 0; r < w.results()->size(); ++r) fakeRows += w.results()->text(r, 0).startsWith("https://fake.example/");
-        QVERIFY2(store.made <= fakeRows + 1, qPrintable(QString("%1 made for %2 rows").arg(store.made).arg(fakeRows)));
-        QVERIFY(w.results()->size() < stopAt + 1);
+        QCOMPARE(store.made, stopAt); // nothing was read after the step Stop was pressed in
+        QCOMPARE(fakeRows, stopAt);   // and every entry read is listed
         QVERIFY(w.progress()->statusText().startsWith(Str(185) + QString::number(w.results()->size()) + Str(186)));
         QCOMPARE(h.messages.shown.last().text, Str(188));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Search.h"
 #include "mainwindow/ProgressStrip.h"
+#include "mainwindow/WorkerRun.h"
 #include "platform/EndSignals.h"
 #include "engine/deletion/Deleter.h"
 #include "engine/deletion/Trees.h"
@@ -33,7 +34,11 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
@@ -122,6 +127,29 @@ public:
     qint64 count() override { return 0; }
     void emptyAll() override {}
     int moves = 0;
+};
+
+// A trash whose move number `gateAt` waits (at most 5 s) until Stop is pressed: what the
+// window's thread does meanwhile happens while the run is in the middle of its work.
+class GatedTrash : public TrashService {
+public:
+    explicit GatedTrash(int gateAt) : m_gateAt(gateAt) {}
+    bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &, TrashOutcome *) override
+    {
+        if (++moves == m_gateAt) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!window->StopRequested.load() && waited.elapsed() < 5000) QThread::msleep(1);
+        }
+        return RemoveTreeAt(dirfd, name, ::geteuid());
+    }
+    qint64 count() override { return 0; }
+    void emptyAll() override {}
+    std::atomic<int> moves{0};
+    frmMain *window = nullptr; // set once the window is made, before any run
+
+private:
+    const int m_gateAt;
 };
 
 // A folder run over the Temp folder lists its files; the list is then shown in `view`
@@ -526,6 +554,126 @@ private slots:
         QTest::qWait(20);
         QVERIFY(!QFile::exists(h.values.ConfigFile));
         QCOMPARE(h.messages.shown.size(), shown + 1);
+    }
+
+    // A run works on a thread of its own: the window's thread keeps running its event loop (a
+    // timer of its own fires in the middle of the run), shows the run's progress as it goes,
+    // and Stop pressed there stops the run at its next fixed point. Both a deletion of the
+    // listed files and a search that deletes what it finds.
+    void windowRunsItsEventsDuringARunAndStopActs_data()
+    {
+        QTest::addColumn<bool>("deleteWhileSearching");
+        QTest::newRow("deletion-of-the-listed-files") << false;
+        QTest::newRow("search-deleting-what-it-finds") << true;
+    }
+    void windowRunsItsEventsDuringARunAndStopActs()
+    {
+        QFETCH(bool, deleteWhileSearching);
+        Harness h;
+        const int folders = 30, perFolder = 10, n = folders * perFolder, gateAt = 20;
+        for (int d = 0; d < folders; ++d)
+            for (int i = 0; i < perFolder; ++i)
+                h.dir.add("tmp/d" + QByteArray::number(100 + d) + "/f" + QByteArray::number(i) + ".txt", "x");
+        GatedTrash gated(gateAt);
+        GatedTrash *trash = &gated;
+        h.trashInstead = trash;
+        frmMain &w = h.start();
+        gated.window = &w;
+        checkOnly(w.lstFolders, {h.tmp()});
+        w.chkRecycleBin->click(); // into the trash
+        QVERIFY(w.chkRecycleBin->isChecked());
+        if (deleteWhileSearching) QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        else {
+            h.messages.answers = {IDOK, IDOK};
+            w.ToolbarButton[2]->trigger();
+            QCOMPARE(w.results()->size(), n);
+        }
+        // The window's own timer: when the run is at its gate it notes what the window shows
+        // and presses Stop.
+        int ticksInRun = 0;
+        QString shownInRun;
+        bool toolbarLocked = false;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, &w, [&] {
+            if (trash->moves.load() == 0 || !w.closeDisabled()) return;
+            ++ticksInRun;
+            if (trash->moves.load() < gateAt || !shownInRun.isEmpty()) return;
+            shownInRun = deleteWhileSearching ? w.progress()->statusText() : w.progress()->ProgressText;
+            toolbarLocked = !w.ToolbarButton[2]->isEnabled() && w.ToolbarButton[4]->isEnabled();
+            w.ToolbarButton[4]->trigger();
+        });
+        timer.start();
+        h.messages.answers = {IDOK, IDOK, IDNO};
+        w.ToolbarButton[deleteWhileSearching ? 2 : 3]->trigger();
+        timer.stop();
+        QVERIFY(ticksInRun > 0);
+        QVERIFY(toolbarLocked);
+        QVERIFY2(!shownInRun.isEmpty(), "nothing shown of the run while it ran");
+        int left = 0;
+        for (int d = 0; d < folders; ++d)
+            for (int i = 0; i < perFolder; ++i)
+                left += exists(h.dir.filePath(QStringLiteral("tmp/d%1/f%2.txt").arg(100 + d).arg(i)));
+        if (deleteWhileSearching) {
+            // The walk looks at the stop flag once per folder: the folder of the gate is finished.
+            QVERIFY(shownInRun.startsWith(Str(380)));
+            QVERIFY2(trash->moves.load() >= gateAt && trash->moves.load() <= gateAt + perFolder,
+                     qPrintable(QString::number(trash->moves.load())));
+            QCOMPARE(h.messages.shown.last().text, Str(243));
+        } else {
+            // The strip counted the rows left while the rows were deleted; the deletion stops
+            // right after the row it was in.
+            QVERIFY2(shownInRun.startsWith(Str(274)), qPrintable(shownInRun));
+            QCOMPARE(trash->moves.load(), gateAt);
+            QCOMPARE(h.messages.shown.last().text, Str(246));
+            QCOMPARE(w.results()->size(), n); // the rows stay after a stop
+        }
+        QCOMPARE(left, n - trash->moves.load());
+        QVERIFY(!w.closeDisabled());
+        QVERIFY(w.ToolbarButton[2]->isEnabled());
+    }
+
+    // While the listed files are deleted the window opens none of them to learn its picture:
+    // a file it held open for that would be in use, and its deletion would fail. The picture
+    // is looked for again once the deletion is over.
+    void noListedFileIsReadForItsPictureDuringADeletion()
+    {
+        Harness h;
+        h.dir.add("tmp/a-says-nothing", "#!/bin/sh\n");
+        h.dir.add("tmp/ro-says-nothing", "#!/bin/sh\n"); // its move fails: the row stays
+        ScriptedTrash scripted;
+        struct PeekingTrash : TrashService {
+            TrashService *inner = nullptr;
+            std::function<void()> atMove;
+            bool moveToTrash(int dirfd, const QByteArray &name, const QByteArray &full, TrashOutcome *o) override
+            {
+                if (atMove) atMove();
+                return inner->moveToTrash(dirfd, name, full, o);
+            }
+            qint64 count() override { return 0; }
+            void emptyAll() override {}
+        } peeking;
+        peeking.inner = &scripted;
+        h.trashInstead = &peeking;
+        frmMain &w = h.start();
+        checkOnly(w.lstFolders, {h.tmp()});
+        w.chkRecycleBin->click(); // into the trash
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[2]->trigger();
+        QCOMPARE(w.results()->size(), 2);
+        for (int r = 0; r < 2; ++r) w.results()->rowRef(r).icon = ResultsModel::kIconByContent; // not looked at yet
+        QList<int> duringRun;
+        peeking.atMove = [&] {
+            AskOnWindow(&w, [&] {
+                for (int r = 0; r < w.results()->size(); ++r) duringRun << w.results()->iconOf(r);
+            });
+        };
+        h.messages.answers = {IDOK, IDOK};
+        w.ToolbarButton[3]->trigger();
+        QCOMPARE(duringRun, QList<int>({-1, -1, -1, -1})); // asked at both moves, each row unresolved
+        QCOMPARE(names(w), QStringList({"ro-says-nothing"}));
+        QVERIFY(w.results()->iconOf(0) >= 0); // looked for once the deletion was over
+        QVERIFY(w.results()->row(0).icon != ResultsModel::kIconByContent);
     }
 
     void endRequestWhileIdleClosesAtOnce()

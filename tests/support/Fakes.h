@@ -120,6 +120,7 @@ public:
                 if (next_ >= store->m_count) return ReadStep::End;
                 out = BrowserEntry{QStringLiteral("https://fake.example/%1").arg(next_++), 1, false, -1, {}, -1, {0, 0}, {}};
                 ++store->made;
+                if (store->onMade) store->onMade(store->made);
                 return ReadStep::Entry;
             }
             bool complete() const override { return true; }
@@ -129,6 +130,8 @@ public:
     bool remove(const BrowserEntry &, const CacheFileRemover &) override { return false; }
     bool isRunning() const override { return false; }
     mutable int made = 0;
+    // Called (on the thread that reads) with `made` after each entry is made.
+    std::function<void(int made)> onMade;
 
 private:
     int m_count;
