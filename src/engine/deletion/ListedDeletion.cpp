@@ -15,6 +15,20 @@ namespace ruzadi {
 
 namespace {
 bool namesNoFile(const ListedFile &f) { return f.path.isEmpty() || f.path.endsWith('/'); }
+
+// What one deletion reads once, not per row: the files in use, the package manager's files and
+// the trash folders (held for the batch); and the deleter that applies them.
+struct OneDeletion {
+    OneDeletion(int flags, const DeletionSystem &system, std::vector<PartlyTrashed> *partlyTrashed)
+        : inUse(FilesInUse::gather()), packages(PackageFiles::load(system.packageDatabase)), trashBatch(system.trash),
+          deleter(flags, FileOpEnv{system.trash, &inUse, &packages, partlyTrashed})
+    {
+    }
+    const FilesInUse inUse;
+    const PackageFiles packages;
+    const TrashBatch trashBatch;
+    Deleter deleter;
+};
 } // namespace
 
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const DeletionSystem &system,
@@ -23,15 +37,8 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
     DeletionReport report;
     report.failure.assign(files.size(), 0);
     report.gone.assign(files.size(), 0);
-    const FilesInUse inUse = FilesInUse::gather();
-    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-    FileOpEnv env;
-    env.trash = system.trash;
-    env.inUse = &inUse;
-    env.packages = &packages;
-    env.partlyTrashed = &report.partlyTrashed;
-    const TrashBatch trashBatch(system.trash);
-    Deleter deleter(flags, env);
+    OneDeletion one(flags, system, &report.partlyTrashed);
+    Deleter &deleter = one.deleter;
     for (size_t r = 0; r < files.size(); ++r) {
         const ListedFile &f = files[r];
         if (namesNoFile(f)) {
@@ -71,15 +78,8 @@ int DeleteSubfoldersAt(const QByteArray &folder, int flags, const DeletionSystem
         ::close(fd);
         return err;
     }
-    const FilesInUse inUse = FilesInUse::gather();
-    const PackageFiles packages = PackageFiles::load(system.packageDatabase);
-    FileOpEnv env;
-    env.trash = system.trash;
-    env.inUse = &inUse;
-    env.packages = &packages;
-    env.partlyTrashed = &partlyTrashed;
-    const TrashBatch trashBatch(system.trash);
-    Deleter deleter(flags, env);
+    OneDeletion one(flags, system, &partlyTrashed);
+    Deleter &deleter = one.deleter;
     const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
     for (const QByteArray &name : names) {
         if (stop && stop()) break;
