@@ -197,7 +197,13 @@ public:
             m_reasonUtf8[why] = texts.join(Str(1000)).toUtf8();
             if (m_reasonUtf8[why].isNull()) m_reasonUtf8[why] = QByteArray(""); // empty, but known
         }
-        return FormatRowUtf8(sizes[i], mtimes[i], files[i].path, m_json, m_reasonUtf8[why], QByteArray(), m_rowEnd);
+        if (m_json && m_reasonJson[why].isNull()) {
+            std::vector<ListReason> set;
+            for (quint32 one : m_reasonSets[why]) set.push_back(reasons.at(one));
+            m_reasonJson[why] = ReasonsJson(set);
+        }
+        return FormatRowUtf8(sizes[i], mtimes[i], files[i].path, m_json, m_reasonUtf8[why],
+                             m_json ? m_reasonJson[why] : QByteArray(), m_rowEnd);
     }
 
     ListReasons reasons; // why rows are listed: one entry per pattern or folder row
@@ -218,6 +224,7 @@ private:
         const auto index = quint32(m_reasonSets.size());
         m_reasonSets.push_back(set);
         m_reasonUtf8.emplace_back();
+        m_reasonJson.emplace_back();
         m_setIndex.emplace(set, index);
         return index;
     }
@@ -230,6 +237,7 @@ private:
     std::vector<std::vector<quint32>> m_reasonSets; // indexes into `reasons`, a handful per run
     std::map<std::vector<quint32>, quint32> m_setIndex;
     mutable std::vector<QByteArray> m_reasonUtf8; // by set, made when first printed
+    mutable std::vector<QByteArray> m_reasonJson; // by set, made when first printed (--json)
     QElapsedTimer m_sinceProgress;
 };
 
@@ -278,6 +286,7 @@ int browserRun(const CommandLineRequest &r, const CliEnvironment &env, CliOut &o
         const BrowserStore &from = stores.store(size_t(e.store));
         QByteArray extra = ",\"browser\":" + JsonBytes(from.name().toUtf8());
         if (!e.cache.isEmpty()) extra += ",\"cache\":" + JsonBytes(e.cache.toUtf8());
+        extra += ReasonsJson({ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)});
         // A cache file is shown by its exact path; an HTTP entry by its URL, a cookie by its name.
         return FormatRow(e.size, -1, e.cache.isEmpty() ? e.url.toUtf8() : e.file, r.json,
                          ListReasonText(ListReason::browserRow(from.name(), from.profile(), e.cookie, e.cache)), extra,
@@ -487,6 +496,44 @@ QByteArray FormatRow(quint64 size, qint64 mtimeSecs, const QByteArray &path, boo
                      const QByteArray &extraJson, char end)
 {
     return FormatRowUtf8(size, mtimeSecs, path, json, reason.toUtf8(), extraJson, end);
+}
+
+QByteArray ReasonsJson(const std::vector<ListReason> &reasons)
+{
+    QByteArray out = ",\"reasons\":[";
+    for (size_t i = 0; i < reasons.size(); ++i) {
+        const ListReason &r = reasons[i];
+        const auto field = [](const char *name, const QByteArray &value) {
+            return ",\"" + QByteArray(name) + "\":" + JsonBytes(value);
+        };
+        if (i) out += ',';
+        switch (r.kind) {
+        case ListReason::Kind::BuiltInType:
+        case ListReason::Kind::UserType:
+            out += "{\"kind\":\"" + QByteArray(r.kind == ListReason::Kind::BuiltInType ? "pattern" : "user pattern") + '"'
+                   + field("pattern", r.subject.toUtf8()) + '}';
+            break;
+        case ListReason::Kind::FolderRow:
+            out += "{\"kind\":\"folder row\"" + field("folder", QFile::encodeName(r.subject)) + '}';
+            break;
+        case ListReason::Kind::CacheEntry:
+        case ListReason::Kind::Cookie:
+        case ListReason::Kind::CacheFile: {
+            const char *item = r.kind == ListReason::Kind::Cookie      ? "cookie"
+                               : r.kind == ListReason::Kind::CacheFile ? "cache file"
+                                                                       : "cache entry";
+            out += "{\"kind\":\"browser\"" + field("browser", r.subject.toUtf8())
+                   + field("profile", QFile::encodeName(r.profile)) + field("item", item);
+            if (r.kind == ListReason::Kind::CacheFile) out += field("cache", r.cache.toUtf8());
+            out += '}';
+            break;
+        }
+        case ListReason::Kind::None:
+            out += "{\"kind\":null}";
+            break;
+        }
+    }
+    return out + ']';
 }
 
 QByteArray FormatRowUtf8(quint64 size, qint64 mtimeSecs, const QByteArray &path, bool json, const QByteArray &reason,

@@ -8,7 +8,10 @@
 // (the window keeps one row per pattern).
 #include "cli/CommandLine.h"
 
+#include "engine/ListReason.h"
+
 #include <QByteArray>
+#include <vector>
 #include <QString>
 #include <atomic>
 #include <cstdio>
@@ -58,5 +61,10 @@ QByteArray IsoLocalTime(qint64 secs);
 // byte that is not part of valid UTF-8 as \udcXX (XX its value), as Python's surrogateescape
 // reads and writes file names.
 QByteArray JsonBytes(const QByteArray &bytes);
+// The reasons of a --json row as data for scripts, never translated: ,"reasons":[{"kind":...}]
+// with each reason's kind ("pattern", "user pattern", "folder row", "browser") and what it
+// names ("pattern"; "folder", as bytes; "browser", "profile", "item": "cache entry", "cookie"
+// or "cache file", and "cache" for a cache file).
+QByteArray ReasonsJson(const std::vector<ListReason> &reasons);
 
 } // namespace ruzadi

@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
@@ -152,6 +153,31 @@ private slots:
     // A row's time: local time with the zone's offset at that moment (summer time, half
     // hours, an old zone's offset with seconds), "Z" for UTC, nothing past the year 9999;
     // "-" when unknown. The zone is the C library's, as the program reads it.
+    // Each kind of reason as a script reads it: never translated, what it names beside it.
+    void reasonsAsDataForScripts_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("built-in-pattern") << 0 << QByteArray(R"({"kind":"pattern","pattern":"*.TMP"})");
+        QTest::newRow("user-pattern") << 1 << QByteArray(R"({"kind":"user pattern","pattern":"*~"})");
+        QTest::newRow("folder-row") << 2 << QByteArray(R"({"kind":"folder row","folder":"/tmp/x"})");
+        QTest::newRow("cookie") << 3 << QByteArray(R"({"kind":"browser","browser":"Firefox","profile":"/p","item":"cookie"})");
+        QTest::newRow("cache-file")
+            << 4 << QByteArray(R"({"kind":"browser","browser":"Chromium","profile":"/q","item":"cache file","cache":"GPUCache"})");
+    }
+    void reasonsAsDataForScripts()
+    {
+        QFETCH(int, which);
+        QFETCH(QByteArray, expected);
+        const std::vector<ListReason> all = {ListReason::pattern("*.TMP", true), ListReason::pattern("*~", false),
+                                             ListReason::folderRow("/tmp/x"), ListReason::browser("Firefox", "/p", true),
+                                             ListReason::browserRow("Chromium", "/q", false, "GPUCache")};
+        QCOMPARE(ReasonsJson({all[size_t(which)]}), ",\"reasons\":[" + expected + "]");
+        // A file several patterns list carries them all, in order.
+        QCOMPARE(ReasonsJson({all[0], all[1]}),
+                 QByteArray(R"(,"reasons":[{"kind":"pattern","pattern":"*.TMP"},{"kind":"user pattern","pattern":"*~"}])"));
+    }
+
     void rowTimesAreLocalWithTheirOffset_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -314,6 +340,11 @@ private slots:
         const QJsonObject first = QJsonDocument::fromJson(json.out.split('\n').first()).object();
         QCOMPARE(first.value("size").toInt(), 4);
         QCOMPARE(first.value("reason").toString(), ListReasonText(ListReason::folderRow(t.filePath("junk"))));
+        // Beside the text in the user's language, the reason as data a script can use.
+        const QJsonArray asData = first.value("reasons").toArray();
+        QCOMPARE(asData.size(), 1);
+        QCOMPARE(asData[0].toObject().value("kind").toString(), QStringLiteral("folder row"));
+        QCOMPARE(asData[0].toObject().value("folder").toString(), t.filePath("junk"));
         QVERIFY(QDateTime::fromString(first.value("mtime").toString(), Qt::ISODate).isValid());
         QVERIFY2(json.err.contains(Str(928).arg(6).arg(22).toUtf8()), json.err.constData());
 
