@@ -19,45 +19,41 @@ bool MayEnterFolder(const struct stat &st, uid_t uid)
 
 namespace {
 
-// Opens `parts` one after another from "/", checking each folder; -1 with errno on failure.
+// Keeps `fd` (and its stat in `st`) when it is a folder the user may enter; closes it otherwise.
+bool mayEnter(int fd, uid_t uid, struct stat &st)
+{
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (!MayEnterFolder(st, uid)) err = EPERM;
+    if (!err) return true;
+    ::close(fd);
+    errno = err;
+    return false;
+}
+
+// Opens `parts` one after another from "/", checking each folder; -1 with errno on failure
+// (ELOOP where a link stands, whatever openat said of it).
 int openSteps(const QList<QByteArray> &parts, qsizetype count, uid_t uid, struct stat *stOut)
 {
     int cur = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (cur < 0) return -1;
     struct stat st;
-    if (::fstat(cur, &st) != 0) {
-        const int err = errno;
-        ::close(cur);
-        errno = err;
-        return -1;
-    }
-    if (!MayEnterFolder(st, uid)) {
-        ::close(cur);
-        errno = EPERM;
-        return -1;
-    }
+    if (cur < 0 || !mayEnter(cur, uid, st)) return -1;
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArray &p = parts[i];
         if (p.isEmpty() || p == ".") continue;
         const int next = ::openat(cur, p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         int err = errno;
+        struct stat at;
+        if (next < 0 && (err == ENOTDIR || err == ELOOP) && ::fstatat(cur, p.constData(), &at, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(at.st_mode))
+            err = ELOOP;
         ::close(cur);
         if (next < 0) {
-            errno = err; // a link gives ELOOP or ENOTDIR: the caller tells them apart
-            return -1;
-        }
-        cur = next;
-        if (::fstat(cur, &st) != 0) {
-            err = errno;
-            ::close(cur);
             errno = err;
             return -1;
         }
-        if (!MayEnterFolder(st, uid)) {
-            ::close(cur);
-            errno = EPERM;
-            return -1;
-        }
+        cur = next;
+        if (!mayEnter(cur, uid, st)) return -1;
     }
     if (stOut) *stOut = st;
     return cur;
@@ -72,23 +68,6 @@ bool splitAbsolute(const QByteArray &path, QList<QByteArray> *parts)
     return true;
 }
 
-// Why a component could not be opened: a link is ELOOP whatever openat said.
-int reasonAt(const QList<QByteArray> &parts, qsizetype count, int err)
-{
-    if (err != ENOTDIR && err != ELOOP) return err;
-    // Walk again without the check to find the component that failed; lstat it.
-    QByteArray sofar;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (parts[i].isEmpty() || parts[i] == ".") continue;
-        sofar += '/' + parts[i];
-        struct stat st;
-        if (::lstat(sofar.constData(), &st) != 0) return ENOENT;
-        if (S_ISLNK(st.st_mode)) return ELOOP;
-        if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    }
-    return err;
-}
-
 } // namespace
 
 int OpenFolderNoLinks(const QByteArray &path, uid_t uid, struct stat *st)
@@ -98,9 +77,7 @@ int OpenFolderNoLinks(const QByteArray &path, uid_t uid, struct stat *st)
         errno = EINVAL;
         return -1;
     }
-    const int fd = openSteps(parts, parts.size(), uid, st);
-    if (fd < 0) errno = reasonAt(parts, parts.size(), errno);
-    return fd;
+    return openSteps(parts, parts.size(), uid, st);
 }
 
 int OpenParentNoLinks(const QByteArray &pathIn, uid_t uid, QByteArray *name, struct stat *st)
@@ -113,10 +90,7 @@ int OpenParentNoLinks(const QByteArray &pathIn, uid_t uid, QByteArray *name, str
         return -1;
     }
     const int fd = openSteps(parts, parts.size() - 1, uid, st);
-    if (fd < 0) {
-        errno = reasonAt(parts, parts.size() - 1, errno);
-        return -1;
-    }
+    if (fd < 0) return -1;
     *name = parts.last();
     return fd;
 }
