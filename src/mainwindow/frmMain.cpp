@@ -7,13 +7,13 @@
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
-#include "mainwindow/TextFit.h"
+#include "platform/widgets/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
 #include "settings/Config.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAbstractButton>
 #include <QAction>

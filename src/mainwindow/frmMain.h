@@ -15,7 +15,7 @@
 #include "platform/BrowserStores.h"
 #include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
-#include "startup/AppValues.h"
+#include "common/AppValues.h"
 
 #include <QHash>
 #include <QKeySequence>

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAction>
 #include <QRadioButton>

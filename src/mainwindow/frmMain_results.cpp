@@ -5,9 +5,9 @@
 #include "engine/ResultsCsv.h"
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAction>
 #include <QDir>

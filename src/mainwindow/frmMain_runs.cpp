@@ -7,7 +7,7 @@
 #include "engine/deletion/Deleter.h"
 #include "core/Runs.h"
 #include "core/TrashRun.h"
-#include "engine/Search.h"
+#include "engine/search/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WindowSearchHost.h"
 #include "mainwindow/WorkerRun.h"
@@ -16,11 +16,11 @@
 #include "platform/SpecialPaths.h"
 #include "settings/Catalogues.h"
 #include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "engine/deletion/Trash.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/AppValues.h"
+#include "common/AppValues.h"
 
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QDir>
 #include <QFile>
