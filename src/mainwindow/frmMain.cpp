@@ -783,36 +783,24 @@ std::vector<CheckRow> rowsOf(const QListWidget *list)
 }
 } // namespace
 
-void frmMain::SaveDivers(Config &c)
+Choices frmMain::choices() const
 {
-    std::vector<DriveRow> drives;
+    Choices c;
+    c.fileTypes = rowsOf(lstFileTypes);
+    c.builtInTypeCount = BuiltInTypeCount;
+    for (int i = 0; i < cboUserFiles->count(); ++i) c.userFiles << cboUserFiles->itemText(i);
+    c.folders = rowsOf(lstFolders);
+    c.defaultFolderCount = DefaultFolderCount;
     for (int i = 0; i < lstDriver->count(); ++i) {
-        DriveRow d;
-        d.mountPoint = DriveOfRow(i);
+        DriveRow d = size_t(i) < m_drives.size() ? m_drives[size_t(i)] : DriveRow();
         d.checked = lstDriver->item(i)->checkState() == Qt::Checked;
-        drives.push_back(d);
+        c.drives.push_back(d);
     }
-    SaveDrives(c, drives);
+    c.scanOption = ScanOption;
+    c.recycleBin = chkRecycleBin->isChecked();
+    c.tempOnly = TempOnly;
+    return c;
 }
-
-void frmMain::SaveFileTypes(Config &c)
-{
-    SaveCheckRows(c, Sections::FileType, QStringLiteral("Type"), rowsOf(lstFileTypes), BuiltInTypeCount);
-}
-
-void frmMain::SaveUserFiles(Config &c)
-{
-    QStringList names;
-    for (int i = 0; i < cboUserFiles->count(); ++i) names << cboUserFiles->itemText(i);
-    ruzadi::SaveUserFiles(c, names);
-}
-
-void frmMain::SaveFolders(Config &c)
-{
-    SaveCheckRows(c, Sections::Folders, QStringLiteral("Dir"), rowsOf(lstFolders), DefaultFolderCount);
-}
-
-void frmMain::SaveSettings(Config &c) { ruzadi::SaveSettings(c, ScanOption, chkRecycleBin->isChecked(), TempOnly); }
 
 void frmMain::SaveAll()
 {
@@ -822,11 +810,7 @@ void frmMain::SaveAll()
     if (m_configUnreadable) return;
     m_profile.reload();
     Config c(m_profile);
-    SaveDivers(c);
-    SaveFileTypes(c);
-    SaveUserFiles(c);
-    SaveFolders(c);
-    SaveSettings(c);
+    SaveChoices(c, choices());
     SaveColors(c);
     m_profile.save();
 }
@@ -838,9 +822,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_started) {
-        SelectedPatterns.clear();
         FixedProtectedNames.clear();
-        UserProtectedNames.clear();
         SaveAll();
         m_started = false;
     }

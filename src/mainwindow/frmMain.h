@@ -8,6 +8,7 @@
 #include "core/Choices.h"
 #include "core/Questions.h"
 #include "core/Runs.h"
+#include "core/RunRequest.h"
 #include "engine/deletion/Deleter.h"
 #include "mainwindow/Geometry.h"
 #include "mainwindow/MainServices.h"
@@ -100,9 +101,10 @@ public:
     double TotalSize = 0;
     long SubfolderCount = 0;
     int CurrentItem = 0;
-    QStringList FixedProtectedNames;
-    QStringList UserProtectedNames;
-    QStringList SelectedPatterns; // the patterns of the last run
+    QStringList FixedProtectedNames; // of this session (StartupFixedProtectedNames)
+
+    // The user's choices as the controls show them.
+    Choices choices() const;
 
     // Catalogue operations (also reached from buttons and menus).
     void AddFileType();
@@ -192,8 +194,8 @@ public:
     // and all it found is shown.
     void ScanSetting();
     bool ResetFileIcons();
-    void StartScanDriver();
-    void StartScanFolder();
+    void StartScanDriver(const RunRequest &request);
+    void StartScanFolder(const RunRequest &request);
     void AddFoundFile(const FoundFile &file);
     // Deletion of the listed files, the removal of duplicate rows and of sub-folders.
     void DeleteFiles();
@@ -289,11 +291,6 @@ private:
     // The keyboard's drop of the chosen swatch: on the focused control, or on its caption.
     void DropColorOnFocus(bool caption);
     void checkTempDocFiles();
-    void SaveDivers(Config &c);
-    void SaveFileTypes(Config &c);
-    void SaveUserFiles(Config &c);
-    void SaveFolders(Config &c);
-    void SaveSettings(Config &c);
     void SaveAll();
     void ApplySavedColors(Config &c);
     void SaveColors(Config &c);
@@ -322,8 +319,9 @@ private:
     // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
     // empty when the search did not run.
     void reportRunEnd(int button, const QString &size);
-    // A confirmed drive (1) or folder (2) search: prepare, run, report.
-    void runSearch(int button);
+    // A confirmed drive (1) or folder (2) search: prepare, run, report. `reasons`: the table
+    // the request's pattern reasons index.
+    void runSearch(int button, const RunRequest &request, const ListReasons &reasons);
     static bool anyChecked(const QListWidget *list);
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     // The picture of a file row: its index in the results list's icon store (added when new).
@@ -331,9 +329,10 @@ private:
     struct MimeKey;
     // What the name alone says of a file's type (an invalid type: nothing), cached.
     const MimeKey &mimeKeyByName(const QByteArray &name);
-    // What the runs need of the system, and the search rules the controls decide.
+    // What the runs need of the system, and a run's request from the choices (the pattern
+    // reasons added to `reasons`).
     RunSystem runSystem() const;
-    SearchOptions searchOptions() const;
+    RunRequest runRequest(RunRequest::Kind kind, ListReasons &reasons) const;
     // Once a search is over: how many folders could not be read, with the first and its
     // file-error text (nothing when every folder was read).
     void reportUnreadableFolders(const RunTotals &totals);
