@@ -532,19 +532,37 @@ void frmMain::ResizeAll()
     applyColumnWidths();
 }
 
-void frmMain::setControlsEnabled(bool enabled)
+void frmMain::updateActions()
 {
-    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(enabled);
-    for (QFrame *f : {fraList, fraDriverType, fraDelete}) f->setEnabled(enabled);
-    m_sortingEnabled = enabled;
-    m_closeDisabled = !enabled;
+    const bool idle = !m_state.locked;
+    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(idle || (i == 4 && m_state.stopOffered));
+    for (QFrame *f : {fraList, fraDriverType, fraDelete}) f->setEnabled(idle);
+    m_sortingEnabled = idle;
+    m_closeDisabled = !idle;
+    const bool files = listHoldsFiles();
+    for (QAction *a : {mnuSortByName, mnuSortByPath, mnuSortBySize, mnuSortByDate, mnuOpenFile, mnuFileProperty})
+        a->setVisible(files);
 }
 
-void frmMain::DisableAll() { setControlsEnabled(false); }
+void frmMain::DisableAll()
+{
+    m_state.locked = true;
+    m_state.stopOffered = false;
+    updateActions();
+}
+
+void frmMain::lockForRun()
+{
+    m_state.locked = true;
+    m_state.stopOffered = true;
+    updateActions();
+}
 
 void frmMain::EnableAll()
 {
-    setControlsEnabled(true);
+    m_state.locked = false;
+    m_state.stopOffered = false;
+    updateActions();
     applySort();
     fitListColumns();
     ListView1->update();

@@ -313,8 +313,22 @@ private:
     void applySort();
     // Selects the whole row without moving the focused row.
     void markRowSelected(int row, bool add);
-    // The toolbar, the three frames, the list's sorting and the close box, together.
-    void setControlsEnabled(bool enabled);
+    // What the window is doing, as plain data: updateActions() shows it, and nothing is read
+    // back from a control to learn it.
+    enum class ListRows { None, Files, CacheEntries }; // what the results list's rows stand for
+    struct WindowState {
+        bool locked = false;      // a run holds the window: toolbar, frames, sorting, close box
+        bool stopOffered = false; // ... while Stop still answers
+        ListRows rows = ListRows::None; // until the first run
+    };
+    WindowState m_state;
+    // Sets every action's enabled state (and the list menu's file commands' visibility) from
+    // m_state: the one place that does.
+    void updateActions();
+    // A run takes the window: everything locked but Stop.
+    void lockForRun();
+    bool listHoldsFiles() const { return m_state.rows == ListRows::Files; }
+    bool listHoldsCache() const { return m_state.rows == ListRows::CacheEntries; }
     void fitListColumns();
     // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
     // empty when the search did not run.

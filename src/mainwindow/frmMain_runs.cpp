@@ -153,7 +153,7 @@ void frmMain::ToolbarClick(int button)
     }
     case 3: {
         if (m_results->size() == 0) return;
-        if (picProgress->hasCacheMark()) { // browser-cache entries: their own deletion
+        if (listHoldsCache()) { // browser-cache entries: their own deletion
             DeleteCacheEntries();
             return;
         }
@@ -199,6 +199,7 @@ void frmMain::runSearch(int button, const RunRequest &request, const ListReasons
     ScanSetting();
     SetColumnHeaders();
     m_searchTotals = RunTotals();
+    m_state.rows = ListRows::Files;
     m_results->reasons() = reasons; // the patterns' reasons (a folder search adds its rows')
     if (button == 1) StartScanDriver(request);
     else StartScanFolder(request);
@@ -233,8 +234,7 @@ void frmMain::ScanSetting()
     TotalSize = 0;
     SubfolderCount = 0;
     picProgress->ProgressText.clear();
-    DisableAll();
-    ToolbarButton[4]->setEnabled(true);
+    lockForRun();
 }
 
 bool frmMain::ResetFileIcons()
@@ -466,9 +466,8 @@ void frmMain::ViewRecycleBinClicked()
 
 void frmMain::DeleteFiles()
 {
-    DisableAll();
-    ToolbarButton[4]->setEnabled(true);
-    picProgress->ProgressStartAndStop();
+    lockForRun();
+    picProgress->ProgressStartAndStop(listHoldsCache());
     const int n = m_results->size();
     picProgress->ShowBar();
     std::vector<ListedFile> files(static_cast<size_t>(n));
@@ -508,7 +507,7 @@ void frmMain::DeleteFiles()
         picProgress->setStatusText(Str(246));
         msg(Str(246), int(MsgIcon::Warning), int(MsgButtons::Ok));
         ReportPartlyTrashed(partly);
-        picProgress->ProgressStartAndStop();
+        picProgress->ProgressStartAndStop(listHoldsCache());
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -541,7 +540,7 @@ void frmMain::DeleteFiles()
         msg(StayingRowsText(outcome, m), int(MsgIcon::Error), int(MsgButtons::Ok));
     }
     ReportPartlyTrashed(partly);
-    picProgress->ProgressStartAndStop();
+    picProgress->ProgressStartAndStop(listHoldsCache());
 }
 
 void frmMain::RemoveDuplicates()
