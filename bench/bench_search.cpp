@@ -403,7 +403,7 @@ double windowSearchSeconds(frmMain &w, SearchContext &ctx)
 {
     const FilesInUse none;
     const FileOpEnv env{nullptr, &none};
-    Deleter deleter(w.state().DeleteFlags, env);
+    Deleter deleter(w.choices().deleteFlags(), env);
     WindowSearchHost host(w, &deleter);
     QElapsedTimer t;
     t.start();
@@ -624,7 +624,7 @@ int main(int argc, char **argv)
             return 1;
         }
         for (int i = 0; i < Ui(w).lstFileTypes->count(); ++i)
-            Ui(w).lstFileTypes->item(i)->setCheckState(i < w.state().BuiltInTypeCount ? Qt::Checked : Qt::Unchecked);
+            Ui(w).lstFileTypes->item(i)->setCheckState(i < w.choices().builtInTypeCount ? Qt::Checked : Qt::Unchecked);
         auto search = [&] {
             messages.shownAt.clear();
             Ui(w).ToolbarButton[1]->trigger();
@@ -676,7 +676,7 @@ int main(int argc, char **argv)
             ctx.Folder = root;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
-            Deleter deleter(w.state().DeleteFlags, env);
+            Deleter deleter(w.choices().deleteFlags(), env);
             WindowSearchHost host(w, &deleter);
             t.start();
             RunOnWorker([&] { // on a worker, as the window's runs are
@@ -756,7 +756,7 @@ int main(int argc, char **argv)
             ctx.Folder = root;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
-            Deleter deleter(w.state().DeleteFlags, env);
+            Deleter deleter(w.choices().deleteFlags(), env);
             TimedWindowHost host(w, &deleter);
             const long reads0 = blocksRead(RUSAGE_SELF);
             const double busy0 = machineBusySeconds();
@@ -936,7 +936,7 @@ int main(int argc, char **argv)
             ctx.Packages = withPackages ? &packages : nullptr;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none, ctx.Packages};
-            Deleter deleter(w.state().DeleteFlags, env);
+            Deleter deleter(w.choices().deleteFlags(), env);
             WindowSearchHost host(w, &deleter);
             RunOnWorker([&] { // on a worker, as the window's runs are
                 SearchFolderTree(ctx, host);

@@ -376,6 +376,12 @@ void frmMain::buildControls()
     connect(chkRecycleBin, &QCheckBox::clicked, this, &frmMain::ClickRecycleBin);
 
     for (QListWidget *l : {lstDriver, lstFileTypes, lstFolders}) l->viewport()->installEventFilter(this);
+    // A tick the user sets (mouse, Space) goes into the choices at once.
+    connect(lstDriver, &QListWidget::itemChanged, this, [this](QListWidgetItem *i) { tickChanged(lstDriver, nullptr, i); });
+    connect(lstFileTypes, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *i) { tickChanged(lstFileTypes, &m_choices.fileTypes, i); });
+    connect(lstFolders, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *i) { tickChanged(lstFolders, &m_choices.folders, i); });
 }
 
 void frmMain::buildMenus()
@@ -632,11 +638,7 @@ bool frmMain::Load(QWidget *splash)
         msg(Str(973).arg(m_profile.path(), Str(why)), int(MsgIcon::Warning), int(MsgButtons::Ok));
     }
     Config config(m_profile);
-    fillDrivers(config);
-    fillFileTypes(config);
-    fillFolders(config);
-    fillUserFiles(config);
-    readSettings(config);
+    loadChoices(config);
 
     // 12. The saved colours.
     ApplySavedColors(config);
@@ -662,31 +664,6 @@ bool frmMain::Load(QWidget *splash)
     return true;
 }
 
-void frmMain::fillDrivers(Config &config)
-{
-    lstDriver->clear();
-    m_drives.clear();
-    if (!m_services.mounts) return;
-    m_mounts = m_services.mounts->mounts();
-    for (const DriveRow &d : LoadDrives(config, m_mounts, m_services.mounts->devices())) {
-        auto *item = new QListWidgetItem(d.text, lstDriver);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(d.checked ? Qt::Checked : Qt::Unchecked);
-        m_drives.push_back(d);
-    }
-    lstDriver->setCurrentRow(-1);
-}
-
-QString frmMain::DriveOfRow(int row) const
-{
-    return row >= 0 && size_t(row) < m_drives.size() ? m_drives[size_t(row)].mountPoint : QString();
-}
-
-int frmMain::DriveTypeOfRow(int row) const
-{
-    return row >= 0 && size_t(row) < m_drives.size() ? m_drives[size_t(row)].type : DRIVE_UNKNOWN;
-}
-
 namespace {
 QListWidgetItem *addCheckRow(QListWidget *list, const QString &text, bool checked)
 {
@@ -697,39 +674,57 @@ QListWidgetItem *addCheckRow(QListWidget *list, const QString &text, bool checke
 }
 } // namespace
 
-void frmMain::fillFileTypes(Config &config)
+void frmMain::loadChoices(Config &config)
 {
-    lstFileTypes->clear();
-    for (const CheckRow &r : LoadFileTypes(config, &m_state.BuiltInTypeCount)) addCheckRow(lstFileTypes, r.text, r.checked);
-    lstFileTypes->setCurrentRow(-1);
-}
-
-void frmMain::fillFolders(Config &config)
-{
-    lstFolders->clear();
-    for (const CheckRow &r : LoadFolders(config, m_values.folders, &m_state.DefaultFolderCount))
-        addCheckRow(lstFolders, r.text, r.checked);
-    lstFolders->setCurrentRow(-1);
-}
-
-void frmMain::fillUserFiles(Config &config)
-{
+    if (m_services.mounts) {
+        m_mounts = m_services.mounts->mounts();
+        m_choices = LoadChoices(config, m_values.folders, m_mounts, m_services.mounts->devices());
+    } else {
+        m_choices = LoadChoices(config, m_values.folders, {}, SysBlockDevices()); // no mount table: no drive rows
+    }
+    // The lists show the rows; a tick set there is written back by tickChanged.
+    lstDriver->clear();
+    for (const DriveRow &d : m_choices.drives) addCheckRow(lstDriver, d.text, d.checked);
+    lstDriver->setCurrentRow(-1);
+    showCheckRows(lstFileTypes, m_choices.fileTypes);
+    showCheckRows(lstFolders, m_choices.folders);
     cboUserFiles->clear();
-    cboUserFiles->addItems(config.ReadUserFiles());
+    cboUserFiles->addItems(m_choices.userFiles);
     cboUserFiles->setCurrentIndex(cboUserFiles->count() > 0 ? 0 : -1);
+    optScanOption[m_choices.scanOption]->setChecked(true);
+    chkRecycleBin->setChecked(m_choices.recycleBin);
+    chkRecycleBin->setText(Str(109));
+    chkRecycleBin->setToolTip(Str(m_choices.recycleBin ? 110 : 108));
+    optUserFiles[m_choices.tempOnly]->setChecked(true);
 }
 
-void frmMain::readSettings(Config &config)
+void frmMain::showCheckRows(QListWidget *list, const std::vector<CheckRow> &rows)
 {
-    m_state.ScanOption = config.ReadSetting(QStringLiteral("ScanOption"));
-    optScanOption[m_state.ScanOption]->setChecked(true);
-    const bool recycle = config.ReadSetting(QStringLiteral("RecycleBin")) == 1;
-    chkRecycleBin->setChecked(recycle);
-    chkRecycleBin->setText(Str(109));
-    m_state.DeleteFlags = recycle ? 84 : 20;
-    chkRecycleBin->setToolTip(Str(recycle ? 110 : 108));
-    m_state.TempOnly = config.ReadSetting(QStringLiteral("TempOnly"));
-    optUserFiles[m_state.TempOnly]->setChecked(true);
+    list->clear();
+    for (const CheckRow &r : rows) addCheckRow(list, r.text, r.checked);
+    list->setCurrentRow(-1);
+}
+
+void frmMain::tickChanged(QListWidget *list, std::vector<CheckRow> *rows, QListWidgetItem *item)
+{
+    const int row = list->row(item);
+    const bool checked = item->checkState() == Qt::Checked;
+    if (row < 0) return;
+    if (rows) {
+        if (size_t(row) < rows->size()) (*rows)[size_t(row)].checked = checked;
+    } else if (size_t(row) < m_choices.drives.size()) {
+        m_choices.drives[size_t(row)].checked = checked;
+    }
+}
+
+QString frmMain::DriveOfRow(int row) const
+{
+    return row >= 0 && size_t(row) < m_choices.drives.size() ? m_choices.drives[size_t(row)].mountPoint : QString();
+}
+
+int frmMain::DriveTypeOfRow(int row) const
+{
+    return row >= 0 && size_t(row) < m_choices.drives.size() ? m_choices.drives[size_t(row)].type : DRIVE_UNKNOWN;
 }
 
 void frmMain::setCaptionsAndToolTips()
@@ -790,36 +785,6 @@ void frmMain::checkTempDocFiles()
     QApplication::restoreOverrideCursor();
 }
 
-namespace {
-// The rows of a list control with their check states.
-std::vector<CheckRow> rowsOf(const QListWidget *list)
-{
-    std::vector<CheckRow> rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.push_back({list->item(i)->text(), list->item(i)->checkState() == Qt::Checked});
-    return rows;
-}
-} // namespace
-
-Choices frmMain::choices() const
-{
-    Choices c;
-    c.fileTypes = rowsOf(lstFileTypes);
-    c.builtInTypeCount = m_state.BuiltInTypeCount;
-    for (int i = 0; i < cboUserFiles->count(); ++i) c.userFiles << cboUserFiles->itemText(i);
-    c.folders = rowsOf(lstFolders);
-    c.defaultFolderCount = m_state.DefaultFolderCount;
-    for (int i = 0; i < lstDriver->count(); ++i) {
-        DriveRow d = size_t(i) < m_drives.size() ? m_drives[size_t(i)] : DriveRow();
-        d.checked = lstDriver->item(i)->checkState() == Qt::Checked;
-        c.drives.push_back(d);
-    }
-    c.scanOption = m_state.ScanOption;
-    c.recycleBin = chkRecycleBin->isChecked();
-    c.tempOnly = m_state.TempOnly;
-    return c;
-}
-
 void frmMain::SaveAll()
 {
     // Other programs (or the user) may have changed the file since start-up: start from what
@@ -828,7 +793,7 @@ void frmMain::SaveAll()
     if (m_configUnreadable) return;
     m_profile.reload();
     Config c(m_profile);
-    SaveChoices(c, choices());
+    SaveChoices(c, m_choices);
     SaveColors(c);
     m_profile.save();
 }

@@ -38,6 +38,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -63,14 +64,9 @@ public:
         bool locked = false;      // a run holds the window: toolbar, frames, sorting, close box
         bool stopOffered = false; // ... while Stop still answers
         ListRows rows = ListRows::None; // until the first run
-        int BuiltInTypeCount = 0;   // the built-in rows of the file-type list
-        int DefaultFolderCount = 0; // the default rows of the folder list
         int HoverTypeIndex = -1;    // the row under the pointer, for its tool-tip
         int HoverFolderIndex = -1;
         int HoverDriveIndex = -1;
-        int ScanOption = 0;         // 0: list first; 1: delete while searching
-        int TempOnly = 0;           // 0: protected names are deleted in the Temp folder too
-        int DeleteFlags = 20;       // 84: to the trash; 20: for good
         bool ListMaximized = false;
         double TotalSize = 0;       // bytes of the listed rows
         long SubfolderCount = 0;    // sub-folders met by the last folder search
@@ -115,8 +111,10 @@ public:
     // Stop was pressed (or an end asked for) since the last command began.
     bool stopRequested() const { return StopRequested.load(); }
 
-    // The user's choices as the controls show them.
-    Choices choices() const;
+    // The user's choices: the window's own data, which its lists, box and options show. The
+    // window's operations change them and then what shows them; a tick the user sets in a
+    // list is written here as it is set. Saved as they are on close.
+    const Choices &choices() const { return m_choices; }
 
 public slots:
     // The window's operations, by the names of its design (what its buttons, menus and keys
@@ -264,11 +262,12 @@ private:
     void applyColumnWidths();
     // The width a column of the report view needs: its header and its widest text.
     int columnNeed(int column) const;
-    void fillDrivers(Config &config);
-    void fillFileTypes(Config &config);
-    void fillFolders(Config &config);
-    void fillUserFiles(Config &config);
-    void readSettings(Config &config);
+    // Reads the choices from KVConfig.ini and shows them.
+    void loadChoices(Config &config);
+    // Shows the rows of one list of the choices (its current row cleared).
+    void showCheckRows(QListWidget *list, const std::vector<CheckRow> &rows);
+    // A tick set in a list, written into the choices.
+    void tickChanged(QListWidget *list, std::vector<CheckRow> *rows, QListWidgetItem *item);
     void setCaptionsAndToolTips();
     // A toolbar button's tool-tip (`text` and its key) and accessible name (`text`).
     void setToolbarTip(int button, const QString &text);
@@ -386,7 +385,7 @@ private:
     ProfileFile m_profile;
     bool m_configUnreadable = false; // KVConfig.ini could not be read at start: never written
     ResultsModel *m_results = nullptr;
-    std::vector<DriveRow> m_drives;    // the drive of each row of lstDriver
+    Choices m_choices;                 // the rows of lstDriver, lstFileTypes, lstFolders, cboUserFiles, the options
     std::vector<MountEntry> m_mounts;  // the mount table read at start-up
     bool m_started = false;
     QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on

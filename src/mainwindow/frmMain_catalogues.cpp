@@ -87,6 +87,7 @@ void frmMain::AddFileType()
             return;
         }
     }
+    m_choices.fileTypes.push_back({typed, true});
     auto *item = new QListWidgetItem(typed, lstFileTypes);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
@@ -99,10 +100,11 @@ void frmMain::RemoveType()
 {
     const int row = lstFileTypes->currentRow();
     if (lstFileTypes->count() == 0 || row < 0) return;
-    if (row < m_state.BuiltInTypeCount) {
+    if (row < m_choices.builtInTypeCount) {
         msg(Str(254), int(MsgIcon::Error), int(MsgButtons::Ok));
         return;
     }
+    if (size_t(row) < m_choices.fileTypes.size()) m_choices.fileTypes.erase(m_choices.fileTypes.begin() + row);
     removeRowKeepPlace(lstFileTypes, row);
     txtEditType->clear();
 }
@@ -130,6 +132,7 @@ void frmMain::AddUserFile()
             return;
         }
     }
+    m_choices.userFiles << name;
     cboUserFiles->addItem(name);
     cboUserFiles->setCurrentIndex(cboUserFiles->count() - 1);
     showCurrentUserFile();
@@ -141,6 +144,7 @@ void frmMain::RemoveUserFile()
 {
     const int row = cboUserFiles->currentIndex();
     if (cboUserFiles->count() == 0 || row < 0) return;
+    if (row < m_choices.userFiles.size()) m_choices.userFiles.removeAt(row);
     cboUserFiles->removeItem(row);
     const int n = cboUserFiles->count();
     cboUserFiles->setCurrentIndex(n == 0 ? -1 : qMin(row, n - 1));
@@ -155,7 +159,7 @@ void frmMain::showCurrentUserFile()
 
 void frmMain::ClickUserFilesOption(int index)
 {
-    m_state.TempOnly = index;
+    m_choices.tempOnly = index;
     optUserFiles[index]->setToolTip(Str(index == 0 ? 137 : 138));
 }
 
@@ -165,6 +169,7 @@ void frmMain::AddFolder()
 {
     const QString path = TrimAtNul(ChooseFolder(Str(189)));
     if (path.isEmpty()) return;
+    m_choices.folders.push_back({path, true});
     auto *item = new QListWidgetItem(path, lstFolders);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     lstFolders->update();
@@ -236,7 +241,8 @@ void frmMain::RemoveFolder()
 {
     const int row = lstFolders->currentRow();
     if (lstFolders->count() == 0 || row < 0) return;
-    if (row >= m_state.DefaultFolderCount) {
+    if (row >= m_choices.defaultFolderCount) {
+        if (size_t(row) < m_choices.folders.size()) m_choices.folders.erase(m_choices.folders.begin() + row);
         removeRowKeepPlace(lstFolders, row);
         return;
     }
@@ -299,7 +305,7 @@ void frmMain::OpenDriver()
 
 void frmMain::ClickScanOption(int index)
 {
-    m_state.ScanOption = index;
+    m_choices.scanOption = index;
     if (optScanOption[0]->isChecked()) {
         optScanOption[0]->setText(Str(223));
         optScanOption[0]->setToolTip(Str(224));
@@ -312,10 +318,10 @@ void frmMain::ClickScanOption(int index)
 void frmMain::ClickRecycleBin()
 {
     if (chkRecycleBin->isChecked()) {
-        m_state.DeleteFlags = 84;
+        m_choices.recycleBin = true;
         chkRecycleBin->setToolTip(Str(183));
     } else {
-        m_state.DeleteFlags = 20;
+        m_choices.recycleBin = false;
         chkRecycleBin->setToolTip(Str(181));
     }
 }

@@ -213,7 +213,7 @@ void frmMain::reportRunEnd(int button, const QString &size)
 {
     // A drive search keeps its caption; a folder search gives the window its title back.
     if (button == 2) setWindowTitle(m_values.title);
-    if (m_state.ScanOption == 0) {
+    if (m_choices.scanOption == 0) {
         QString status = Str(button == 1 ? 233 : 240) + QString::number(m_results->size()) + Str(186);
         if (!size.isEmpty()) status += u'(' + size + u')';
         picProgress->setStatusText(status);
@@ -263,10 +263,9 @@ RunRequest frmMain::runRequest(RunRequest::Kind kind, ListReasons &reasons) cons
 {
     FaceChoices face;
     face.deleteWhileSearching = !optScanOption[0]->isChecked();
-    face.toTrash = m_state.DeleteFlags == kDeleteToTrash;
     face.fixedProtectedNames = m_state.FixedProtectedNames;
     face.tempDir = m_values.folders.TempDir;
-    return BuildRunRequest(kind, choices(), face, runSystem(), reasons);
+    return BuildRunRequest(kind, m_choices, face, runSystem(), reasons);
 }
 
 void frmMain::StartScanDriver(const RunRequest &request)
@@ -482,7 +481,7 @@ void frmMain::DeleteFiles()
         picProgress->ProgressText = Str(274) + QString::number(n - done.back()) + Str(186);
         picProgress->ProgressUpdate(n > 0 ? double(done.back()) / n : 1.0);
     });
-    const int flags = m_state.DeleteFlags;
+    const int flags = m_choices.deleteFlags();
     const RunSystem system = runSystem();
     // Once the deletion is over, rows whose file is gone (or is no longer the file that was
     // listed) leave the list; the rows that stay show their file as it is now.
@@ -567,7 +566,7 @@ void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashe
 void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)
 {
     // On the worker; before each sub-folder it looks at the stop flag.
-    const int flags = m_state.DeleteFlags;
+    const int flags = m_choices.deleteFlags();
     const RunSystem system = runSystem();
     m_deletingListed = true; // the files that stayed may be below them
     runOnWorker([&] {

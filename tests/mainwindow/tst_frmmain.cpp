@@ -63,12 +63,12 @@ private slots:
         frmMain &w = h.start();
         QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
         QCOMPARE(Ui(w).lstFileTypes->count(), 36);
-        QCOMPARE(w.state().BuiltInTypeCount, 25);
+        QCOMPARE(w.choices().builtInTypeCount, 25);
         QCOMPARE(rows(Ui(w).lstFileTypes).mid(25), kLinuxJunk);
         QCOMPARE(checkedRows(Ui(w).lstFileTypes).size(), 36);
         QCOMPARE(Ui(w).lstFileTypes->currentRow(), -1);
         QCOMPARE(rows(Ui(w).lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
-        QCOMPARE(w.state().DefaultFolderCount, 2);
+        QCOMPARE(w.choices().defaultFolderCount, 2);
         QCOMPARE(checkedRows(Ui(w).lstFolders).size(), 2);
         QCOMPARE(rows(Ui(w).lstDriver), QStringList({"/  SYSTEM", "/media/usb"}));
         QCOMPARE(checkedRows(Ui(w).lstDriver), QStringList({"/  SYSTEM"}));
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(Ui(w).optUserFiles[0]->isChecked());
         QVERIFY(!Ui(w).chkRecycleBin->isChecked());
         QCOMPARE(Ui(w).chkRecycleBin->toolTip(), Str(108));
-        QCOMPARE(w.state().DeleteFlags, 20);
+        QCOMPARE(w.choices().deleteFlags(), 20);
         QCOMPARE(Ui(w).picProgress->statusText(), Str(199));
         QCOMPARE(Ui(w).cboUserFiles->count(), 0);
         QCOMPARE(Ui(w).cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
@@ -112,7 +112,7 @@ private slots:
         QStringList expected = kLinuxJunk;
         expected.removeAll(".DS_Store");
         QCOMPARE(rows(Ui(r).lstFileTypes).mid(25), expected);
-        QCOMPARE(r.state().BuiltInTypeCount, 25);
+        QCOMPARE(r.choices().builtInTypeCount, 25);
         QVERIFY(!checkedRows(Ui(r).lstFileTypes).contains("*.part"));
         QCOMPARE(checkedRows(Ui(r).lstFileTypes).size(), 34);
 
@@ -141,7 +141,7 @@ private slots:
         h.values.folders.ThumbnailDir = thumbnails;
         frmMain &w = h.start();
         QCOMPARE(rows(Ui(w).lstFolders), QStringList({h.tmp(), h.dir.filePath("recent"), thumbnails}));
-        QCOMPARE(w.state().DefaultFolderCount, 2);
+        QCOMPARE(w.choices().defaultFolderCount, 2);
         QCOMPARE(checkedRows(Ui(w).lstFolders).size(), 3);
         h.restart();
         QVERIFY(h.ini().contains("[Folders]\nDir0=" + QFile::encodeName(thumbnails) + "\n"));
@@ -185,6 +185,70 @@ private slots:
         for (const QString &p : kLinuxJunk) QVERIFY2(!h.ini().contains(p.toUtf8() + "="), qPrintable(p));
     }
 
+    // The choices are the window's own data: after every edit (ticks, rows added and removed
+    // in the middle, the options) they hold exactly what the controls show, row by row, so a
+    // tick after a removal lands on the row the user sees.
+    void choicesFollowEveryEdit()
+    {
+        Harness h;
+        h.dir.add("data/Work/");
+        h.dir.add("data/Play/");
+        frmMain &w = h.start();
+        const auto same = [](QListWidget *list, const std::vector<CheckRow> &rows) {
+            if (size_t(list->count()) != rows.size()) return false;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text() != rows[size_t(i)].text
+                    || (list->item(i)->checkState() == Qt::Checked) != rows[size_t(i)].checked)
+                    return false;
+            return true;
+        };
+        const auto check = [&] {
+            QVERIFY(same(Ui(w).lstFileTypes, w.choices().fileTypes));
+            QVERIFY(same(Ui(w).lstFolders, w.choices().folders));
+            QCOMPARE(int(w.choices().drives.size()), Ui(w).lstDriver->count());
+            for (int i = 0; i < Ui(w).lstDriver->count(); ++i)
+                QCOMPARE(w.choices().drives[size_t(i)].checked, Ui(w).lstDriver->item(i)->checkState() == Qt::Checked);
+            QStringList shown;
+            for (int i = 0; i < Ui(w).cboUserFiles->count(); ++i) shown << Ui(w).cboUserFiles->itemText(i);
+            QCOMPARE(w.choices().userFiles, shown);
+        };
+        check();
+        for (const char *t : {"*.ABC", "*.DEF", "*.GHI"}) {
+            Ui(w).txtEditType->setText(t);
+            QTest::mouseClick(Ui(w).cmdEditType[0], Qt::LeftButton);
+        }
+        const int abc = Ui(w).lstFileTypes->count() - 3;
+        Ui(w).lstFileTypes->setCurrentRow(abc + 1); // *.DEF, in the middle
+        Ui(w).mnuRemoveType->trigger();
+        Ui(w).lstFileTypes->item(abc + 1)->setCheckState(Qt::Unchecked); // now *.GHI
+        check();
+        QCOMPARE(w.choices().fileTypes[size_t(abc + 1)].text, QStringLiteral("*.GHI"));
+        QVERIFY(!w.choices().fileTypes[size_t(abc + 1)].checked);
+        for (const char *n : {"one", "two", "three"}) {
+            Ui(w).txtUserFiles->setText(n);
+            QTest::mouseClick(Ui(w).cmdUserFiles[0], Qt::LeftButton);
+        }
+        Ui(w).cboUserFiles->setCurrentIndex(1);
+        QTest::mouseClick(Ui(w).cmdUserFiles[1], Qt::LeftButton);
+        check();
+        QCOMPARE(w.choices().userFiles, QStringList({"one", "three"}));
+        h.folderDialog.next << h.dir.filePath("data/Work") << h.dir.filePath("data/Play");
+        QTest::mouseClick(Ui(w).cmdEditDir[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[1], Qt::LeftButton);
+        const int work = Ui(w).lstFolders->count() - 2;
+        Ui(w).lstFolders->setCurrentRow(work);
+        Ui(w).mnuRemoveFolder->trigger();
+        Ui(w).lstFolders->item(work)->setCheckState(Qt::Unchecked); // now data/Play
+        Ui(w).lstDriver->item(1)->setCheckState(Qt::Checked);
+        QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        check();
+        QCOMPARE(w.choices().folders.back().text, h.dir.filePath("data/Play"));
+        QVERIFY(!w.choices().folders.back().checked);
+        QCOMPARE(w.choices().scanOption, 1);
+        QCOMPARE(w.choices().recycleBin, Ui(w).chkRecycleBin->isChecked());
+    }
+
     void everyChoiceSurvivesARestart()
     {
         Harness h;
@@ -209,7 +273,7 @@ private slots:
         QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
         QTest::mouseClick(Ui(w).optUserFiles[1], Qt::LeftButton);
         QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.state().DeleteFlags, 84);
+        QCOMPARE(w.choices().deleteFlags(), 84);
 
         h.restart();
         frmMain &r = *h.w;
@@ -228,12 +292,12 @@ private slots:
         QCOMPARE(Ui(r).lstFolders->item(0)->checkState(), Qt::Unchecked);
         QCOMPARE(checkedRows(Ui(r).lstDriver), QStringList({"/media/usb"}));
         QVERIFY(Ui(r).optScanOption[1]->isChecked());
-        QCOMPARE(r.state().ScanOption, 1);
+        QCOMPARE(r.choices().scanOption, 1);
         QVERIFY(Ui(r).optUserFiles[1]->isChecked());
-        QCOMPARE(r.state().TempOnly, 1);
+        QCOMPARE(r.choices().tempOnly, 1);
         QVERIFY(Ui(r).chkRecycleBin->isChecked());
         QCOMPARE(Ui(r).chkRecycleBin->toolTip(), Str(110));
-        QCOMPARE(r.state().DeleteFlags, 84);
+        QCOMPARE(r.choices().deleteFlags(), 84);
         // A second close writes the same lines again (rewritten sections move to the end).
         r.close();
         auto sortedLines = [](const QByteArray &b) {
@@ -281,10 +345,10 @@ private slots:
         frmMain &w = h.start();
         QCOMPARE(Ui(w).lstFileTypes->item(0)->checkState(), Qt::Unchecked); // *.TMP: "false" in another case
         QCOMPARE(Ui(w).lstFileTypes->item(9)->checkState(), Qt::Checked);   // *.BAK: "no" is not "False"
-        QCOMPARE(w.state().ScanOption, 0);
+        QCOMPARE(w.choices().scanOption, 0);
         QVERIFY(Ui(w).chkRecycleBin->isChecked());
-        QCOMPARE(w.state().DeleteFlags, 84);
-        QCOMPARE(w.state().TempOnly, 0);
+        QCOMPARE(w.choices().deleteFlags(), 84);
+        QCOMPARE(w.choices().tempOnly, 0);
         QCOMPARE(Ui(w).lstFolders->item(0)->checkState(), Qt::Unchecked);
         QCOMPARE(checkedRows(Ui(w).lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // "maybe": fixed drive checked
         w.close();
@@ -302,7 +366,7 @@ private slots:
         h.writeIni(junk);
         frmMain &w = h.start();
         QCOMPARE(checkedRows(Ui(w).lstFileTypes).size(), 25);
-        QCOMPARE(w.state().ScanOption, 0);
+        QCOMPARE(w.choices().scanOption, 0);
     }
 
     // A KVConfig.ini that is there but cannot be read is reported at start (the window then
@@ -449,7 +513,7 @@ private slots:
         QCOMPARE(Ui(w).txtUserFiles->text(), QStringLiteral("left"));
 
         QTest::mouseClick(Ui(w).optUserFiles[1], Qt::LeftButton);
-        QCOMPARE(w.state().TempOnly, 1);
+        QCOMPARE(w.choices().tempOnly, 1);
         QCOMPARE(Ui(w).optUserFiles[1]->toolTip(), Str(138));
     }
 
@@ -622,7 +686,7 @@ private slots:
         frmMain &w = h.start();
         QCOMPARE(Ui(w).optScanOption[0]->text(), Str(143));
         QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
-        QCOMPARE(w.state().ScanOption, 1);
+        QCOMPARE(w.choices().scanOption, 1);
         QCOMPARE(Ui(w).optScanOption[1]->text(), Str(225));
         QCOMPARE(Ui(w).optScanOption[1]->toolTip(), Str(226));
         QCOMPARE(Ui(w).optScanOption[0]->text(), Str(143));
@@ -630,10 +694,10 @@ private slots:
         QCOMPARE(Ui(w).optScanOption[0]->text(), Str(223));
         QCOMPARE(Ui(w).optScanOption[0]->toolTip(), Str(224));
         QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.state().DeleteFlags, 84);
+        QCOMPARE(w.choices().deleteFlags(), 84);
         QCOMPARE(Ui(w).chkRecycleBin->toolTip(), Str(183));
         QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.state().DeleteFlags, 20);
+        QCOMPARE(w.choices().deleteFlags(), 20);
         QCOMPARE(Ui(w).chkRecycleBin->toolTip(), Str(181));
     }
 
@@ -663,7 +727,7 @@ private slots:
         frmMain &w = h.start();
         for (int i = 0; i < clicks; ++i) QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
         QCOMPARE(Ui(w).chkRecycleBin->isChecked(), ticked);
-        QCOMPARE(w.state().DeleteFlags, ticked ? 84 : 20);
+        QCOMPARE(w.choices().deleteFlags(), ticked ? 84 : 20);
         const QString tip = Ui(w).chkRecycleBin->toolTip();
         QCOMPARE(tip, Str(text));
         // The words themselves: "核取" (ticked) leads the text of the ticked box, "不核取"

@@ -470,7 +470,7 @@ private slots:
         QVERIFY(holder.start(h.dir.filePath("disk/busy.tmp")));
         frmMain &w = h.start();
         QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.state().DeleteFlags, kDeleteToTrash);
+        QCOMPARE(w.choices().deleteFlags(), kDeleteToTrash);
         checkOnly(Ui(w).lstFileTypes, {"*.TMP"});
         h.messages.answers = {IDOK, IDOK};
         Ui(w).ToolbarButton[1]->trigger();
