@@ -1030,7 +1030,7 @@ Qt's window options (such as -platform, -style) work as usual.
     </message>
     <message id="ruzadi-972">
       <source>是資料夾，不是設定檔</source>
-      <translation>It is a folder, not a settings file</translation>
+      <translation>A folder, not a settings file</translation>
     </message>
     <message id="ruzadi-973">
       <source>設定檔「%1」無法讀取：%2
