@@ -145,11 +145,11 @@
     </message>
     <message id="ruzadi-137">
       <source>搜尋本地硬碟時只刪除C:\Windows\Temp系統目錄內之同名檔案，其他目錄內的不刪除</source>
-      <translation>搜索本地硬盘时只删除C:\Windows\Temp系统目录内的同名文件，其他目录内的不删除</translation>
+      <translation>搜索本地硬盘时只删除系统 Temp 文件夹内的同名文件，其他目录内的不删除</translation>
     </message>
     <message id="ruzadi-138">
       <source>搜尋本地硬碟時所有目錄包括C:\Windows\Temp系統目錄內之同名檔案都不刪除</source>
-      <translation>搜索本地硬盘时所有目录包括C:\Windows\Temp系统目录内的同名文件都不删除</translation>
+      <translation>搜索本地硬盘时所有目录（包括系统 Temp 文件夹）内的同名文件都不删除</translation>
     </message>
     <message id="ruzadi-139">
       <source>請輸入檔名(不含路徑)，如~$MyFile.Doc</source>

@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "resources/Strings.h"
+#include "startup/GeneralUse.h"
 #include "startup/Start.h"
 
 #include <QAbstractButton>
@@ -188,6 +189,21 @@ private slots:
         checkControls(&w, m_faults);
         checkLanguage(&w, QStringLiteral("main"));
         shoot(&w, QStringLiteral("main"));
+
+        // The status lines the runs put together, with the widest numbers: each within the strip.
+        const QString n = QStringLiteral("888888"), size = FormatSize(888888888888.0);
+        const QStringList statuses = {
+            Str(202) + n + Str(186) + u'(' + size + u')', Str(233) + n + Str(186), Str(240) + n + Str(186),
+            Str(185) + n + Str(186) + u'(' + Str(187) + size + u')', Str(275) + n + Str(276) + u'(' + size + u')',
+            Str(248) + n + Str(249) + u'(' + size + u')', QStringLiteral("IE Cache ") + Str(246), Str(247), Str(278)};
+        QString widest;
+        for (const QString &status : statuses) {
+            w.progress()->setStatusText(status);
+            checkControls(&w, m_faults);
+            if (status.size() > widest.size()) widest = status;
+        }
+        w.progress()->setStatusText(widest);
+        shoot(&w, QStringLiteral("status"));
 
         w.OpenPalette();
         QVERIFY(w.palette());
