@@ -207,6 +207,44 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // Each translated help page follows the original paragraph by paragraph: the same
+    // headings, paragraphs, tables, lists and marked words in the same order, and the same file
+    // names, patterns and commands as code (a code of the original with Chinese in it is
+    // translated too). A section added to the original and not to a translation shows here.
+    void helpPagesFollowTheOriginal_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("lang"); // the page's lang attribute
+        QTest::newRow("english") << "translations/help_en.html" << "en";
+        QTest::newRow("simplified-chinese") << "translations/help_zh_CN.html" << "zh-Hans";
+    }
+    void helpPagesFollowTheOriginal()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, lang);
+        const auto read = [](const QString &path) {
+            QFile f(QStringLiteral(RUZADI_SOURCE_DIR "/") + path);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString original = read(QStringLiteral("src/resources/help.html")), translated = read(page);
+        QVERIFY(!original.isEmpty() && !translated.isEmpty());
+        static const QRegularExpression tag(QStringLiteral("<(h1|h2|h3|p|table|tr|th|td|ul|li|code|strong)[ >]"));
+        static const QRegularExpression code(QStringLiteral("<code>(.*?)</code>"));
+        static const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9fff}]"));
+        const auto all = [](const QRegularExpression &re, const QString &text) {
+            QStringList out;
+            for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured(1);
+            return out;
+        };
+        QCOMPARE(all(tag, translated), all(tag, original));
+        const QStringList codes = all(code, original), translatedCodes = all(code, translated);
+        QCOMPARE(translatedCodes.size(), codes.size());
+        for (int i = 0; i < codes.size(); ++i)
+            if (!codes[i].contains(han)) QCOMPARE(translatedCodes[i], codes[i]);
+        QVERIFY(translated.contains(QStringLiteral("<html lang=\"%1\">").arg(lang)));
+        QVERIFY(translated.contains(QLatin1String("<meta charset=\"utf-8\">")));
+    }
+
     void unknownNumberIsEmpty()
     {
         QVERIFY(!HasStr(100));
