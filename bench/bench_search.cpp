@@ -18,7 +18,7 @@
 // The floor walker is ../shared/bench/limitwalk.c beside the repository, built here with
 // gcc -O2 -pthread (LIMITWALK names a built walker or another source instead). Every search
 // figure is a ratio against it in the same round, printed with the load average of the moment.
-#include "engine/Search.h"
+#include "engine/search/Search.h"
 #include "platform/PackageFiles.h"
 #include "mainwindow/ResultsModel.h"
 #include "mainwindow/WindowSearchHost.h"

@@ -7,7 +7,7 @@
 // Each round starts a fresh process with HOME and the XDG folders in a temporary folder and
 // times it from fork to the moment its window is exposed; the program's figure is given
 // beyond its splash's second.
-#include "startup/Start.h"
+#include "app/Start.h"
 
 #include <QApplication>
 #include <QLabel>

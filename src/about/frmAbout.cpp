@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/frmAbout.h"
 
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "platform/Twips.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"

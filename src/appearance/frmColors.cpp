@@ -2,7 +2,7 @@
 #include "appearance/frmColors.h"
 
 #include "platform/ProfileFile.h"
-#include "mainwindow/TextFit.h"
+#include "platform/widgets/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Strings.h"
 #include "settings/Config.h"

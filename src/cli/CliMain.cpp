@@ -6,7 +6,7 @@
 #include "platform/Mounts.h"
 #include "platform/SpecialPaths.h"
 #include "engine/deletion/Trash.h"
-#include "startup/AppValues.h"
+#include "common/AppValues.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "core/Choices.h"
 #include "core/Questions.h"
 #include "core/Runs.h"
+#include "core/RunRequest.h"
 #include "core/TrashRun.h"
 #include "engine/FileError.h"
 #include "platform/BrowserStores.h"
@@ -599,61 +600,36 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     folders.ThumbnailDir = ThumbnailFolder(env.cacheHome);
     const Choices choices = LoadChoices(config, folders, mounts, devices);
 
-    RunSystem system;
-    system.trash = env.trash;
-    system.packageDatabase = env.packageDatabase;
-    system.dataHome = env.dataHome;
-    system.mounts = mounts;
-    system.folderChecks.mounts = mounts;
-    system.folderChecks.folders = folders;
-    system.folderChecks.home = env.home;
-    system.folderChecks.dataHome = QFile::decodeName(env.dataHome);
-    system.folderChecks.configHome = env.configHome;
-    system.folderChecks.cacheHome = env.cacheHome;
-    system.folderChecks.userHomes = UserHomes();
+    RunSystemSources sources;
+    sources.trash = env.trash;
+    sources.packageDatabase = env.packageDatabase;
+    sources.dataHome = env.dataHome;
+    sources.mounts = mounts;
+    sources.folders = folders;
+    sources.home = env.home;
+    sources.configHome = env.configHome;
+    sources.cacheHome = env.cacheHome;
 
-    SearchOptions options;
-    options.fixedProtectedNames = StartupFixedProtectedNames(env.tempDir, env.startupTempFiles);
-    options.tempDir = QFile::encodeName(env.tempDir);
-    const bool toTrash = r.trash == CommandLineRequest::Trash::AsConfigured ? choices.recycleBin
-                                                                            : r.trash == CommandLineRequest::Trash::Yes;
-    const int flags = toTrash ? kDeleteToTrash : kDeleteForGood;
-    options.deleteFlags = flags;
+    FaceChoices face;
+    face.fixedProtectedNames = StartupFixedProtectedNames(env.tempDir, env.startupTempFiles);
+    face.tempDir = env.tempDir;
+    if (r.trash != CommandLineRequest::Trash::AsConfigured) face.toTrash = r.trash == CommandLineRequest::Trash::Yes;
 
     const bool listOnly = r.mode == CommandLineRequest::Mode::List || !r.yes;
     CliHost host(env, out, r.json, r.nulEnded ? '\0' : '\n');
-    QStringList folderRows;
-    RunTotals totals;
-    if (r.source == CommandLineRequest::Source::Drives) {
-        QStringList drives;
-        for (const DriveRow &d : choices.drives)
-            if (d.checked) drives << d.mountPoint;
-        QStringList patterns;
-        std::vector<quint32> patternReasons;
-        for (size_t i = 0; i < choices.fileTypes.size(); ++i) {
-            if (!choices.fileTypes[i].checked) continue;
-            patterns << choices.fileTypes[i].text;
-            patternReasons.push_back(
-                host.reasons.add(ListReason::pattern(patterns.last(), int(i) < choices.builtInTypeCount)));
-        }
-        const int refusal = CheckDriveSearch(int(choices.drives.size()), drives, int(patterns.size()), host);
-        if (refusal < 0) return ExitSomeFailed; // a ticked drive cannot be read
-        if (refusal > 0) {
-            say(env.err, Str(refusal));
-            return ExitUsage;
-        }
-        options.userProtectedNames = choices.userFiles;
-        options.deleteInTemp = choices.tempOnly == 0;
-        totals = RunDriveSearch(patterns, drives, options, system, host, patternReasons);
-    } else {
-        for (const CheckRow &f : choices.folders)
-            if (f.checked) folderRows << f.text;
-        if (const int refusal = CheckFolderSearch(folderRows)) {
-            say(env.err, Str(refusal));
-            return ExitUsage;
-        }
-        totals = RunFolderSearch(folderRows, options, system, host, &host.reasons);
+    const RunRequest request = BuildRunRequest(r.source == CommandLineRequest::Source::Drives ? RunRequest::Kind::Drives
+                                                                                             : RunRequest::Kind::Folders,
+                                               choices, face, BuildRunSystem(sources), host.reasons);
+    const RunSystem &system = request.system;
+    const bool toTrash = request.toTrash();
+    const int flags = request.options.deleteFlags;
+    const int refusal = CheckRunRequest(request, host);
+    if (refusal < 0) return ExitSomeFailed; // a ticked drive cannot be read
+    if (refusal > 0) {
+        say(env.err, Str(refusal));
+        return ExitUsage;
     }
+    const RunTotals totals = RunSearch(request, host, host.reasons);
     host.showProgress(true);
     // Rows not walked and folders not read make the run's status 1, whatever else happens.
     const bool incomplete = host.reportUnreadable(totals) || totals.refusedRows > 0;
@@ -694,26 +670,34 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
         }
         return out.readerGone() || stopped(env);
     };
-    const DeletionReport report = out.readerGone() ? DeletionReport{0, std::vector<int>(n, 0), {}, {}, true}
-                                                   : DeleteListedFiles(host.files, flags, system, deletion);
+    DeletionOutcome outcome;
+    if (out.readerGone()) {
+        outcome.report = DeletionReport{0, std::vector<int>(n, 0), {}, {}, true};
+        outcome.stopped = true;
+    } else {
+        outcome = DeleteListedRows(host.files, flags, system, deletion);
+    }
+    const DeletionReport &report = outcome.report;
     if (env.progress) std::fputc('\n', env.err);
-    int failed = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (report.failure[i] != 0) {
-            ++failed;
+        // A row stays when it was not deleted and its file is still the one listed (after a
+        // stop: when its deletion failed; the rows after the stop were not tried).
+        const bool stays = outcome.stopped ? report.failure[i] != 0 : !outcome.gone[i];
+        const bool gone = outcome.stopped ? i < report.gone.size() && report.gone[i] : !stays;
+        if (stays) {
             say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(host.files[i].path) + QStringLiteral(": ")
                              + Str(DeletionFailureTextId(report.failure[i])));
-        } else if (i < report.gone.size() && report.gone[i] && !printed[i]) {
-            out.write(host.rowText(i)); // missing at its turn: gone all the same
+        } else if (gone && !printed[i]) {
+            out.write(host.rowText(i)); // missing at its turn, or gone since: gone all the same
         }
     }
     // The sub-folders of the ticked folders, when asked for.
     std::vector<PartlyTrashed> partly;
     if (r.source == CommandLineRequest::Source::Folders && !report.stopped && Confirmed(questions, SubfolderQuestion()))
-        for (const QString &row : folderRows) DeleteSubfoldersOf(row, flags, system, partly, [&] { return stopped(env); });
+        for (const QString &row : request.folderRows) DeleteSubfoldersOf(row, flags, system, partly, [&] { return stopped(env); });
     partly.insert(partly.begin(), report.partlyTrashed.begin(), report.partlyTrashed.end());
     if (!partly.empty()) say(env.err, PartlyTrashedText(partly));
-    const int remaining = int(n) - report.deleted;
+    const int remaining = outcome.stopped ? int(n) - report.deleted : outcome.staying;
     say(env.err, Str(929).arg(report.deleted).arg(remaining));
     if (report.stopped) say(env.err, Str(246));
     return remaining > 0 || report.stopped || incomplete ? ExitSomeFailed : ExitDone;

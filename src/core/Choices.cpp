@@ -3,7 +3,7 @@
 
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QFile>
 

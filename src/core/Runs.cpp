@@ -4,7 +4,7 @@
 #include "engine/FileError.h"
 #include "engine/deletion/ListedDeletion.h"
 #include "platform/DirList.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 #include "platform/PackageFiles.h"
 #include "platform/SpecialPaths.h"
 #include "engine/deletion/Trash.h"

@@ -7,7 +7,7 @@
 // here, the same for both.
 #include "engine/deletion/ListedDeletion.h"
 #include "engine/ListReason.h"
-#include "engine/Search.h"
+#include "engine/search/Search.h"
 #include "platform/Dialogs.h"
 #include "platform/Mounts.h"
 #include "settings/Catalogues.h"

@@ -53,18 +53,13 @@ void ProgressStrip::setStatusText(const QString &text)
     if (!m_slide->isVisible()) setAccessibleName(text); // a screen reader reads the strip's line
 }
 
-bool ProgressStrip::hasCacheMark() const
-{
-    return m_status->text().left(2).compare(QStringLiteral("IE"), Qt::CaseInsensitive) == 0;
-}
-
-void ProgressStrip::ProgressStartAndStop()
+void ProgressStrip::ProgressStartAndStop(bool cacheRows)
 {
     m_fraction = 0;
     m_slide->setGeometry(0, 0, 1, height());
     m_slide->hide();
     m_status->show();
-    setStatusText(m_status->text().left(2) == QLatin1String("IE") ? Str(198) : Str(199));
+    setStatusText(Str(cacheRows ? 198 : 199));
     update();
 }
 

@@ -19,14 +19,12 @@ public:
     QWidget *picProgressSlide() const;
     QString statusText() const { return m_status->text(); }
     void setStatusText(const QString &text);
-    // The list holds browser-cache entries while the status text begins with "IE".
-    bool hasCacheMark() const;
 
     QString ProgressText;
 
-    // Hides and empties the bar and shows the status line with the list's title (text 198 when
-    // the status text carries the "IE" mark, text 199 otherwise).
-    void ProgressStartAndStop();
+    // Hides and empties the bar and shows the status line with the list's title: text 198 when
+    // the list holds browser-cache entries, text 199 otherwise.
+    void ProgressStartAndStop(bool cacheRows = false);
     // Shows the bar instead of the status line (a deletion starts).
     void ShowBar();
     // The bar filled to `fraction` (0..1) with ProgressText centred on it.

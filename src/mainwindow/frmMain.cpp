@@ -7,13 +7,13 @@
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
 #include "platform/InstanceLock.h"
-#include "mainwindow/TextFit.h"
+#include "platform/widgets/TextFit.h"
 #include "platform/Twips.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
 #include "settings/Config.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -532,19 +532,37 @@ void frmMain::ResizeAll()
     applyColumnWidths();
 }
 
-void frmMain::setControlsEnabled(bool enabled)
+void frmMain::updateActions()
 {
-    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(enabled);
-    for (QFrame *f : {fraList, fraDriverType, fraDelete}) f->setEnabled(enabled);
-    m_sortingEnabled = enabled;
-    m_closeDisabled = !enabled;
+    const bool idle = !m_state.locked;
+    for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(idle || (i == 4 && m_state.stopOffered));
+    for (QFrame *f : {fraList, fraDriverType, fraDelete}) f->setEnabled(idle);
+    m_sortingEnabled = idle;
+    m_closeDisabled = !idle;
+    const bool files = listHoldsFiles();
+    for (QAction *a : {mnuSortByName, mnuSortByPath, mnuSortBySize, mnuSortByDate, mnuOpenFile, mnuFileProperty})
+        a->setVisible(files);
 }
 
-void frmMain::DisableAll() { setControlsEnabled(false); }
+void frmMain::DisableAll()
+{
+    m_state.locked = true;
+    m_state.stopOffered = false;
+    updateActions();
+}
+
+void frmMain::lockForRun()
+{
+    m_state.locked = true;
+    m_state.stopOffered = true;
+    updateActions();
+}
 
 void frmMain::EnableAll()
 {
-    setControlsEnabled(true);
+    m_state.locked = false;
+    m_state.stopOffered = false;
+    updateActions();
     applySort();
     fitListColumns();
     ListView1->update();
@@ -783,36 +801,24 @@ std::vector<CheckRow> rowsOf(const QListWidget *list)
 }
 } // namespace
 
-void frmMain::SaveDivers(Config &c)
+Choices frmMain::choices() const
 {
-    std::vector<DriveRow> drives;
+    Choices c;
+    c.fileTypes = rowsOf(lstFileTypes);
+    c.builtInTypeCount = BuiltInTypeCount;
+    for (int i = 0; i < cboUserFiles->count(); ++i) c.userFiles << cboUserFiles->itemText(i);
+    c.folders = rowsOf(lstFolders);
+    c.defaultFolderCount = DefaultFolderCount;
     for (int i = 0; i < lstDriver->count(); ++i) {
-        DriveRow d;
-        d.mountPoint = DriveOfRow(i);
+        DriveRow d = size_t(i) < m_drives.size() ? m_drives[size_t(i)] : DriveRow();
         d.checked = lstDriver->item(i)->checkState() == Qt::Checked;
-        drives.push_back(d);
+        c.drives.push_back(d);
     }
-    SaveDrives(c, drives);
+    c.scanOption = ScanOption;
+    c.recycleBin = chkRecycleBin->isChecked();
+    c.tempOnly = TempOnly;
+    return c;
 }
-
-void frmMain::SaveFileTypes(Config &c)
-{
-    SaveCheckRows(c, Sections::FileType, QStringLiteral("Type"), rowsOf(lstFileTypes), BuiltInTypeCount);
-}
-
-void frmMain::SaveUserFiles(Config &c)
-{
-    QStringList names;
-    for (int i = 0; i < cboUserFiles->count(); ++i) names << cboUserFiles->itemText(i);
-    ruzadi::SaveUserFiles(c, names);
-}
-
-void frmMain::SaveFolders(Config &c)
-{
-    SaveCheckRows(c, Sections::Folders, QStringLiteral("Dir"), rowsOf(lstFolders), DefaultFolderCount);
-}
-
-void frmMain::SaveSettings(Config &c) { ruzadi::SaveSettings(c, ScanOption, chkRecycleBin->isChecked(), TempOnly); }
 
 void frmMain::SaveAll()
 {
@@ -822,11 +828,7 @@ void frmMain::SaveAll()
     if (m_configUnreadable) return;
     m_profile.reload();
     Config c(m_profile);
-    SaveDivers(c);
-    SaveFileTypes(c);
-    SaveUserFiles(c);
-    SaveFolders(c);
-    SaveSettings(c);
+    SaveChoices(c, choices());
     SaveColors(c);
     m_profile.save();
 }
@@ -838,9 +840,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_started) {
-        SelectedPatterns.clear();
         FixedProtectedNames.clear();
-        UserProtectedNames.clear();
         SaveAll();
         m_started = false;
     }

@@ -8,6 +8,7 @@
 #include "core/Choices.h"
 #include "core/Questions.h"
 #include "core/Runs.h"
+#include "core/RunRequest.h"
 #include "engine/deletion/Deleter.h"
 #include "mainwindow/Geometry.h"
 #include "mainwindow/MainServices.h"
@@ -15,7 +16,7 @@
 #include "platform/BrowserStores.h"
 #include "platform/Mounts.h"
 #include "platform/ProfileFile.h"
-#include "startup/AppValues.h"
+#include "common/AppValues.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -100,9 +101,10 @@ public:
     double TotalSize = 0;
     long SubfolderCount = 0;
     int CurrentItem = 0;
-    QStringList FixedProtectedNames;
-    QStringList UserProtectedNames;
-    QStringList SelectedPatterns; // the patterns of the last run
+    QStringList FixedProtectedNames; // of this session (StartupFixedProtectedNames)
+
+    // The user's choices as the controls show them.
+    Choices choices() const;
 
     // Catalogue operations (also reached from buttons and menus).
     void AddFileType();
@@ -192,8 +194,8 @@ public:
     // and all it found is shown.
     void ScanSetting();
     bool ResetFileIcons();
-    void StartScanDriver();
-    void StartScanFolder();
+    void StartScanDriver(const RunRequest &request);
+    void StartScanFolder(const RunRequest &request);
     void AddFoundFile(const FoundFile &file);
     // Deletion of the listed files, the removal of duplicate rows and of sub-folders.
     void DeleteFiles();
@@ -289,11 +291,6 @@ private:
     // The keyboard's drop of the chosen swatch: on the focused control, or on its caption.
     void DropColorOnFocus(bool caption);
     void checkTempDocFiles();
-    void SaveDivers(Config &c);
-    void SaveFileTypes(Config &c);
-    void SaveUserFiles(Config &c);
-    void SaveFolders(Config &c);
-    void SaveSettings(Config &c);
     void SaveAll();
     void ApplySavedColors(Config &c);
     void SaveColors(Config &c);
@@ -316,14 +313,29 @@ private:
     void applySort();
     // Selects the whole row without moving the focused row.
     void markRowSelected(int row, bool add);
-    // The toolbar, the three frames, the list's sorting and the close box, together.
-    void setControlsEnabled(bool enabled);
+    // What the window is doing, as plain data: updateActions() shows it, and nothing is read
+    // back from a control to learn it.
+    enum class ListRows { None, Files, CacheEntries }; // what the results list's rows stand for
+    struct WindowState {
+        bool locked = false;      // a run holds the window: toolbar, frames, sorting, close box
+        bool stopOffered = false; // ... while Stop still answers
+        ListRows rows = ListRows::None; // until the first run
+    };
+    WindowState m_state;
+    // Sets every action's enabled state (and the list menu's file commands' visibility) from
+    // m_state: the one place that does.
+    void updateActions();
+    // A run takes the window: everything locked but Stop.
+    void lockForRun();
+    bool listHoldsFiles() const { return m_state.rows == ListRows::Files; }
+    bool listHoldsCache() const { return m_state.rows == ListRows::CacheEntries; }
     void fitListColumns();
     // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
     // empty when the search did not run.
     void reportRunEnd(int button, const QString &size);
-    // A confirmed drive (1) or folder (2) search: prepare, run, report.
-    void runSearch(int button);
+    // A confirmed drive (1) or folder (2) search: prepare, run, report. `reasons`: the table
+    // the request's pattern reasons index.
+    void runSearch(int button, const RunRequest &request, const ListReasons &reasons);
     static bool anyChecked(const QListWidget *list);
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     // The picture of a file row: its index in the results list's icon store (added when new).
@@ -331,9 +343,10 @@ private:
     struct MimeKey;
     // What the name alone says of a file's type (an invalid type: nothing), cached.
     const MimeKey &mimeKeyByName(const QByteArray &name);
-    // What the runs need of the system, and the search rules the controls decide.
+    // What the runs need of the system, and a run's request from the choices (the pattern
+    // reasons added to `reasons`).
     RunSystem runSystem() const;
-    SearchOptions searchOptions() const;
+    RunRequest runRequest(RunRequest::Kind kind, ListReasons &reasons) const;
     // Once a search is over: how many folders could not be read, with the first and its
     // file-error text (nothing when every folder was read).
     void reportUnreadableFolders(const RunTotals &totals);

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -114,6 +114,7 @@ void frmMain::CacheSearchRun()
     const bool deleteNow = !optScanOption[0]->isChecked();
     if (deleteNow && !Confirmed(*this, CacheDeleteWhileListingQuestion())) return;
     ScanSetting();
+    m_state.rows = ListRows::CacheEntries;
     m_results->setColumnTitles({Str(184)});
     applyColumnWidths();
     const QString size = FormatSize(ScanUrlCache(deleteNow));
@@ -129,9 +130,8 @@ void frmMain::DeleteCacheEntries()
     const bool cookiesToo = answer == IDYES;
     TotalSize = 0;
     picProgress->ProgressText.clear();
-    DisableAll();
-    ToolbarButton[4]->setEnabled(true);
-    picProgress->ProgressStartAndStop();
+    lockForRun();
+    picProgress->ProgressStartAndStop(listHoldsCache());
     const int n = m_results->size();
     picProgress->ShowBar();
     // The entries in the list's order (rows may have been sorted or removed since the listing).
@@ -166,7 +166,7 @@ void frmMain::DeleteCacheEntries()
         EnableAll();
         picProgress->setStatusText(QStringLiteral("IE Cache ") + Str(246));
         msg(Str(246), int(MsgIcon::Error), int(MsgButtons::Ok));
-        picProgress->ProgressStartAndStop();
+        picProgress->ProgressStartAndStop(listHoldsCache());
         return;
     }
     // List the cache again: what is left was not deleted. Only a listing that read every
@@ -189,7 +189,7 @@ void frmMain::DeleteCacheEntries()
         msg(Str(250) + QString::number(m) + Str(249) + unread + (running.isEmpty() ? QString() : u'\n' + running),
             int(MsgIcon::Error), int(MsgButtons::Ok));
     }
-    picProgress->ProgressStartAndStop();
+    picProgress->ProgressStartAndStop(listHoldsCache());
 }
 
 } // namespace ruzadi

@@ -5,10 +5,10 @@
 #include "engine/FileError.h"
 #include "platform/DirList.h"
 #include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

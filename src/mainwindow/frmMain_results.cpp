@@ -5,9 +5,9 @@
 #include "engine/ResultsCsv.h"
 #include "mainwindow/ProgressStrip.h"
 #include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAction>
 #include <QDir>
@@ -111,18 +111,13 @@ void frmMain::LVItemSlected()
                                                          QItemSelectionModel::NoUpdate);
 }
 
-void frmMain::ListViewMenu()
-{
-    const bool files = m_results->columnCountSet() > 2;
-    for (QAction *a : {mnuSortByName, mnuSortByPath, mnuSortBySize, mnuSortByDate, mnuOpenFile, mnuFileProperty})
-        a->setVisible(files);
-}
+void frmMain::ListViewMenu() { updateActions(); }
 
 void frmMain::OpenFile()
 {
     if (CurrentItem <= 0) return;
     const int r = CurrentItem - 1;
-    if (r >= m_results->size() || m_results->columnCountSet() <= 2) {
+    if (r >= m_results->size() || !listHoldsFiles()) {
         msg(Str(197), int(MsgIcon::Error), int(MsgButtons::Ok));
         return;
     }
@@ -135,14 +130,14 @@ void frmMain::OpenFile()
 void frmMain::ShowFileProperties()
 {
     const QModelIndex cur = ListView1List->selectionModel()->currentIndex();
-    if (!cur.isValid() || cur.row() >= m_results->size() || m_results->columnCountSet() <= 2 || !m_services.shell)
+    if (!cur.isValid() || cur.row() >= m_results->size() || !listHoldsFiles() || !m_services.shell)
         return;
     m_services.shell->showProperties(m_results->row(cur.row()).fullPath(), this);
 }
 
 void frmMain::RemoveFiles()
 {
-    const bool cache = picProgress->hasCacheMark();
+    const bool cache = listHoldsCache();
     std::vector<char> drop(size_t(m_results->size()), 0);
     for (int r : selectedRows()) {
         drop[size_t(r)] = 1;
@@ -164,7 +159,7 @@ void frmMain::ExportList()
     const QString path = m_services.folderDialog->chooseSaveFile(
         this, Str(956), QDir::homePath() + u'/' + Str(958), Str(957));
     if (path.isEmpty()) return;
-    const bool files = m_results->columnCountSet() > 2; // otherwise browser-cache rows
+    const bool files = listHoldsFiles(); // otherwise browser-cache rows
     std::vector<CsvRow> rows;
     rows.reserve(size_t(m_results->size()));
     for (int i = 0; i < m_results->size(); ++i) {

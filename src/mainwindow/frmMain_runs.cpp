@@ -6,8 +6,9 @@
 #include "engine/FileError.h"
 #include "engine/deletion/Deleter.h"
 #include "core/Runs.h"
+#include "core/RunRequest.h"
 #include "core/TrashRun.h"
-#include "engine/Search.h"
+#include "engine/search/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WindowSearchHost.h"
 #include "mainwindow/WorkerRun.h"
@@ -16,11 +17,11 @@
 #include "platform/SpecialPaths.h"
 #include "settings/Catalogues.h"
 #include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "engine/deletion/Trash.h"
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,12 +130,14 @@ void frmMain::ToolbarClick(int button)
     if (button != 6) ClosePalette();
     StopRequested = false;
     switch (button) {
-    case 1: {
-        QStringList ticked;
-        for (int i = 0; i < lstDriver->count(); ++i)
-            if (lstDriver->item(i)->checkState() == Qt::Checked) ticked << DriveOfRow(i);
+    case 1:
+    case 2: {
+        // The run's request, built once from the choices: checked, confirmed, then run.
+        const RunRequest::Kind kind = button == 1 ? RunRequest::Kind::Drives : RunRequest::Kind::Folders;
+        ListReasons reasons;
+        const RunRequest request = runRequest(kind, reasons);
         WindowSearchHost host(*this);
-        const int refusal = CheckDriveSearch(lstDriver->count(), ticked, anyChecked(lstFileTypes) ? 1 : 0, host);
+        const int refusal = CheckRunRequest(request, host);
         if (refusal < 0) {
             EnableAll();
             reportRunEnd(1, QString()); // nothing was searched: the report without a size
@@ -144,22 +147,13 @@ void frmMain::ToolbarClick(int button)
             msg(Str(refusal), int(MsgIcon::Error), int(MsgButtons::Ok));
             return;
         }
-        if (!Confirmed(*this, SearchQuestion(!optScanOption[0]->isChecked()))) return;
-        runSearch(1);
-        return;
-    }
-    case 2: {
-        if (!anyChecked(lstFolders)) {
-            msg(Str(237), int(MsgIcon::Error), int(MsgButtons::Ok));
-            return;
-        }
-        if (!Confirmed(*this, SearchQuestion(!optScanOption[0]->isChecked()))) return;
-        runSearch(2);
+        if (!Confirmed(*this, SearchQuestion(request.options.deleteNow))) return;
+        runSearch(button, request, reasons);
         return;
     }
     case 3: {
         if (m_results->size() == 0) return;
-        if (picProgress->hasCacheMark()) { // browser-cache entries: their own deletion
+        if (listHoldsCache()) { // browser-cache entries: their own deletion
             DeleteCacheEntries();
             return;
         }
@@ -198,15 +192,17 @@ bool frmMain::anyChecked(const QListWidget *list)
     return false;
 }
 
-void frmMain::runSearch(int button)
+void frmMain::runSearch(int button, const RunRequest &request, const ListReasons &reasons)
 {
     picProgress->setStatusText(Str(button == 1 ? 232 : 238));
     setWindowTitle(m_values.title + u' ' + Str(button == 1 ? 232 : 239));
     ScanSetting();
     SetColumnHeaders();
     m_searchTotals = RunTotals();
-    if (button == 1) StartScanDriver();
-    else StartScanFolder();
+    m_state.rows = ListRows::Files;
+    m_results->reasons() = reasons; // the patterns' reasons (a folder search adds its rows')
+    if (button == 1) StartScanDriver(request);
+    else StartScanFolder(request);
     const QString size = FormatSize(TotalSize);
     EnableAll();
     reportUnreadableFolders(m_searchTotals);
@@ -238,8 +234,7 @@ void frmMain::ScanSetting()
     TotalSize = 0;
     SubfolderCount = 0;
     picProgress->ProgressText.clear();
-    DisableAll();
-    ToolbarButton[4]->setEnabled(true);
+    lockForRun();
 }
 
 bool frmMain::ResetFileIcons()
@@ -251,61 +246,40 @@ bool frmMain::ResetFileIcons()
 
 RunSystem frmMain::runSystem() const
 {
-    RunSystem sys;
-    sys.trash = m_services.trash;
-    sys.packageDatabase = m_services.packageDatabase;
-    sys.dataHome = m_services.dataHome;
-    if (m_services.mounts) {
-        sys.mounts = m_services.mounts->mounts();
-        sys.folderChecks.mounts = sys.mounts;
-    }
-    sys.folderChecks.folders = m_values.folders;
+    RunSystemSources src;
+    src.trash = m_services.trash;
+    src.packageDatabase = m_services.packageDatabase;
+    src.dataHome = m_services.dataHome;
+    if (m_services.mounts) src.mounts = m_services.mounts->mounts();
+    src.folders = m_values.folders;
     const PathEnvironment pe = PathEnvironment::fromSystem();
-    sys.folderChecks.home = pe.home;
-    sys.folderChecks.dataHome = pe.dataHome;
-    sys.folderChecks.configHome = pe.configHome;
-    sys.folderChecks.cacheHome = pe.cacheHome;
-    sys.folderChecks.userHomes = UserHomes();
-    return sys;
+    src.home = pe.home;
+    src.configHome = pe.configHome;
+    src.cacheHome = pe.cacheHome;
+    return BuildRunSystem(src);
 }
 
-SearchOptions frmMain::searchOptions() const
+RunRequest frmMain::runRequest(RunRequest::Kind kind, ListReasons &reasons) const
 {
-    SearchOptions o;
-    o.fixedProtectedNames = FixedProtectedNames;
-    o.deleteNow = !optScanOption[0]->isChecked();
-    o.deleteFlags = DeleteFlags;
-    o.tempDir = QFile::encodeName(m_values.folders.TempDir);
-    return o;
+    FaceChoices face;
+    face.deleteWhileSearching = !optScanOption[0]->isChecked();
+    face.toTrash = DeleteFlags == kDeleteToTrash;
+    face.fixedProtectedNames = FixedProtectedNames;
+    face.tempDir = m_values.folders.TempDir;
+    return BuildRunRequest(kind, choices(), face, runSystem(), reasons);
 }
 
-void frmMain::StartScanDriver()
+void frmMain::StartScanDriver(const RunRequest &request)
 {
-    SelectedPatterns.clear();
-    std::vector<quint32> reasons; // why each pattern lists its files
-    for (int i = 0; i < lstFileTypes->count(); ++i)
-        if (lstFileTypes->item(i)->checkState() == Qt::Checked) {
-            SelectedPatterns << lstFileTypes->item(i)->text();
-            reasons.push_back(m_results->reasons().add(ListReason::pattern(SelectedPatterns.last(), i < BuiltInTypeCount)));
-        }
-    UserProtectedNames.clear();
-    for (int i = 0; i < cboUserFiles->count(); ++i) UserProtectedNames << cboUserFiles->itemText(i);
-    SearchOptions options = searchOptions();
-    options.userProtectedNames = UserProtectedNames;
-    options.deleteInTemp = optUserFiles[0]->isChecked();
     if (!ResetFileIcons()) {
         SubfolderCount = 0;
         return;
     }
-    QStringList drives;
-    for (int i = 0; i < lstDriver->count(); ++i)
-        if (lstDriver->item(i)->checkState() == Qt::Checked) drives << DriveOfRow(i);
     WindowSearchHost host(*this);
-    const QStringList patterns = SelectedPatterns;
-    const RunSystem system = runSystem();
     RunTotals totals;
+    ListReasons reasons = m_results->reasons(); // a drive search adds none of its own
     runOnWorker([&] {
-        totals = RunDriveSearch(patterns, drives, options, system, host, reasons);
+        totals = RunSearch(request, host, reasons);
         host.finish();
     });
     m_searchTotals = totals;
@@ -313,21 +287,15 @@ void frmMain::StartScanDriver()
     SubfolderCount = 0;
 }
 
-void frmMain::StartScanFolder()
+void frmMain::StartScanFolder(const RunRequest &request)
 {
-    SelectedPatterns = {QStringLiteral("*.*")};
     if (!ResetFileIcons()) return;
-    QStringList rows;
-    for (int i = 0; i < lstFolders->count(); ++i)
-        if (lstFolders->item(i)->checkState() == Qt::Checked) rows << lstFolders->item(i)->text();
     // The run adds each row's reason to a table of its own; the host brings them to the list.
     ListReasons reasons = m_results->reasons();
     WindowSearchHost host(*this, &reasons);
-    const SearchOptions options = searchOptions();
-    const RunSystem system = runSystem();
     RunTotals totals;
     runOnWorker([&] {
-        totals = RunFolderSearch(rows, options, system, host, &reasons);
+        totals = RunSearch(request, host, reasons);
         host.finish();
     });
     m_searchTotals = totals;
@@ -498,9 +466,8 @@ void frmMain::ViewRecycleBinClicked()
 
 void frmMain::DeleteFiles()
 {
-    DisableAll();
-    ToolbarButton[4]->setEnabled(true);
-    picProgress->ProgressStartAndStop();
+    lockForRun();
+    picProgress->ProgressStartAndStop(listHoldsCache());
     const int n = m_results->size();
     picProgress->ShowBar();
     std::vector<ListedFile> files(static_cast<size_t>(n));
@@ -517,39 +484,21 @@ void frmMain::DeleteFiles()
     });
     const int flags = DeleteFlags;
     const RunSystem system = runSystem();
-    DeletionReport report;
-    bool stopped = false;
-    // Once the deletion is over: rows whose file is gone (or is no longer the file that was
-    // listed) leave the list. The deletion says so of the rows it deleted or found missing; the
-    // others are looked at again, and what they are now is what the rows that stay show.
-    std::vector<char> gone;
-    std::vector<DirEntry> now;
+    // Once the deletion is over, rows whose file is gone (or is no longer the file that was
+    // listed) leave the list; the rows that stay show their file as it is now.
+    DeletionOutcome outcome;
     m_deletingListed = true;
     runOnWorker([&] {
-        report = DeleteListedFiles(files, flags, system, [&](int done, int row) {
+        outcome = DeleteListedRows(files, flags, system, [&](int done, int row) {
             shown.replace(done);
             shown.offer(row + 1 >= n);
             return StopRequested.load(std::memory_order_relaxed);
         });
         shown.offer(true);
-        stopped = StopRequested.load();
-        if (stopped) return;
-        gone.assign(files.size(), 0);
-        now.resize(files.size());
-        for (size_t r = 0; r < files.size(); ++r) {
-            if (r < report.gone.size() && report.gone[r]) {
-                gone[r] = 1;
-                continue;
-            }
-            const ListedFile &f = files[r];
-            const bool there = StatPath(f.path, now[r]);
-            gone[r] = !there || (f.id.second && (now[r].device != f.id.first || now[r].inode != f.id.second));
-        }
     });
     m_deletingListed = false;
-    const std::vector<PartlyTrashed> &partly = report.partlyTrashed;
-    const std::vector<int> &failure = report.failure;
-    if (stopped) {
+    const std::vector<PartlyTrashed> &partly = outcome.report.partlyTrashed;
+    if (outcome.stopped) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RemoveDuplicates();
         QApplication::restoreOverrideCursor();
@@ -558,29 +507,17 @@ void frmMain::DeleteFiles()
         picProgress->setStatusText(Str(246));
         msg(Str(246), int(MsgIcon::Warning), int(MsgButtons::Ok));
         ReportPartlyTrashed(partly);
-        picProgress->ProgressStartAndStop();
+        picProgress->ProgressStartAndStop(listHoldsCache());
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The reasons of the rows that stay, in the order first met: a file in use keeps the
-    // list's usual wording, any other failure is named by its own text.
-    std::vector<std::pair<int, int>> reasons; // text number, rows
-    for (size_t r = 0; r < gone.size() && r < failure.size(); ++r) {
-        if (gone[r]) continue;
-        const int err = failure[r];
-        const int text = DeletionFailureTextId(err);
-        auto it = std::find_if(reasons.begin(), reasons.end(), [text](const auto &p) { return p.first == text; });
-        if (it == reasons.end()) reasons.push_back({text, 1});
-        else ++it->second;
-    }
-    // The rows that stay show their file as it is now.
-    for (int r = 0; r < m_results->size() && size_t(r) < gone.size(); ++r) {
-        if (gone[size_t(r)]) continue;
+    for (int r = 0; r < m_results->size() && size_t(r) < outcome.gone.size(); ++r) {
+        if (outcome.gone[size_t(r)]) continue;
         ResultRow &row = m_results->rowRef(r);
-        row.size = double(now[size_t(r)].size);
-        row.mtimeSecs = now[size_t(r)].mtimeSecs;
+        row.size = double(outcome.now[size_t(r)].size);
+        row.mtimeSecs = outcome.now[size_t(r)].mtimeSecs;
     }
-    m_results->removeMarked(gone);
+    m_results->removeMarked(outcome.gone);
     RemoveDuplicates();
     QApplication::restoreOverrideCursor();
     const int m = m_results->size();
@@ -600,19 +537,10 @@ void frmMain::DeleteFiles()
         EnableAll();
         QueryRecycleBin();
         picProgress->setStatusText(Str(275) + QString::number(m) + Str(276) + u'(' + FormatSize(sum) + u')');
-        QString text;
-        if (reasons.size() <= 1) {
-            text = QString::number(m) + Str(276) + Str(reasons.empty() ? 277 : reasons.front().first);
-        } else {
-            for (const auto &[reason, rows] : reasons) {
-                if (!text.isEmpty()) text += u'\n';
-                text += QString::number(rows) + Str(276) + Str(reason);
-            }
-        }
-        msg(text, int(MsgIcon::Error), int(MsgButtons::Ok));
+        msg(StayingRowsText(outcome, m), int(MsgIcon::Error), int(MsgButtons::Ok));
     }
     ReportPartlyTrashed(partly);
-    picProgress->ProgressStartAndStop();
+    picProgress->ProgressStartAndStop(listHoldsCache());
 }
 
 void frmMain::RemoveDuplicates()

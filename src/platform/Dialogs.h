@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and the file dialogs, behind interfaces so that tests can script the answers.
+// Widget-free: the implementations that show real dialogs are in platform/widgets/QtDialogs.h.
 #include <QString>
 
 class QWidget;
@@ -23,12 +24,6 @@ public:
                      const QString &title) = 0;
 };
 
-class QtMessageService : public MessageService {
-public:
-    int show(QWidget *owner, const QString &text, MsgIcon icon, MsgButtons buttons,
-             const QString &title) override;
-};
-
 class FolderDialogService {
 public:
     virtual ~FolderDialogService() = default;
@@ -39,14 +34,6 @@ public:
     // takes it ("CSV 檔案 (*.csv)"). Asking to replace an existing file is the dialog's part.
     virtual QString chooseSaveFile(QWidget *owner, const QString &title, const QString &suggested,
                                    const QString &filter) = 0;
-};
-
-class QtFolderDialogService : public FolderDialogService {
-public:
-    QString chooseFolder(QWidget *owner, const QString &title) override;
-    // The desktop's own save dialog (through its platform theme or portal) where there is one.
-    QString chooseSaveFile(QWidget *owner, const QString &title, const QString &suggested,
-                           const QString &filter) override;
 };
 
 } // namespace ruzadi

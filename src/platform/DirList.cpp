@@ -205,4 +205,24 @@ QByteArray JoinPath(const QByteArray &folder, const QByteArray &name)
 
 QString DisplayName(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
+bool StatAt(int dirfd, const char *name, struct stat &out)
+{
+    return ::fstatat(dirfd, name, &out, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void CloseFolder(int fd)
+{
+    if (fd >= 0) ::close(fd);
+}
+
+int DuplicateFolder(int fd)
+{
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+quint32 RunningUser()
+{
+    return quint32(::geteuid());
+}
+
 } // namespace ruzadi

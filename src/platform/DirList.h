@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace ruzadi {
 
 enum class EntryKind { File, Directory, Link, Other };
@@ -59,6 +61,20 @@ bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out);
 // mount of a folder) is not read: false, errno EXDEV. On any failure errno says why (the
 // open's, the folder's stat's or the reading's: EACCES, EMFILE, EIO...) and nothing is left open.
 bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot = false);
+
+// The entry `name` of the open folder `dirfd` as it stands, without following a link
+// (fstatat with AT_SYMLINK_NOFOLLOW). False when nothing is there or it cannot be examined
+// (errno says why).
+bool StatAt(int dirfd, const char *name, struct stat &out);
+
+// Closes a folder descriptor this layer handed out (ListDirectoryFlatAt, DuplicateFolder).
+void CloseFolder(int fd);
+
+// A second descriptor (close-on-exec) of the open folder `fd`, or -1.
+int DuplicateFolder(int fd);
+
+// The user the process runs as (its effective id): the owner whose things a run may take.
+quint32 RunningUser();
 
 // lstat of one path. Returns false when nothing is there (or it cannot be examined).
 bool StatPath(const QByteArray &path, DirEntry &out, int *errnoOut = nullptr);

@@ -4,6 +4,7 @@
 // listed files reports row by row.
 #include "core/Choices.h"
 #include "core/Runs.h"
+#include "core/RunRequest.h"
 #include "core/TrashRun.h"
 #include "engine/deletion/Deleter.h"
 #include "settings/Catalogues.h"
@@ -414,6 +415,123 @@ private slots:
         QVERIFY(s.stopped);
         QCOMPARE(s.deleted, 1);
         QVERIFY(exists(d.filePathBytes("e.tmp")));
+    }
+
+    // What both faces show after a deletion: rows deleted, missing, or whose file is no longer
+    // the one listed leave the list; the rows that stay show their file as it is now, and their
+    // reasons are grouped by text in the order first met (in use in the list's own words).
+    void deletionOutcomeIsTheSameForBothFaces()
+    {
+        TestDir d;
+        d.add("a.tmp", "a");
+        d.add("replaced.tmp", "old");
+        d.add("busy.tmp", "busy now");
+        d.add("busy2.tmp", "b");
+        d.add("folder/kept", "k");
+        const FileId oldId = idOf(d.filePathBytes("replaced.tmp"));
+        d.add("new.tmp", "new");
+        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), d.filePathBytes("replaced.tmp").constData()), 0);
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\" 4<\"$2\"; echo ready; exec sleep 60", "sh", d.filePath("busy.tmp"),
+                                 d.filePath("busy2.tmp")});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
+        const std::vector<ListedFile> files{{d.filePathBytes("a.tmp"), idOf(d.filePathBytes("a.tmp"))},
+                                            {d.filePathBytes("busy.tmp"), idOf(d.filePathBytes("busy.tmp"))},
+                                            {d.filePathBytes("missing.tmp"), {0, 0}},
+                                            {d.filePathBytes("replaced.tmp"), oldId},
+                                            {d.filePathBytes("folder") + '/', {0, 0}},
+                                            {d.filePathBytes("busy2.tmp"), idOf(d.filePathBytes("busy2.tmp"))}};
+        const DeletionOutcome o = DeleteListedRows(files, kDeleteForGood, RunSystem{}, {});
+        holder.kill();
+        holder.waitForFinished();
+        QVERIFY(!o.stopped);
+        QCOMPARE(o.report.deleted, 1);
+        QCOMPARE(o.gone, (std::vector<char>{1, 0, 1, 1, 0, 0}));
+        QCOMPARE(o.staying, 3);
+        QCOMPARE(o.now[1].size, quint64(8)); // the busy file as it is now
+        const int einval = DeletionFailureTextId(EINVAL);
+        QCOMPARE(o.failures, (std::vector<std::pair<int, int>>{{277, 2}, {einval, 1}}));
+        QCOMPARE(StayingRowsText(o, 3), QStringLiteral("2") + Str(276) + Str(277) + QStringLiteral("\n1") + Str(276) + Str(einval));
+
+        // One reason alone: the rows the list still holds, and that reason.
+        DeletionOutcome one;
+        one.staying = 4;
+        one.failures = {{277, 4}};
+        QCOMPARE(StayingRowsText(one, 3), QStringLiteral("3") + Str(276) + Str(277));
+
+        // A stop: the rows after it untried, nothing looked at again.
+        d.add("c.tmp");
+        d.add("e.tmp");
+        const DeletionOutcome s = DeleteListedRows({{d.filePathBytes("c.tmp")}, {d.filePathBytes("e.tmp")}}, kDeleteForGood,
+                                                   RunSystem{}, [](int, int) { return true; });
+        QVERIFY(s.stopped);
+        QVERIFY(s.gone.empty());
+        QVERIFY(exists(d.filePathBytes("e.tmp")));
+    }
+
+    // A run's request from the choices and the face's own: the ticked rows in order, each
+    // pattern's reason (built-in or the user's), and the trash choice (the face's when it
+    // makes one).
+    void requestFromTheChoices_data()
+    {
+        QTest::addColumn<bool>("drives");
+        QTest::addColumn<bool>("recycleBin");
+        QTest::addColumn<int>("faceTrash"); // -1: the face leaves it to the choices
+        QTest::addColumn<bool>("deleteNow");
+        QTest::addColumn<bool>("toTrash");
+        QTest::newRow("drives-trash-as-configured") << true << true << -1 << false << true;
+        QTest::newRow("drives-for-good-as-configured") << true << false << -1 << true << false;
+        QTest::newRow("folders-face-says-trash") << false << false << 1 << false << true;
+        QTest::newRow("folders-face-says-for-good") << false << true << 0 << true << false;
+    }
+    void requestFromTheChoices()
+    {
+        QFETCH(bool, drives);
+        QFETCH(bool, recycleBin);
+        QFETCH(int, faceTrash);
+        QFETCH(bool, deleteNow);
+        QFETCH(bool, toTrash);
+        Choices c;
+        c.fileTypes = {{"*.TMP", true}, {"*.BAK", false}, {"*.old", true}};
+        c.builtInTypeCount = 2;
+        c.userFiles = {"keep.tmp"};
+        c.folders = {{"/tmp/a", false}, {"/tmp/b", true}, {"/tmp/c", true}};
+        DriveRow d1, d2;
+        d1.mountPoint = "/";
+        d1.checked = true;
+        d2.mountPoint = "/media/stick";
+        c.drives = {d1, d2};
+        c.recycleBin = recycleBin;
+        c.tempOnly = 1;
+        FaceChoices face;
+        face.deleteWhileSearching = deleteNow;
+        if (faceTrash >= 0) face.toTrash = faceTrash == 1;
+        face.fixedProtectedNames = {"~DF1.TMP"};
+        face.tempDir = "/tmp/";
+        ListReasons reasons;
+        const size_t reasonsBefore = reasons.size();
+        const RunRequest r = BuildRunRequest(drives ? RunRequest::Kind::Drives : RunRequest::Kind::Folders, c, face,
+                                             RunSystem{}, reasons);
+        QCOMPARE(r.toTrash(), toTrash);
+        QCOMPARE(r.options.deleteFlags, toTrash ? kDeleteToTrash : kDeleteForGood);
+        QCOMPARE(r.options.deleteNow, deleteNow);
+        QCOMPARE(r.options.fixedProtectedNames, QStringList{"~DF1.TMP"});
+        QCOMPARE(r.options.tempDir, QByteArray("/tmp/"));
+        if (drives) {
+            QCOMPARE(r.patterns, (QStringList{"*.TMP", "*.old"}));
+            QCOMPARE(r.patternReasons.size(), size_t(2));
+            QCOMPARE(reasons.at(r.patternReasons[0]).kind, ListReason::Kind::BuiltInType);
+            QCOMPARE(reasons.at(r.patternReasons[1]).kind, ListReason::Kind::UserType);
+            QCOMPARE(r.drives, QStringList{"/"});
+            QCOMPARE(r.driveCount, 2);
+            QCOMPARE(r.options.userProtectedNames, QStringList{"keep.tmp"});
+            QVERIFY(!r.options.deleteInTemp); // tempOnly 1: protected names are kept in Temp too
+            QVERIFY(r.folderRows.isEmpty());
+        } else {
+            QCOMPARE(r.folderRows, (QStringList{"/tmp/b", "/tmp/c"}));
+            QVERIFY(r.patterns.isEmpty() && r.drives.isEmpty());
+            QCOMPARE(reasons.size(), reasonsBefore); // a folder row's reason is added as it is walked
+        }
     }
 
     // A file opened while the deletion runs (after the open files were gathered) stays, with

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/Search.h"
+#include "engine/search/Search.h"
 #include "platform/DirList.h"
 #include "resources/Strings.h"
 #include "support/ScopedMount.h"

@@ -3,7 +3,7 @@
 #include "mainwindow/frmMain.h"
 #include "resources/Strings.h"
 #include "settings/Catalogues.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 #include "support/Fakes.h"
 #include "support/TestDir.h"
 

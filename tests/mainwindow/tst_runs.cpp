@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/Search.h"
+#include "engine/search/Search.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/WorkerRun.h"
 #include "platform/EndSignals.h"
@@ -7,7 +7,7 @@
 #include "engine/deletion/Trees.h"
 #include "engine/deletion/Trash.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 #include "support/MainHarness.h"
 
 #include <QAction>

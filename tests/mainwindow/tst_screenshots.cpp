@@ -4,12 +4,12 @@
 // buttons speak the language too, and the picture is really drawn. With RUZADI_SCREENSHOTS set
 // to a folder, every picture is also saved there as <language>-<window>.png to look at.
 #include "about/frmAbout.h"
+#include "app/Start.h"
 #include "appearance/frmColors.h"
+#include "common/GeneralUse.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 #include "resources/Strings.h"
-#include "startup/GeneralUse.h"
-#include "startup/Start.h"
 
 #include <QAbstractButton>
 #include <QAction>

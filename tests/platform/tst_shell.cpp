@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files reach the desktop by their exact bytes: the file:// address handed to xdg-open and the
 // facts of the own property sheet.
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 
 #include <QFile>
 #include <QTemporaryDir>

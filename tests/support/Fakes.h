@@ -4,7 +4,7 @@
 #include "platform/BrowserStores.h"
 #include "platform/Dialogs.h"
 #include "platform/Mounts.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 #include "support/TestDir.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 
 #include "platform/PathEncoding.h"
 

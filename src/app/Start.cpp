@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/Start.h"
+#include "app/Start.h"
 
 #include "mainwindow/frmMain.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 #include "platform/BrowserStores.h"
 #include "platform/EndSignals.h"
 #include "platform/InstanceLock.h"
 #include "platform/Mounts.h"
-#include "platform/Shell.h"
+#include "platform/widgets/Shell.h"
 #include "engine/deletion/Trash.h"
 
 #include <QFile>
 #include "resources/Pictures.h"
-#include "startup/AppValues.h"
-#include "startup/GeneralUse.h"
-#include "startup/frmLogo.h"
+#include "common/AppValues.h"
+#include "common/GeneralUse.h"
+#include "app/frmLogo.h"
 #include "resources/Strings.h"
 
 #include <QApplication>

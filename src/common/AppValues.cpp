@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/AppValues.h"
+#include "common/AppValues.h"
 
 #include "resources/Strings.h"
 
-#include "startup/GeneralUse.h"
+#include "common/GeneralUse.h"
 
 #include <QDir>
 #include <QFile>

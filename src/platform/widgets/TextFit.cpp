@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/TextFit.h"
+#include "platform/widgets/TextFit.h"
 
 #include "platform/Twips.h"
 

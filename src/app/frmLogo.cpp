@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/frmLogo.h"
+#include "app/frmLogo.h"
 
 #include "platform/Twips.h"
 #include "resources/Pictures.h"

@@ -3,9 +3,9 @@
 #include "platform/InstanceLock.h"
 #include "resources/Strings.h"
 #include "support/Fakes.h"
-#include "startup/frmLogo.h"
+#include "app/frmLogo.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QFile>

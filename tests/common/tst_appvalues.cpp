@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup/AppValues.h"
+#include "common/AppValues.h"
 #include "resources/Strings.h"
-#include "startup/Start.h"
-#include "startup/frmLogo.h"
+#include "app/Start.h"
+#include "app/frmLogo.h"
 #include "support/TestDir.h"
 
 #include "support/ScopedMount.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
