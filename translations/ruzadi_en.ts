@@ -109,7 +109,7 @@
     </message>
     <message id="ruzadi-128">
       <source>搜尋 IE Cache</source>
-      <translation>IE Cache</translation>
+      <translation>Browser cache</translation>
     </message>
     <message id="ruzadi-129">
       <source>內所有檔案列出</source>
@@ -265,7 +265,7 @@
     </message>
     <message id="ruzadi-185">
       <source>IE Cache 搜尋結果：</source>
-      <translation>IE Cache search results: </translation>
+      <translation>Browser cache: </translation>
     </message>
     <message id="ruzadi-186">
       <source>個檔案 </source>
@@ -277,7 +277,7 @@
     </message>
     <message id="ruzadi-188">
       <source>IE Cache 搜尋完畢</source>
-      <translation>IE Cache search finished</translation>
+      <translation>The browser cache search is finished</translation>
     </message>
     <message id="ruzadi-189">
       <source>請指定資料夾</source>
@@ -317,7 +317,7 @@
     </message>
     <message id="ruzadi-198">
       <source>IE Cache 檔案清單</source>
-      <translation>IE Cache file list</translation>
+      <translation>Browser cache file list</translation>
     </message>
     <message id="ruzadi-199">
       <source>檔案清單</source>
@@ -505,7 +505,7 @@
     </message>
     <message id="ruzadi-245">
       <source>IE Cache 刪除中： 剩餘 </source>
-      <translation>IE Cache deleting, left: </translation>
+      <translation>Deleting the browser cache, left: </translation>
     </message>
     <message id="ruzadi-246">
       <source>刪除動作已經取消</source>
@@ -513,11 +513,11 @@
     </message>
     <message id="ruzadi-247">
       <source>IE Cache中所有檔案都已經成功移除</source>
-      <translation>IE Cache: every file has been removed</translation>
+      <translation>Browser cache: every file has been removed</translation>
     </message>
     <message id="ruzadi-248">
       <source>IE Cache 刪除結果：</source>
-      <translation>IE Cache deletion result: </translation>
+      <translation>Browser cache: </translation>
     </message>
     <message id="ruzadi-249">
       <source> 個檔案沒有被刪除 </source>
@@ -525,7 +525,7 @@
     </message>
     <message id="ruzadi-250">
       <source>IE Cache 有</source>
-      <translation>IE Cache: </translation>
+      <translation>Browser cache: </translation>
     </message>
     <message id="ruzadi-251">
       <source>確定移到垃圾桶？</source>
@@ -569,7 +569,7 @@
     </message>
     <message id="ruzadi-262">
       <source>請直接按[搜尋 IE Cache]按鈕</source>
-      <translation>Use the [IE Cache] button instead</translation>
+      <translation>Use the [Browser cache] button instead</translation>
     </message>
     <message id="ruzadi-263">
       <source>不能選擇系統資料夾</source>
@@ -1079,6 +1079,10 @@ This run uses the default options; the file is not written when the program clos
     <message id="ruzadi-1010">
       <source>、</source>
       <translation>, </translation>
+    </message>
+    <message id="ruzadi-1011">
+      <source>IE Cache </source>
+      <translation>Browser cache: </translation>
     </message>
   </context>
 </TS>

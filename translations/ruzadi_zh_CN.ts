@@ -1079,5 +1079,9 @@ Qt 的窗口选项（例如 -platform、-style）照常可用。
       <source>、</source>
       <translation>、</translation>
     </message>
+    <message id="ruzadi-1011">
+      <source>IE Cache </source>
+      <translation>IE Cache </translation>
+    </message>
   </context>
 </TS>

@@ -195,7 +195,7 @@ private slots:
         const QStringList statuses = {
             Str(202) + n + Str(186) + u'(' + size + u')', Str(233) + n + Str(186), Str(240) + n + Str(186),
             Str(185) + n + Str(186) + u'(' + Str(187) + size + u')', Str(275) + n + Str(276) + u'(' + size + u')',
-            Str(248) + n + Str(249) + u'(' + size + u')', QStringLiteral("IE Cache ") + Str(246), Str(247), Str(278)};
+            Str(248) + n + Str(249) + u'(' + size + u')', Str(1011) + Str(246), Str(247), Str(278)};
         QString widest;
         for (const QString &status : statuses) {
             w.progress()->setStatusText(status);

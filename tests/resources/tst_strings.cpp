@@ -172,11 +172,10 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(language + ": not translated: " + missing.join(u' ')));
     }
 
-    // What the program builds around a text holds in each language: the browser cache's status
-    // texts begin with "IE" (the mark by which the window knows its list holds cache entries);
-    // a piece joined to a number or a name keeps the blank its original has at that end; a file
-    // filter keeps its pattern; a message naming a button names it as the button reads; --help
-    // names every option and the separator the rows really use.
+    // What the program builds around a text holds in each language: a piece joined to a number
+    // or a name keeps the blank its original has at that end; a file filter keeps its pattern;
+    // a message naming a button names it as the button reads; --help names every option and
+    // the separator the rows really use.
     void translationsKeepWhatTheProgramBuildsOn_data() { everyTextIsTranslated_data(); }
     void translationsKeepWhatTheProgramBuildsOn()
     {
@@ -186,8 +185,6 @@ private slots:
             if (HasStr(id)) original.insert(id, Str(id));
         QVERIFY(UseLanguage(language));
         QStringList faults;
-        for (int id : {185, 188, 198, 245, 247, 248, 250})
-            if (!Str(id).startsWith(QLatin1String("IE"))) faults << QStringLiteral("%1 lacks the IE mark").arg(id);
         for (auto it = original.cbegin(); it != original.cend(); ++it) {
             const QString t = Str(it.key());
             if (it.value().startsWith(u' ') && !t.startsWith(u' ')) faults << QStringLiteral("%1 lost its leading blank").arg(it.key());

@@ -72,11 +72,17 @@ inline void checkControls(QWidget *top, QStringList &faults)
         if (w->parentWidget() && !qobject_cast<QLabel *>(w) && !w->parentWidget()->rect().contains(w->geometry()))
             faults << nameOf(w) + QStringLiteral(": outside its frame");
     }
-    // The status line's text inside the strip, with nothing cut at the bottom.
+    // The status line's text inside the strip, with nothing cut at the bottom or the end.
     if (auto *strip = top->findChild<ProgressStrip *>()) {
         QLabel *status = strip->lblStatus();
         const QRect inStrip = QRect(status->mapTo(strip, QPoint(0, 0)), status->size());
-        if (!strip->rect().contains(inStrip)) faults << QStringLiteral("lblStatus: below the strip's edge");
+        if (!strip->rect().contains(inStrip))
+            faults << QStringLiteral("lblStatus: \"%1\" (%2 by %3 px) beyond the strip's edge (%4 by %5)")
+                          .arg(status->text())
+                          .arg(inStrip.right() + 1)
+                          .arg(inStrip.bottom() + 1)
+                          .arg(strip->width())
+                          .arg(strip->height());
     }
 }
 
