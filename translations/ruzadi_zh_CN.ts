@@ -109,7 +109,7 @@
     </message>
     <message id="ruzadi-128">
       <source>搜尋 IE Cache</source>
-      <translation>搜索 IE Cache</translation>
+      <translation>浏览器缓存</translation>
     </message>
     <message id="ruzadi-129">
       <source>內所有檔案列出</source>
@@ -265,7 +265,7 @@
     </message>
     <message id="ruzadi-185">
       <source>IE Cache 搜尋結果：</source>
-      <translation>IE Cache 搜索结果：</translation>
+      <translation>浏览器缓存搜索结果：</translation>
     </message>
     <message id="ruzadi-186">
       <source>個檔案 </source>
@@ -277,7 +277,7 @@
     </message>
     <message id="ruzadi-188">
       <source>IE Cache 搜尋完畢</source>
-      <translation>IE Cache 搜索完毕</translation>
+      <translation>浏览器缓存搜索完毕</translation>
     </message>
     <message id="ruzadi-189">
       <source>請指定資料夾</source>
@@ -317,7 +317,7 @@
     </message>
     <message id="ruzadi-198">
       <source>IE Cache 檔案清單</source>
-      <translation>IE Cache 文件列表</translation>
+      <translation>浏览器缓存文件列表</translation>
     </message>
     <message id="ruzadi-199">
       <source>檔案清單</source>
@@ -501,11 +501,11 @@
     </message>
     <message id="ruzadi-244">
       <source>Cache檔案刪除後無法復原！是否包括 Coolie 檔案？</source>
-      <translation>Cache 文件删除后无法恢复！是否包括 Cookie 文件？</translation>
+      <translation>缓存文件删除后无法恢复！是否包括 Cookie 文件？</translation>
     </message>
     <message id="ruzadi-245">
       <source>IE Cache 刪除中： 剩餘 </source>
-      <translation>IE Cache 删除中： 剩余 </translation>
+      <translation>浏览器缓存删除中： 剩余 </translation>
     </message>
     <message id="ruzadi-246">
       <source>刪除動作已經取消</source>
@@ -513,11 +513,11 @@
     </message>
     <message id="ruzadi-247">
       <source>IE Cache中所有檔案都已經成功移除</source>
-      <translation>IE Cache 中的所有文件都已成功移除</translation>
+      <translation>浏览器缓存中的所有文件都已成功移除</translation>
     </message>
     <message id="ruzadi-248">
       <source>IE Cache 刪除結果：</source>
-      <translation>IE Cache 删除结果：</translation>
+      <translation>浏览器缓存删除结果：</translation>
     </message>
     <message id="ruzadi-249">
       <source> 個檔案沒有被刪除 </source>
@@ -525,7 +525,7 @@
     </message>
     <message id="ruzadi-250">
       <source>IE Cache 有</source>
-      <translation>IE Cache 有</translation>
+      <translation>浏览器缓存中有</translation>
     </message>
     <message id="ruzadi-251">
       <source>確定移到垃圾桶？</source>
@@ -569,7 +569,7 @@
     </message>
     <message id="ruzadi-262">
       <source>請直接按[搜尋 IE Cache]按鈕</source>
-      <translation>请直接按[搜索 IE Cache]按钮</translation>
+      <translation>请直接按[浏览器缓存]按钮</translation>
     </message>
     <message id="ruzadi-263">
       <source>不能選擇系統資料夾</source>
@@ -741,7 +741,7 @@
     </message>
     <message id="ruzadi-385">
       <source>Cache檔案刪除後無法復原！確定執行邊搜尋和邊刪除作業？</source>
-      <translation>Cache 文件删除后无法恢复！确定执行边搜索边删除操作？</translation>
+      <translation>缓存文件删除后无法恢复！确定执行边搜索边删除操作？</translation>
     </message>
     <message id="ruzadi-901">
       <source>存取錯誤，請檢查儲存裝置是否備妥</source>
@@ -1081,7 +1081,7 @@ Qt 的窗口选项（例如 -platform、-style）照常可用。
     </message>
     <message id="ruzadi-1011">
       <source>IE Cache </source>
-      <translation>IE Cache </translation>
+      <translation>浏览器缓存 </translation>
     </message>
   </context>
 </TS>
