@@ -19,6 +19,7 @@
 // gcc -O2 -pthread (LIMITWALK names a built walker or another source instead). Every search
 // figure is a ratio against it in the same round, printed with the load average of the moment.
 #include "engine/search/Search.h"
+#include "support/WindowParts.h"
 #include "platform/PackageFiles.h"
 #include "mainwindow/ResultsModel.h"
 #include "mainwindow/WindowSearchHost.h"
@@ -56,6 +57,7 @@
 #include <vector>
 
 using namespace ruzadi;
+using ruzadi::test::Ui;
 
 namespace {
 
@@ -401,7 +403,7 @@ double windowSearchSeconds(frmMain &w, SearchContext &ctx)
 {
     const FilesInUse none;
     const FileOpEnv env{nullptr, &none};
-    Deleter deleter(w.DeleteFlags, env);
+    Deleter deleter(w.state().DeleteFlags, env);
     WindowSearchHost host(w, &deleter);
     QElapsedTimer t;
     t.start();
@@ -464,7 +466,7 @@ int deleteBench(frmMain &w, int argc, char **argv)
             w.ScanSetting();
             for (const FoundFile &f : rows) w.AddFoundFile(f);
             w.results()->flush();
-            w.DeleteFlags = flags;
+            if ((flags == kDeleteToTrash) != Ui(w).chkRecycleBin->isChecked()) Ui(w).chkRecycleBin->click();
             QElapsedTimer t;
             t.start();
             w.DeleteFiles();
@@ -612,20 +614,20 @@ int main(int argc, char **argv)
         if (!w.Load()) return 1;
         w.show();
         int ticked = 0;
-        for (int i = 0; i < w.lstDriver->count(); ++i) {
+        for (int i = 0; i < Ui(w).lstDriver->count(); ++i) {
             const bool mine = QFile::encodeName(w.DriveOfRow(i)) == drive;
             ticked += mine;
-            w.lstDriver->item(i)->setCheckState(mine ? Qt::Checked : Qt::Unchecked);
+            Ui(w).lstDriver->item(i)->setCheckState(mine ? Qt::Checked : Qt::Unchecked);
         }
         if (ticked != 1) {
             std::fprintf(stderr, "%s is not among the window's drives\n", drive.constData());
             return 1;
         }
-        for (int i = 0; i < w.lstFileTypes->count(); ++i)
-            w.lstFileTypes->item(i)->setCheckState(i < w.BuiltInTypeCount ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < Ui(w).lstFileTypes->count(); ++i)
+            Ui(w).lstFileTypes->item(i)->setCheckState(i < w.state().BuiltInTypeCount ? Qt::Checked : Qt::Unchecked);
         auto search = [&] {
             messages.shownAt.clear();
-            w.ToolbarButton[1]->trigger();
+            Ui(w).ToolbarButton[1]->trigger();
             // The confirmation, then the end message.
             return messages.shownAt.size() == 2 ? (messages.shownAt[1] - messages.shownAt[0]) / 1e9 : -1.0;
         };
@@ -674,7 +676,7 @@ int main(int argc, char **argv)
             ctx.Folder = root;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
-            Deleter deleter(w.DeleteFlags, env);
+            Deleter deleter(w.state().DeleteFlags, env);
             WindowSearchHost host(w, &deleter);
             t.start();
             RunOnWorker([&] { // on a worker, as the window's runs are
@@ -754,7 +756,7 @@ int main(int argc, char **argv)
             ctx.Folder = root;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none};
-            Deleter deleter(w.DeleteFlags, env);
+            Deleter deleter(w.state().DeleteFlags, env);
             TimedWindowHost host(w, &deleter);
             const long reads0 = blocksRead(RUSAGE_SELF);
             const double busy0 = machineBusySeconds();
@@ -934,7 +936,7 @@ int main(int argc, char **argv)
             ctx.Packages = withPackages ? &packages : nullptr;
             const FilesInUse none;
             const FileOpEnv env{nullptr, &none, ctx.Packages};
-            Deleter deleter(w.DeleteFlags, env);
+            Deleter deleter(w.state().DeleteFlags, env);
             WindowSearchHost host(w, &deleter);
             RunOnWorker([&] { // on a worker, as the window's runs are
                 SearchFolderTree(ctx, host);

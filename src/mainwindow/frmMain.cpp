@@ -515,16 +515,16 @@ void frmMain::ResizeAll()
 {
     const double inner = innerHeightTwips();
     if (kToolbarHeight < inner) {
-        ToolbarButton[5]->setIcon(ToolbarIcon(ListMaximized ? 10 : 5));
-        setToolbarTip(5, Str(ListMaximized ? 201 : 200));
-        const ListLayout l = ComputeListLayout(ListMaximized, innerWidthTwips(), inner, kToolbarHeight, kFraList.left,
+        ToolbarButton[5]->setIcon(ToolbarIcon(m_state.ListMaximized ? 10 : 5));
+        setToolbarTip(5, Str(m_state.ListMaximized ? 201 : 200));
+        const ListLayout l = ComputeListLayout(m_state.ListMaximized, innerWidthTwips(), inner, kToolbarHeight, kFraList.left,
                                                kFraDriverType.height, kPicProgress.top, kPicProgress.height);
         fraList->resize(px(l.fraListWidth), px(l.fraListHeight));
-        if (ListMaximized) fraList->raise();
+        if (m_state.ListMaximized) fraList->raise();
         setTwipsGeometry(ListView1, kListViewLeft, l.listTop, l.listWidth, l.listHeight);
         setTwipsGeometry(picProgress, kPicProgress.left, kPicProgress.top, l.progressWidth, kPicProgress.height);
-        fraDelete->setVisible(!ListMaximized);
-        fraDriverType->setVisible(!ListMaximized);
+        fraDelete->setVisible(!m_state.ListMaximized);
+        fraDriverType->setVisible(!m_state.ListMaximized);
     }
     const int n = m_results->columnCountSet();
     if (n == 1) m_results->setColumnTitles({Str(184)});
@@ -700,14 +700,14 @@ QListWidgetItem *addCheckRow(QListWidget *list, const QString &text, bool checke
 void frmMain::fillFileTypes(Config &config)
 {
     lstFileTypes->clear();
-    for (const CheckRow &r : LoadFileTypes(config, &BuiltInTypeCount)) addCheckRow(lstFileTypes, r.text, r.checked);
+    for (const CheckRow &r : LoadFileTypes(config, &m_state.BuiltInTypeCount)) addCheckRow(lstFileTypes, r.text, r.checked);
     lstFileTypes->setCurrentRow(-1);
 }
 
 void frmMain::fillFolders(Config &config)
 {
     lstFolders->clear();
-    for (const CheckRow &r : LoadFolders(config, m_values.folders, &DefaultFolderCount))
+    for (const CheckRow &r : LoadFolders(config, m_values.folders, &m_state.DefaultFolderCount))
         addCheckRow(lstFolders, r.text, r.checked);
     lstFolders->setCurrentRow(-1);
 }
@@ -721,15 +721,15 @@ void frmMain::fillUserFiles(Config &config)
 
 void frmMain::readSettings(Config &config)
 {
-    ScanOption = config.ReadSetting(QStringLiteral("ScanOption"));
-    optScanOption[ScanOption]->setChecked(true);
+    m_state.ScanOption = config.ReadSetting(QStringLiteral("ScanOption"));
+    optScanOption[m_state.ScanOption]->setChecked(true);
     const bool recycle = config.ReadSetting(QStringLiteral("RecycleBin")) == 1;
     chkRecycleBin->setChecked(recycle);
     chkRecycleBin->setText(Str(109));
-    DeleteFlags = recycle ? 84 : 20;
+    m_state.DeleteFlags = recycle ? 84 : 20;
     chkRecycleBin->setToolTip(Str(recycle ? 110 : 108));
-    TempOnly = config.ReadSetting(QStringLiteral("TempOnly"));
-    optUserFiles[TempOnly]->setChecked(true);
+    m_state.TempOnly = config.ReadSetting(QStringLiteral("TempOnly"));
+    optUserFiles[m_state.TempOnly]->setChecked(true);
 }
 
 void frmMain::setCaptionsAndToolTips()
@@ -786,7 +786,7 @@ void frmMain::setCaptionsAndToolTips()
 void frmMain::checkTempDocFiles()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FixedProtectedNames = StartupFixedProtectedNames(m_values.folders.TempDir, m_values.StartupTempFiles);
+    m_state.FixedProtectedNames = StartupFixedProtectedNames(m_values.folders.TempDir, m_values.StartupTempFiles);
     QApplication::restoreOverrideCursor();
 }
 
@@ -805,18 +805,18 @@ Choices frmMain::choices() const
 {
     Choices c;
     c.fileTypes = rowsOf(lstFileTypes);
-    c.builtInTypeCount = BuiltInTypeCount;
+    c.builtInTypeCount = m_state.BuiltInTypeCount;
     for (int i = 0; i < cboUserFiles->count(); ++i) c.userFiles << cboUserFiles->itemText(i);
     c.folders = rowsOf(lstFolders);
-    c.defaultFolderCount = DefaultFolderCount;
+    c.defaultFolderCount = m_state.DefaultFolderCount;
     for (int i = 0; i < lstDriver->count(); ++i) {
         DriveRow d = size_t(i) < m_drives.size() ? m_drives[size_t(i)] : DriveRow();
         d.checked = lstDriver->item(i)->checkState() == Qt::Checked;
         c.drives.push_back(d);
     }
-    c.scanOption = ScanOption;
+    c.scanOption = m_state.ScanOption;
     c.recycleBin = chkRecycleBin->isChecked();
-    c.tempOnly = TempOnly;
+    c.tempOnly = m_state.TempOnly;
     return c;
 }
 
@@ -840,7 +840,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_started) {
-        FixedProtectedNames.clear();
+        m_state.FixedProtectedNames.clear();
         SaveAll();
         m_started = false;
     }

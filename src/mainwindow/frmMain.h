@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the toolbar, the results list with its progress strip, the drive and
-// file-type frame and the deletion frame. The window owns the catalogues (in its list
-// controls) and the per-run state; the engine is called with plain values gathered here.
+// file-type frame and the deletion frame. Its state is plain data (WindowState, read through
+// state()); its controls are private and found by their object names; its operations keep
+// the names of its design as public slots. Runs are built as a RunRequest from choices() and
+// run on a worker; the window only shows what they report.
 #include "appearance/frmColors.h"
 #include "core/CacheRun.h"
 #include "core/Choices.h"
@@ -53,6 +55,29 @@ struct BrowserEntry;
 class frmMain : public QMainWindow, public QuestionHost {
     Q_OBJECT
 public:
+    // What the window is doing and the settings it shows, as plain data: its controls show
+    // it, updateActions() sets every action from it, and nothing is read back from a
+    // control's text to learn it. Tests read it; only the window writes it.
+    enum class ListRows { None, Files, CacheEntries }; // what the results list's rows stand for
+    struct WindowState {
+        bool locked = false;      // a run holds the window: toolbar, frames, sorting, close box
+        bool stopOffered = false; // ... while Stop still answers
+        ListRows rows = ListRows::None; // until the first run
+        int BuiltInTypeCount = 0;   // the built-in rows of the file-type list
+        int DefaultFolderCount = 0; // the default rows of the folder list
+        int HoverTypeIndex = -1;    // the row under the pointer, for its tool-tip
+        int HoverFolderIndex = -1;
+        int HoverDriveIndex = -1;
+        int ScanOption = 0;         // 0: list first; 1: delete while searching
+        int TempOnly = 0;           // 0: protected names are deleted in the Temp folder too
+        int DeleteFlags = 20;       // 84: to the trash; 20: for good
+        bool ListMaximized = false;
+        double TotalSize = 0;       // bytes of the listed rows
+        long SubfolderCount = 0;    // sub-folders met by the last folder search
+        int CurrentItem = 0;        // the row last clicked, 1-based (0: none)
+        QStringList FixedProtectedNames; // of this session (StartupFixedProtectedNames)
+    };
+
     frmMain(const AppValues &values, MainServices services, QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -86,26 +111,16 @@ public:
     void EnableAll();
     bool closeDisabled() const { return m_closeDisabled; }
 
-    // The state other parts share.
-    int BuiltInTypeCount = 0;
-    int DefaultFolderCount = 0;
-    int HoverTypeIndex = -1;
-    int HoverFolderIndex = -1;
-    int HoverDriveIndex = -1;
-    int ScanOption = 0;
-    int TempOnly = 0;
-    int DeleteFlags = 20;
-    bool ListMaximized = false;
-    // Set by Stop (and by an end request), read by the run's worker at its fixed points.
-    std::atomic<bool> StopRequested{false};
-    double TotalSize = 0;
-    long SubfolderCount = 0;
-    int CurrentItem = 0;
-    QStringList FixedProtectedNames; // of this session (StartupFixedProtectedNames)
+    const WindowState &state() const { return m_state; }
+    // Stop was pressed (or an end asked for) since the last command began.
+    bool stopRequested() const { return StopRequested.load(); }
 
     // The user's choices as the controls show them.
     Choices choices() const;
 
+public slots:
+    // The window's operations, by the names of its design (what its buttons, menus and keys
+    // run; tests run them too).
     // Catalogue operations (also reached from buttons and menus).
     void AddFileType();
     void RemoveType();
@@ -119,9 +134,6 @@ public:
     void HoverFileTypes(const QPoint &viewportPos);
     void HoverFolders(const QPoint &viewportPos);
     void HoverDrivers(const QPoint &viewportPos);
-    // The row under a point of a list's viewport, as the Windows list box reports it: the
-    // nearest row below the last one; -1 outside the list or when it has no rows.
-    static int RowFromPoint(QListWidget *list, const QPoint &viewportPos);
     // ChooseFolder: the dialog, then the local-disk test and the folder checks.
     QString ChooseFolder(const QString &title);
     bool CheckFolder(const QString &path);
@@ -133,6 +145,10 @@ public:
     // The protected-names box's tool-tip: the current row's text (empty when none is current).
     void showCurrentUserFile();
 
+public:
+    // The row under a point of a list's viewport, as the Windows list box reports it: the
+    // nearest row below the last one; -1 outside the list or when it has no rows.
+    static int RowFromPoint(QListWidget *list, const QPoint &viewportPos);
     // The drive of a row of lstDriver (its mount point).
     QString DriveOfRow(int row) const;
     int DriveTypeOfRow(int row) const;
@@ -140,38 +156,6 @@ public:
     const AppValues &values() const { return m_values; }
     MainServices &services() { return m_services; }
     ResultsModel *results() const { return m_results; }
-    ProgressStrip *progress() const { return picProgress; }
-
-    // Controls, named as in the design.
-    QToolBar *Toolbar1 = nullptr;
-    QAction *ToolbarButton[10] = {}; // 1..9
-    QFrame *fraList = nullptr;
-    QFrame *fraDriverType = nullptr;
-    QFrame *fraDelete = nullptr;
-    ProgressStrip *picProgress = nullptr;
-    QStackedWidget *ListView1 = nullptr;
-    QTreeView *ListView1Report = nullptr;
-    QListView *ListView1List = nullptr;
-    QLabel *lblDrivers = nullptr, *lblFileTypes = nullptr, *lblEditType = nullptr;
-    QListWidget *lstDriver = nullptr, *lstFileTypes = nullptr, *lstFolders = nullptr;
-    QLineEdit *txtEditType = nullptr, *txtUserFiles = nullptr;
-    QPushButton *cmdEditType[2] = {};
-    QLabel *lblFolders = nullptr, *lblUserFiles = nullptr;
-    QPushButton *cmdEditDir[3] = {};
-    QComboBox *cboUserFiles = nullptr;
-    QPushButton *cmdUserFiles[2] = {};
-    QRadioButton *optUserFiles[2] = {};
-    QRadioButton *optScanOption[2] = {};
-    QCheckBox *chkRecycleBin = nullptr;
-    QLabel *imgRecycleBin = nullptr;
-    QPushButton *cmdRecycle[2] = {};
-    QMenu *mnuTypeList = nullptr, *mnuFolderList = nullptr, *mnuDriverList = nullptr, *mnuListView = nullptr;
-    QAction *mnuRemoveType = nullptr, *mnuRemoveFolder = nullptr, *mnuOpenFolder = nullptr,
-            *mnuOpenDriver = nullptr;
-    QAction *mnuReport = nullptr, *mnuList = nullptr, *mnuSortByName = nullptr, *mnuSortByPath = nullptr,
-            *mnuSortBySize = nullptr, *mnuSortByDate = nullptr, *mnuAscending = nullptr,
-            *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
-    QAction *mnuExport = nullptr; // the list's rows to a CSV file
 
     // The key of each toolbar command (1-9), named in its tool-tip.
     static QKeySequence ToolbarShortcut(int button);
@@ -188,6 +172,8 @@ public:
     void ReportRowRefused(const QString &row, const QString &text);
     // A run's question, as a message box over the window (the escape button while it closes).
     int Ask(const Question &question) override;
+
+public slots:
     // Runs (the list, the totals, the search itself). Every run (the searches, the deletions,
     // the browser cache, emptying the trash) does its work on a worker thread of its own
     // (WorkerRun.h) while the window keeps answering; each call returns once its run is over
@@ -220,6 +206,8 @@ public:
     void ItemClick(int row);
     void setSortColumn(int column);
     void setSortOrder(Qt::SortOrder order);
+
+public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     bool sortingEnabled() const { return m_sortingEnabled; }
@@ -228,6 +216,7 @@ public:
     // Selects the row (`add`: keeping the other selected rows) and makes it the focused row.
     void selectRow(int row, bool add = true);
 
+public slots:
     // The browser cache: the search run of the folder frame's first button, the listing
     // (deleting what is not a cookie when asked; returns the bytes listed) and the deletion of
     // the listed entries that the delete command runs while the list holds them. The deletion
@@ -239,18 +228,19 @@ public:
     // Colours: the palette dialog, drops on the window's controls, the 34 saved colours.
     void OpenPalette();
     void ClosePalette();
-    frmColors *palette() const { return m_palette; }
-    ColorDragState &dragState() { return m_drag; }
     // A drop of the dragged swatch on `target` (a control of the window, or a list's viewport).
     void DropColor(QWidget *target);
-    qint32 colorValue(const QString &key) const { return m_colorValues.value(key); }
     void ShowAbout();
-
-    // The view of the results list: 2 list, 3 report.
-    int listViewMode() const { return m_viewMode; }
     void setListViewMode(int mode);
     // Removes all columns and adds the four file columns.
     void SetColumnHeaders();
+
+public:
+    frmColors *palette() const { return m_palette; }
+    ColorDragState &dragState() { return m_drag; }
+    qint32 colorValue(const QString &key) const { return m_colorValues.value(key); }
+    // The view of the results list: 2 list, 3 report.
+    int listViewMode() const { return m_viewMode; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -313,15 +303,6 @@ private:
     void applySort();
     // Selects the whole row without moving the focused row.
     void markRowSelected(int row, bool add);
-    // What the window is doing, as plain data: updateActions() shows it, and nothing is read
-    // back from a control to learn it.
-    enum class ListRows { None, Files, CacheEntries }; // what the results list's rows stand for
-    struct WindowState {
-        bool locked = false;      // a run holds the window: toolbar, frames, sorting, close box
-        bool stopOffered = false; // ... while Stop still answers
-        ListRows rows = ListRows::None; // until the first run
-    };
-    WindowState m_state;
     // Sets every action's enabled state (and the list menu's file commands' visibility) from
     // m_state: the one place that does.
     void updateActions();
@@ -361,6 +342,44 @@ private:
     double innerWidthTwips() const;
     double innerHeightTwips() const;
     int msg(const QString &text, int icon, int buttons);
+
+    WindowState m_state;
+    // Set by Stop (and by an end request), read by the run's worker at its fixed points.
+    std::atomic<bool> StopRequested{false};
+    friend class WindowSearchHost; // the window's own host of a search run
+    ProgressStrip *progress() const { return picProgress; }
+
+    // Controls, named as in the design (and found by these object names: see buildControls).
+    QToolBar *Toolbar1 = nullptr;
+    QAction *ToolbarButton[10] = {}; // 1..9
+    QFrame *fraList = nullptr;
+    QFrame *fraDriverType = nullptr;
+    QFrame *fraDelete = nullptr;
+    ProgressStrip *picProgress = nullptr;
+    QStackedWidget *ListView1 = nullptr;
+    QTreeView *ListView1Report = nullptr;
+    QListView *ListView1List = nullptr;
+    QLabel *lblDrivers = nullptr, *lblFileTypes = nullptr, *lblEditType = nullptr;
+    QListWidget *lstDriver = nullptr, *lstFileTypes = nullptr, *lstFolders = nullptr;
+    QLineEdit *txtEditType = nullptr, *txtUserFiles = nullptr;
+    QPushButton *cmdEditType[2] = {};
+    QLabel *lblFolders = nullptr, *lblUserFiles = nullptr;
+    QPushButton *cmdEditDir[3] = {};
+    QComboBox *cboUserFiles = nullptr;
+    QPushButton *cmdUserFiles[2] = {};
+    QRadioButton *optUserFiles[2] = {};
+    QRadioButton *optScanOption[2] = {};
+    QCheckBox *chkRecycleBin = nullptr;
+    QLabel *imgRecycleBin = nullptr;
+    QPushButton *cmdRecycle[2] = {};
+    QMenu *mnuTypeList = nullptr, *mnuFolderList = nullptr, *mnuDriverList = nullptr, *mnuListView = nullptr;
+    QAction *mnuRemoveType = nullptr, *mnuRemoveFolder = nullptr, *mnuOpenFolder = nullptr,
+            *mnuOpenDriver = nullptr;
+    QAction *mnuReport = nullptr, *mnuList = nullptr, *mnuSortByName = nullptr, *mnuSortByPath = nullptr,
+            *mnuSortBySize = nullptr, *mnuSortByDate = nullptr, *mnuAscending = nullptr,
+            *mnuDescending = nullptr, *mnuOpenFile = nullptr, *mnuFileProperty = nullptr, *mnuRemove = nullptr;
+    QAction *mnuExport = nullptr; // the list's rows to a CSV file
+
 
     const AppValues &m_values;
     MainServices m_services;

@@ -128,7 +128,7 @@ void frmMain::DeleteCacheEntries()
     const int answer = Ask(CacheCookiesQuestion());
     if (answer == IDCANCEL) return;
     const bool cookiesToo = answer == IDYES;
-    TotalSize = 0;
+    m_state.TotalSize = 0;
     picProgress->ProgressText.clear();
     lockForRun();
     picProgress->ProgressStartAndStop(listHoldsCache());

@@ -99,7 +99,7 @@ void frmMain::RemoveType()
 {
     const int row = lstFileTypes->currentRow();
     if (lstFileTypes->count() == 0 || row < 0) return;
-    if (row < BuiltInTypeCount) {
+    if (row < m_state.BuiltInTypeCount) {
         msg(Str(254), int(MsgIcon::Error), int(MsgButtons::Ok));
         return;
     }
@@ -109,8 +109,8 @@ void frmMain::RemoveType()
 
 void frmMain::HoverFileTypes(const QPoint &pos)
 {
-    if (hoverRow(lstFileTypes, pos, HoverTypeIndex) < 0) return;
-    setListToolTip(lstFileTypes, FileTypeToolTip(lstFileTypes->item(HoverTypeIndex)->text()));
+    if (hoverRow(lstFileTypes, pos, m_state.HoverTypeIndex) < 0) return;
+    setListToolTip(lstFileTypes, FileTypeToolTip(lstFileTypes->item(m_state.HoverTypeIndex)->text()));
 }
 
 // ---- Protected names ----------------------------------------------------------------------
@@ -155,7 +155,7 @@ void frmMain::showCurrentUserFile()
 
 void frmMain::ClickUserFilesOption(int index)
 {
-    TempOnly = index;
+    m_state.TempOnly = index;
     optUserFiles[index]->setToolTip(Str(index == 0 ? 137 : 138));
 }
 
@@ -236,7 +236,7 @@ void frmMain::RemoveFolder()
 {
     const int row = lstFolders->currentRow();
     if (lstFolders->count() == 0 || row < 0) return;
-    if (row >= DefaultFolderCount) {
+    if (row >= m_state.DefaultFolderCount) {
         removeRowKeepPlace(lstFolders, row);
         return;
     }
@@ -252,8 +252,8 @@ void frmMain::OpenFolder()
 
 void frmMain::HoverFolders(const QPoint &pos)
 {
-    if (hoverRow(lstFolders, pos, HoverFolderIndex) < 0) return;
-    const QString row = lstFolders->item(HoverFolderIndex)->text();
+    if (hoverRow(lstFolders, pos, m_state.HoverFolderIndex) < 0) return;
+    const QString row = lstFolders->item(m_state.HoverFolderIndex)->text();
     const SpecialFolders &f = m_values.folders;
     QString tip = row;
     if (!f.TempDir.isEmpty() && row == f.TempDir.chopped(1)) tip = Str(220);
@@ -266,9 +266,9 @@ void frmMain::HoverFolders(const QPoint &pos)
 
 void frmMain::HoverDrivers(const QPoint &pos)
 {
-    if (hoverRow(lstDriver, pos, HoverDriveIndex) < 0) return;
-    const QString drive = DriveOfRow(HoverDriveIndex);
-    if (DriveTypeOfRow(HoverDriveIndex) == DRIVE_REMOVABLE) {
+    if (hoverRow(lstDriver, pos, m_state.HoverDriveIndex) < 0) return;
+    const QString drive = DriveOfRow(m_state.HoverDriveIndex);
+    if (DriveTypeOfRow(m_state.HoverDriveIndex) == DRIVE_REMOVABLE) {
         setListToolTip(lstDriver, Str(205) + drive + Str(206));
         return;
     }
@@ -299,7 +299,7 @@ void frmMain::OpenDriver()
 
 void frmMain::ClickScanOption(int index)
 {
-    ScanOption = index;
+    m_state.ScanOption = index;
     if (optScanOption[0]->isChecked()) {
         optScanOption[0]->setText(Str(223));
         optScanOption[0]->setToolTip(Str(224));
@@ -312,10 +312,10 @@ void frmMain::ClickScanOption(int index)
 void frmMain::ClickRecycleBin()
 {
     if (chkRecycleBin->isChecked()) {
-        DeleteFlags = 84;
+        m_state.DeleteFlags = 84;
         chkRecycleBin->setToolTip(Str(183));
     } else {
-        DeleteFlags = 20;
+        m_state.DeleteFlags = 20;
         chkRecycleBin->setToolTip(Str(181));
     }
 }
@@ -342,13 +342,13 @@ void frmMain::listMouseUp(QListWidget *list, Qt::MouseButton button, const QPoin
     int hover = -1;
     QMenu *menu = nullptr;
     if (list == lstFileTypes) {
-        hover = HoverTypeIndex;
+        hover = m_state.HoverTypeIndex;
         menu = mnuTypeList;
     } else if (list == lstFolders) {
-        hover = HoverFolderIndex;
+        hover = m_state.HoverFolderIndex;
         menu = mnuFolderList;
     } else {
-        hover = HoverDriveIndex;
+        hover = m_state.HoverDriveIndex;
         menu = mnuDriverList;
     }
     list->setCurrentRow(hover);

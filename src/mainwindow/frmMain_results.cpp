@@ -56,10 +56,10 @@ void frmMain::ColumnClick(int column)
 void frmMain::ItemClick(int row)
 {
     if (m_results->size() == 0 || row < 0) {
-        CurrentItem = 0;
+        m_state.CurrentItem = 0;
         return;
     }
-    CurrentItem = row + 1;
+    m_state.CurrentItem = row + 1;
     QAbstractItemView *v = m_viewMode == 3 ? static_cast<QAbstractItemView *>(ListView1Report) : ListView1List;
     v->selectionModel()->setCurrentIndex(m_results->index(row, 0), QItemSelectionModel::NoUpdate);
     ListView1->setToolTip(m_results->text(row, 0));
@@ -93,21 +93,21 @@ void frmMain::LVItemSlected()
 {
     const int count = m_results->size();
     if (count == 0) {
-        CurrentItem = 0;
+        m_state.CurrentItem = 0;
         return;
     }
-    if (count == 1) CurrentItem = 1;
-    else if (CurrentItem > count) CurrentItem = count;
-    if (CurrentItem <= 0) {
-        CurrentItem = 0;
+    if (count == 1) m_state.CurrentItem = 1;
+    else if (m_state.CurrentItem > count) m_state.CurrentItem = count;
+    if (m_state.CurrentItem <= 0) {
+        m_state.CurrentItem = 0;
         return;
     }
     // The row is selected; the focused row stays where the user put it (a right-click
     // focuses the row under the pointer, and the property sheet is that row's), unless
     // there is none, as after rows were removed.
-    markRowSelected(CurrentItem - 1, true);
+    markRowSelected(m_state.CurrentItem - 1, true);
     if (!ListView1List->selectionModel()->currentIndex().isValid())
-        ListView1List->selectionModel()->setCurrentIndex(m_results->index(CurrentItem - 1, 0),
+        ListView1List->selectionModel()->setCurrentIndex(m_results->index(m_state.CurrentItem - 1, 0),
                                                          QItemSelectionModel::NoUpdate);
 }
 
@@ -115,8 +115,8 @@ void frmMain::ListViewMenu() { updateActions(); }
 
 void frmMain::OpenFile()
 {
-    if (CurrentItem <= 0) return;
-    const int r = CurrentItem - 1;
+    if (m_state.CurrentItem <= 0) return;
+    const int r = m_state.CurrentItem - 1;
     if (r >= m_results->size() || !listHoldsFiles()) {
         msg(Str(197), int(MsgIcon::Error), int(MsgButtons::Ok));
         return;
@@ -143,13 +143,13 @@ void frmMain::RemoveFiles()
         drop[size_t(r)] = 1;
         if (!cache) {
             const double size = m_results->row(r).size;
-            TotalSize = TotalSize >= size ? TotalSize - size : 0;
+            m_state.TotalSize = m_state.TotalSize >= size ? m_state.TotalSize - size : 0;
         }
     }
     m_results->removeMarked(drop);
     const QString n = QString::number(m_results->size());
     if (cache) picProgress->setStatusText(Str(185) + n + Str(186));
-    else picProgress->setStatusText(Str(202) + n + Str(186) + u'(' + FormatSize(TotalSize) + u')');
+    else picProgress->setStatusText(Str(202) + n + Str(186) + u'(' + FormatSize(m_state.TotalSize) + u')');
     ListView1->update();
 }
 
@@ -189,7 +189,7 @@ void frmMain::buildResultsList()
         connect(v, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { ItemClick(i.row()); });
         connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
             ItemClick(i.row());
-            if (CurrentItem > 0) OpenFile();
+            if (m_state.CurrentItem > 0) OpenFile();
         });
         connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint &pos) {
             if (m_results->size() == 0) return;
@@ -216,7 +216,7 @@ void frmMain::buildResultsList()
     connect(mnuAscending, &QAction::triggered, this, [this] { setSortOrder(Qt::AscendingOrder); });
     connect(mnuDescending, &QAction::triggered, this, [this] { setSortOrder(Qt::DescendingOrder); });
     connect(mnuOpenFile, &QAction::triggered, this, [this] {
-        if (CurrentItem > 0) OpenFile();
+        if (m_state.CurrentItem > 0) OpenFile();
     });
     connect(mnuFileProperty, &QAction::triggered, this, &frmMain::ShowFileProperties);
     connect(mnuRemove, &QAction::triggered, this, [this] {

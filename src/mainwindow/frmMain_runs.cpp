@@ -159,7 +159,7 @@ void frmMain::ToolbarClick(int button)
         }
         if (!Confirmed(*this, DeletionQuestion(chkRecycleBin->isChecked()))) return;
         DeleteFiles();
-        if (StopRequested || SubfolderCount <= 0) return;
+        if (StopRequested || m_state.SubfolderCount <= 0) return;
         if (!Confirmed(*this, SubfolderQuestion())) return;
         std::vector<PartlyTrashed> partly;
         for (int i = 0; i < lstFolders->count(); ++i)
@@ -170,7 +170,7 @@ void frmMain::ToolbarClick(int button)
     }
     case 4: StopRequested = true; return;
     case 5:
-        ListMaximized = !ListMaximized;
+        m_state.ListMaximized = !m_state.ListMaximized;
         ResizeAll();
         return;
     case 7: {
@@ -203,7 +203,7 @@ void frmMain::runSearch(int button, const RunRequest &request, const ListReasons
     m_results->reasons() = reasons; // the patterns' reasons (a folder search adds its rows')
     if (button == 1) StartScanDriver(request);
     else StartScanFolder(request);
-    const QString size = FormatSize(TotalSize);
+    const QString size = FormatSize(m_state.TotalSize);
     EnableAll();
     reportUnreadableFolders(m_searchTotals);
     reportRunEnd(button, size);
@@ -213,7 +213,7 @@ void frmMain::reportRunEnd(int button, const QString &size)
 {
     // A drive search keeps its caption; a folder search gives the window its title back.
     if (button == 2) setWindowTitle(m_values.title);
-    if (ScanOption == 0) {
+    if (m_state.ScanOption == 0) {
         QString status = Str(button == 1 ? 233 : 240) + QString::number(m_results->size()) + Str(186);
         if (!size.isEmpty()) status += u'(' + size + u')';
         picProgress->setStatusText(status);
@@ -231,8 +231,8 @@ void frmMain::ScanSetting()
     m_results->clear();
     m_results->clearIcons();
     m_sortingEnabled = false;
-    TotalSize = 0;
-    SubfolderCount = 0;
+    m_state.TotalSize = 0;
+    m_state.SubfolderCount = 0;
     picProgress->ProgressText.clear();
     lockForRun();
 }
@@ -263,8 +263,8 @@ RunRequest frmMain::runRequest(RunRequest::Kind kind, ListReasons &reasons) cons
 {
     FaceChoices face;
     face.deleteWhileSearching = !optScanOption[0]->isChecked();
-    face.toTrash = DeleteFlags == kDeleteToTrash;
-    face.fixedProtectedNames = FixedProtectedNames;
+    face.toTrash = m_state.DeleteFlags == kDeleteToTrash;
+    face.fixedProtectedNames = m_state.FixedProtectedNames;
     face.tempDir = m_values.folders.TempDir;
     return BuildRunRequest(kind, choices(), face, runSystem(), reasons);
 }
@@ -272,7 +272,7 @@ RunRequest frmMain::runRequest(RunRequest::Kind kind, ListReasons &reasons) cons
 void frmMain::StartScanDriver(const RunRequest &request)
 {
     if (!ResetFileIcons()) {
-        SubfolderCount = 0;
+        m_state.SubfolderCount = 0;
         return;
     }
     WindowSearchHost host(*this);
@@ -283,8 +283,8 @@ void frmMain::StartScanDriver(const RunRequest &request)
         host.finish();
     });
     m_searchTotals = totals;
-    TotalSize = totals.bytes;
-    SubfolderCount = 0;
+    m_state.TotalSize = totals.bytes;
+    m_state.SubfolderCount = 0;
 }
 
 void frmMain::StartScanFolder(const RunRequest &request)
@@ -299,8 +299,8 @@ void frmMain::StartScanFolder(const RunRequest &request)
         host.finish();
     });
     m_searchTotals = totals;
-    TotalSize = totals.bytes;
-    SubfolderCount = long(totals.subfolders);
+    m_state.TotalSize = totals.bytes;
+    m_state.SubfolderCount = long(totals.subfolders);
 }
 
 const frmMain::MimeKey &frmMain::mimeKeyByName(const QByteArray &name)
@@ -482,7 +482,7 @@ void frmMain::DeleteFiles()
         picProgress->ProgressText = Str(274) + QString::number(n - done.back()) + Str(186);
         picProgress->ProgressUpdate(n > 0 ? double(done.back()) / n : 1.0);
     });
-    const int flags = DeleteFlags;
+    const int flags = m_state.DeleteFlags;
     const RunSystem system = runSystem();
     // Once the deletion is over, rows whose file is gone (or is no longer the file that was
     // listed) leave the list; the rows that stay show their file as it is now.
@@ -553,7 +553,7 @@ void frmMain::RemoveDuplicates()
     bool any = false;
     for (int r = 0; r < m_results->size(); ++r) {
         if (!drop[size_t(r)]) continue;
-        TotalSize = qMax(0.0, TotalSize - m_results->row(r).size);
+        m_state.TotalSize = qMax(0.0, m_state.TotalSize - m_results->row(r).size);
         any = true;
     }
     if (any) m_results->removeMarked(drop);
@@ -567,7 +567,7 @@ void frmMain::ReportPartlyTrashed(const std::vector<PartlyTrashed> &partlyTrashe
 void frmMain::DeleteSubfolders(const QByteArray &folder, std::vector<PartlyTrashed> &partlyTrashed)
 {
     // On the worker; before each sub-folder it looks at the stop flag.
-    const int flags = DeleteFlags;
+    const int flags = m_state.DeleteFlags;
     const RunSystem system = runSystem();
     m_deletingListed = true; // the files that stayed may be below them
     runOnWorker([&] {

@@ -5,6 +5,7 @@
 #include "mainwindow/ProgressStrip.h"
 #include "resources/Strings.h"
 #include "support/MainHarness.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,12 +72,12 @@ private slots:
         h.writeIni("[Color]\nStatus=255\nListView1=abc\nDriverList1=99999999999\nTypeBtn0=-2147483643\nTitle=65280\nClose=12\n");
         frmMain &w = h.start();
         QCOMPARE(w.colorValue("Status"), 255);
-        QCOMPARE(w.progress()->lblStatus()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(Ui(w).picProgress->lblStatus()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(w.colorValue("ListView1"), COLOR_WINDOW_VALUE);
         QCOMPARE(w.colorValue("DriverList1"), COLOR_BTNTEXT_VALUE);
         QCOMPARE(w.colorValue("TypeBtn0"), COLOR_WINDOW_VALUE);
         QCOMPARE(w.colorValue("RecycleBtn1"), COLOR_BTNFACE_VALUE);
-        w.ToolbarButton[6]->trigger();
+        Ui(w).ToolbarButton[6]->trigger();
         QVERIFY(w.palette());
         QCOMPARE(w.palette()->lblTitle->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         w.close(); // writes the 34 keys, then the palette writes its 9
@@ -114,7 +115,7 @@ private slots:
         QFETCH(QString, changedKey);
         Harness h;
         frmMain &w = h.start();
-        w.ToolbarButton[6]->trigger();
+        Ui(w).ToolbarButton[6]->trigger();
         QVERIFY(w.dragState().DropAsBackColor); // the palette starts with the background option
         w.dragState().DragSwatchIndex = 17;     // pure red
         w.dragState().DropAsBackColor = asBack;
@@ -135,27 +136,27 @@ private slots:
         Harness h;
         h.dir.add("tmp/keep.txt", "x");
         frmMain &w = h.start();
-        for (int i = 1; i < w.lstFolders->count(); ++i) w.lstFolders->item(i)->setCheckState(Qt::Unchecked);
+        for (int i = 1; i < Ui(w).lstFolders->count(); ++i) Ui(w).lstFolders->item(i)->setCheckState(Qt::Unchecked);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 1);
-        w.ToolbarButton[6]->trigger();
+        Ui(w).ToolbarButton[6]->trigger();
         w.dragState().DragSwatchIndex = 22; // blue
         h.messages.answers = {IDNO};
-        w.DropColor(w.ListView1);
+        w.DropColor(Ui(w).ListView1);
         QCOMPARE(h.messages.shown.last().text, Str(203) + "\n" + Str(204));
         QCOMPARE(h.messages.shown.last().buttons, MsgButtons::YesNo);
         QCOMPARE(w.results()->size(), 1);
         QCOMPARE(w.colorValue("ListView1"), COLOR_WINDOW_VALUE);
         h.messages.answers = {IDYES};
-        w.DropColor(w.ListView1);
+        w.DropColor(Ui(w).ListView1);
         QCOMPARE(w.results()->size(), 0);
         QCOMPARE(w.colorValue("ListView1"), RgbValue(0, 0, 255));
         QVERIFY(QFile::exists(h.dir.filePath("tmp/keep.txt")));
         // A foreground drop never asks.
         const int asked = h.messages.shown.size();
         w.dragState().DropAsBackColor = false;
-        w.DropColor(w.ListView1);
+        w.DropColor(Ui(w).ListView1);
         QCOMPARE(h.messages.shown.size(), asked);
     }
 
@@ -163,7 +164,7 @@ private slots:
     {
         Harness h;
         frmMain &w = h.start();
-        w.ToolbarButton[6]->trigger();
+        Ui(w).ToolbarButton[6]->trigger();
         frmColors *p = w.palette();
         QVERIFY(p && p->isVisible());
         QCOMPARE(p->windowTitle(), Str(300));
@@ -179,18 +180,18 @@ private slots:
         QTest::mousePress(p->lblColor[51], Qt::LeftButton);
         QCOMPARE(drags, QList<int>({51}));
         QCOMPARE(w.dragState().DragSwatchIndex, 51);
-        w.DropColor(w.lstFolders); // the mix carries its red
+        w.DropColor(Ui(w).lstFolders); // the mix carries its red
         QCOMPARE(w.colorValue("FolderList1"), 255);
         QTest::mouseClick(p->optBackFore[1], Qt::LeftButton, {}, QPoint(6, p->optBackFore[1]->height() / 2));
         QVERIFY(!w.dragState().DropAsBackColor);
         p->DropOn(p->cmdClose);
         p->DropOn(p->lblRed);
         // Any other toolbar button closes the palette, which keeps its colours.
-        w.ToolbarButton[5]->trigger();
+        Ui(w).ToolbarButton[5]->trigger();
         QVERIFY(!w.palette());
         QVERIFY(h.ini().contains("\nClose=255\n"));
         QVERIFY(h.ini().contains("\nRed=255\n"));
-        w.ToolbarButton[6]->trigger();
+        Ui(w).ToolbarButton[6]->trigger();
         p = w.palette();
         QVERIFY(p->optBackFore[0]->isChecked());
         QVERIFY(w.dragState().DropAsBackColor);

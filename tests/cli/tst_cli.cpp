@@ -7,6 +7,7 @@
 #include "engine/deletion/Trash.h"
 #include "platform/Mounts.h"
 #include "support/BrowserFixtures.h"
+#include "support/WindowParts.h"
 #include "resources/Strings.h"
 #include "support/MainHarness.h"
 #include "support/ScopedMount.h"
@@ -908,7 +909,7 @@ private slots:
                           u.foldersSection({fixture}, {h.dir.filePath("tmp"), h.dir.filePath("recent")})));
         frmMain &w = h.start();
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QList<QByteArray> windowRows;
         for (int r = 0; r < w.results()->size(); ++r) windowRows << w.results()->row(r).fullPath();
         QCOMPARE(windowRows.size(), 6);

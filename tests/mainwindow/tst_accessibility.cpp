@@ -35,6 +35,7 @@
 #include <thread>
 
 #include "support/BrowserFixtures.h"
+#include "support/WindowParts.h"
 #include "support/MainHarness.h"
 
 using namespace ruzadi;
@@ -120,21 +121,21 @@ private slots:
         frmMain &w = h.start();
         const int tips[] = {0, 111, 112, 113, 114, 115, 116, 117, 118, 282};
         for (int i = 1; i <= 9; ++i) {
-            QWidget *b = w.Toolbar1->widgetForAction(w.ToolbarButton[i]);
+            QWidget *b = Ui(w).Toolbar1->widgetForAction(Ui(w).ToolbarButton[i]);
             QCOMPARE(accName(b), Str(tips[i]));
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
             QVERIFY(a->text(QAccessible::Description).startsWith(Str(tips[i])));
         }
         // The switch names what it does now.
-        w.ToolbarButton[5]->trigger();
-        QCOMPARE(accName(w.Toolbar1->widgetForAction(w.ToolbarButton[5])), Str(201));
-        w.ToolbarButton[5]->trigger();
+        Ui(w).ToolbarButton[5]->trigger();
+        QCOMPARE(accName(Ui(w).Toolbar1->widgetForAction(Ui(w).ToolbarButton[5])), Str(201));
+        Ui(w).ToolbarButton[5]->trigger();
         const std::pair<QWidget *, int> labelled[] = {
-            {w.lstDriver, 119}, {w.lstFileTypes, 120}, {w.txtEditType, 121}, {w.lstFolders, 127},
-            {w.cboUserFiles, 134}, {w.txtUserFiles, 134}, {w.ListView1List, 106}, {w.ListView1Report, 106}};
+            {Ui(w).lstDriver, 119}, {Ui(w).lstFileTypes, 120}, {Ui(w).txtEditType, 121}, {Ui(w).lstFolders, 127},
+            {Ui(w).cboUserFiles, 134}, {Ui(w).txtUserFiles, 134}, {Ui(w).ListView1List, 106}, {Ui(w).ListView1Report, 106}};
         for (const auto &[control, text] : labelled) QCOMPARE(accName(control), Str(text));
         // A text box's description is its hint.
-        QCOMPARE(QAccessible::queryAccessibleInterface(w.txtUserFiles)->text(QAccessible::Description), Str(139));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Ui(w).txtUserFiles)->text(QAccessible::Description), Str(139));
 
         w.OpenPalette();
         frmColors *p = w.palette();
@@ -163,15 +164,15 @@ private slots:
         Harness h;
         QVERIFY(writeFile(h.values.ConfigFile, ini));
         frmMain &w = h.start();
-        QCOMPARE(accName(w.chkRecycleBin), Str(109));
-        QVERIFY(accName(w.chkRecycleBin) != accName(w.fraDelete));
-        for (QRadioButton *o : {w.optScanOption[0], w.optScanOption[1]}) {
+        QCOMPARE(accName(Ui(w).chkRecycleBin), Str(109));
+        QVERIFY(accName(Ui(w).chkRecycleBin) != accName(Ui(w).fraDelete));
+        for (QRadioButton *o : {Ui(w).optScanOption[0], Ui(w).optScanOption[1]}) {
             QVERIFY(!o->text().isEmpty());
             QCOMPARE(accName(o), o->text());
         }
         // Ticking the box changes its tool-tip, not its name.
-        w.chkRecycleBin->click();
-        QCOMPARE(accName(w.chkRecycleBin), Str(109));
+        Ui(w).chkRecycleBin->click();
+        QCOMPARE(accName(Ui(w).chkRecycleBin), Str(109));
     }
 
     // The About dialog's pictures and its empty rights line have names; without a support
@@ -219,15 +220,15 @@ private slots:
         AskingTrash trash;
         h.trashInstead = &trash;
         frmMain &w = h.start();
-        trash.asked = w.Toolbar1->widgetForAction(w.ToolbarButton[4]);
-        for (int i = 0; i < w.lstFolders->count(); ++i)
-            w.lstFolders->item(i)->setCheckState(w.lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
-        w.chkRecycleBin->click(); // into the trash
+        trash.asked = Ui(w).Toolbar1->widgetForAction(Ui(w).ToolbarButton[4]);
+        for (int i = 0; i < Ui(w).lstFolders->count(); ++i)
+            Ui(w).lstFolders->item(i)->setCheckState(Ui(w).lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
+        Ui(w).chkRecycleBin->click(); // into the trash
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 3);
         h.messages.answers = {IDOK, IDOK, IDYES};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(284)); // the sub-folders were asked for
         QCOMPARE(trash.moves.load(), 6); // three files, then three folders
         QApplication::processEvents();

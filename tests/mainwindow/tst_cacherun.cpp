@@ -3,6 +3,7 @@
 #include "mainwindow/WorkerRun.h"
 #include "resources/Strings.h"
 #include "support/BrowserFixtures.h"
+#include "support/WindowParts.h"
 #include "support/MainHarness.h"
 
 #include <QAction>
@@ -44,33 +45,33 @@ private slots:
         Harness h;
         makeProfiles(h);
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         QCOMPARE(rowsOf(w), kAll);
         QCOMPARE(w.results()->columnCountSet(), 1);
         QCOMPARE(w.results()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), Str(184));
-        QVERIFY(w.progress()->statusText().startsWith(Str(185) + "7" + Str(186) + "(" + Str(187)));
+        QVERIFY(Ui(w).picProgress->statusText().startsWith(Str(185) + "7" + Str(186) + "(" + Str(187)));
         // What the rows stand for is the window's own state, never read back from the status
         // line (whose text a translation may word without "IE").
-        w.progress()->setStatusText(QStringLiteral("Browser cache"));
+        Ui(w).picProgress->setStatusText(QStringLiteral("Browser cache"));
         QCOMPARE(h.messages.shown.last().text, Str(188));
-        QCOMPARE(w.TotalSize, 0.0);
+        QCOMPARE(w.state().TotalSize, 0.0);
         // The list's own commands follow the mark: no open, no sort-by items.
         w.ListViewMenu();
-        QVERIFY(!w.mnuOpenFile->isVisible());
-        QVERIFY(!w.mnuSortBySize->isVisible());
-        QVERIFY(w.mnuRemove->isVisible());
+        QVERIFY(!Ui(w).mnuOpenFile->isVisible());
+        QVERIFY(!Ui(w).mnuSortBySize->isVisible());
+        QVERIFY(Ui(w).mnuRemove->isVisible());
         w.ItemClick(0);
         w.OpenFile();
         QCOMPARE(h.messages.shown.last().text, Str(197));
         // Switching the view keeps the single column.
-        w.ToolbarButton[5]->trigger();
+        Ui(w).ToolbarButton[5]->trigger();
         QCOMPARE(w.results()->columnCountSet(), 1);
         // Removing rows keeps the IE mark on the status line.
         w.selectRow(0, false);
         w.RemoveFiles();
-        QCOMPARE(w.progress()->statusText(), Str(185) + "6" + Str(186));
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(185) + "6" + Str(186));
         QVERIFY(h.values.folders.InternetCacheDir.isEmpty());
-        QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no cache folder named: no blank before the text
+        QCOMPARE(Ui(w).cmdEditDir[0]->toolTip(), Str(129)); // no cache folder named: no blank before the text
     }
 
     // Each cache row and cookie names, on hover, the browser and the profile it came from.
@@ -79,7 +80,7 @@ private slots:
         Harness h;
         makeProfiles(h);
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         const QString firefox = h.dir.filePath("home") + "/.mozilla/firefox/abc.default";
         const QString chromium = h.dir.filePath("config") + "/chromium/Default";
         const QMap<QString, QString> expected = {
@@ -103,13 +104,13 @@ private slots:
         Harness h;
         makeProfiles(h);
         frmMain &w = h.start();
-        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
         h.messages.answers = {IDCANCEL};
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         QCOMPARE(h.messages.shown.last().text, Str(385));
         QCOMPARE(w.results()->size(), 0); // cancelled: nothing ran
         h.messages.answers = {IDOK, IDOK};
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         // "Cookie" rows stay; a URL with "cookie" in small letters is deleted like any entry.
         QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "Cookie:lang@www.example.org/app", "Cookie:sid@.example.org/"}));
         QVERIFY(!QFile::exists(h.dir.filePath("cache/chromium/Default/Cache/Cache_Data/ffeeddccbbaa9988_0")));
@@ -125,10 +126,10 @@ private slots:
         QVERIFY(writeFile(h.dir.filePath("cache/mozilla/firefox/abc.default/startupCache/startupCache.8.little"), "start"));
         QVERIFY(h.dir.symlink("thishost-" + QByteArray::number(::getpid()), "config/chromium/SingletonLock"));
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         QCOMPARE(w.results()->size(), 9);
         h.messages.answers = {IDYES, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         // Chromium's two entries, its cookie and its GPU cache file stay.
         QCOMPARE(w.results()->size(), 4);
         QVERIFY(QFile::exists(h.dir.filePath("config/chromium/Default/GPUCache/data_0")));
@@ -141,21 +142,21 @@ private slots:
         Harness h;
         makeProfiles(h);
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         h.messages.answers = {IDCANCEL};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(244));
         QCOMPARE(h.messages.shown.last().buttons, MsgButtons::YesNoCancel);
         QCOMPARE(w.results()->size(), 7);
         // No: every cookie is spared and reported as not deleted.
         h.messages.answers = {IDNO, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "Cookie:lang@www.example.org/app", "Cookie:sid@.example.org/"}));
         QCOMPARE(h.messages.shown.last().text, Str(250) + "3" + Str(249));
-        QCOMPARE(w.progress()->statusText(), Str(198));
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(198));
         // Yes: the cookies go too.
         h.messages.answers = {IDYES, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(w.results()->size(), 0);
         QCOMPARE(h.messages.shown.last().text, Str(247));
     }
@@ -166,9 +167,9 @@ private slots:
         makeProfiles(h);
         QVERIFY(h.dir.symlink("thishost-" + QByteArray::number(::getpid()), "config/chromium/SingletonLock"));
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         h.messages.answers = {IDYES, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/", "https://example.com/cookie-policy.txt", "https://example.com/logo.gif"}));
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
     }
@@ -199,17 +200,17 @@ private slots:
         StoreHolder holder(QStringLiteral(STORE_HOLDER), db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
         QVERIFY(holder.holding());
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         QCOMPARE(w.results()->size(), kAll.size() - 1 + left.size());
         h.messages.answers = {IDYES, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(rowsOf(w), left);
         QCOMPARE(h.messages.shown.last().text, message);
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
-        QVERIFY(!w.progress()->statusText().contains(Str(247)));
+        QVERIFY(!Ui(w).picProgress->statusText().contains(Str(247)));
         holder.release();
         tmp.reset();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         QCOMPARE(rowsOf(w), QStringList({"Cookie:NID@.example.com/"}));
     }
 
@@ -218,13 +219,13 @@ private slots:
         Harness h;
         makeProfiles(h);
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         h.messages.answers = {IDYES, IDOK};
-        QTimer::singleShot(0, &w, [&w] { w.ToolbarButton[4]->trigger(); });
-        w.ToolbarButton[3]->trigger();
+        QTimer::singleShot(0, &w, [&w] { Ui(w).ToolbarButton[4]->trigger(); });
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(w.results()->size(), 7);
         QCOMPARE(h.messages.shown.last().text, Str(246));
-        QCOMPARE(w.progress()->statusText(), Str(198)); // text 1011 + 246, then the list title
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(198)); // text 1011 + 246, then the list title
     }
 
     // The rows arrive in the order of the stores' own listing: cache entries before cookies,
@@ -234,7 +235,7 @@ private slots:
         Harness h;
         makeProfiles(h);
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         // The list may show them sorted; the entries they stand for keep the order they came in.
         QMap<int, QString> byArrival;
         for (int r = 0; r < w.results()->size(); ++r) byArrival[w.results()->row(r).entry] = w.results()->text(r, 0);
@@ -264,14 +265,14 @@ private slots:
         h.browsers->add(std::move(fake));
         // Pressed by the window while the worker waits inside that step.
         store.onMade = [&](int made) {
-            if (made == stopAt) AskOnWindow(&w, [&w] { w.ToolbarButton[4]->trigger(); });
+            if (made == stopAt) AskOnWindow(&w, [&w] { Ui(w).ToolbarButton[4]->trigger(); });
         };
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         int fakeRows = 0;
         for (int r = 0; r < w.results()->size(); ++r) fakeRows += w.results()->text(r, 0).startsWith("https://fake.example/");
         QCOMPARE(store.made, stopAt); // nothing was read after the step Stop was pressed in
         QCOMPARE(fakeRows, stopAt);   // and every entry read is listed
-        QVERIFY(w.progress()->statusText().startsWith(Str(185) + QString::number(w.results()->size()) + Str(186)));
+        QVERIFY(Ui(w).picProgress->statusText().startsWith(Str(185) + QString::number(w.results()->size()) + Str(186)));
         QCOMPARE(h.messages.shown.last().text, Str(188));
     }
 
@@ -279,9 +280,9 @@ private slots:
     {
         Harness h;
         frmMain &w = h.start();
-        QTest::mouseClick(w.cmdEditDir[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         QCOMPARE(w.results()->size(), 0);
-        QCOMPARE(w.progress()->statusText(), Str(185) + "0" + Str(186) + "(" + Str(187) + "0 Bytes)");
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(185) + "0" + Str(186) + "(" + Str(187) + "0 Bytes)");
     }
 };
 

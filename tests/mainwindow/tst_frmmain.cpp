@@ -5,6 +5,7 @@
 #include "settings/Catalogues.h"
 #include "common/GeneralUse.h"
 #include "support/Fakes.h"
+#include "support/WindowParts.h"
 #include "support/TestDir.h"
 
 #include <QAction>
@@ -61,26 +62,26 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
-        QCOMPARE(w.lstFileTypes->count(), 36);
-        QCOMPARE(w.BuiltInTypeCount, 25);
-        QCOMPARE(rows(w.lstFileTypes).mid(25), kLinuxJunk);
-        QCOMPARE(checkedRows(w.lstFileTypes).size(), 36);
-        QCOMPARE(w.lstFileTypes->currentRow(), -1);
-        QCOMPARE(rows(w.lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
-        QCOMPARE(w.DefaultFolderCount, 2);
-        QCOMPARE(checkedRows(w.lstFolders).size(), 2);
-        QCOMPARE(rows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"}));
-        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM"}));
-        QVERIFY(w.optScanOption[0]->isChecked());
-        QVERIFY(w.optUserFiles[0]->isChecked());
-        QVERIFY(!w.chkRecycleBin->isChecked());
-        QCOMPARE(w.chkRecycleBin->toolTip(), Str(108));
-        QCOMPARE(w.DeleteFlags, 20);
-        QCOMPARE(w.progress()->statusText(), Str(199));
-        QCOMPARE(w.cboUserFiles->count(), 0);
-        QCOMPARE(w.cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
-        QCOMPARE(w.ToolbarButton[8]->toolTip(), Str(118) + QStringLiteral(" (Shift+F1)")); // with its key
-        QCOMPARE(w.FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
+        QCOMPARE(Ui(w).lstFileTypes->count(), 36);
+        QCOMPARE(w.state().BuiltInTypeCount, 25);
+        QCOMPARE(rows(Ui(w).lstFileTypes).mid(25), kLinuxJunk);
+        QCOMPARE(checkedRows(Ui(w).lstFileTypes).size(), 36);
+        QCOMPARE(Ui(w).lstFileTypes->currentRow(), -1);
+        QCOMPARE(rows(Ui(w).lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
+        QCOMPARE(w.state().DefaultFolderCount, 2);
+        QCOMPARE(checkedRows(Ui(w).lstFolders).size(), 2);
+        QCOMPARE(rows(Ui(w).lstDriver), QStringList({"/  SYSTEM", "/media/usb"}));
+        QCOMPARE(checkedRows(Ui(w).lstDriver), QStringList({"/  SYSTEM"}));
+        QVERIFY(Ui(w).optScanOption[0]->isChecked());
+        QVERIFY(Ui(w).optUserFiles[0]->isChecked());
+        QVERIFY(!Ui(w).chkRecycleBin->isChecked());
+        QCOMPARE(Ui(w).chkRecycleBin->toolTip(), Str(108));
+        QCOMPARE(w.state().DeleteFlags, 20);
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(199));
+        QCOMPARE(Ui(w).cboUserFiles->count(), 0);
+        QCOMPARE(Ui(w).cmdEditDir[0]->toolTip(), Str(129)); // no browser profile: no folder, no blank before the text
+        QCOMPARE(Ui(w).ToolbarButton[8]->toolTip(), Str(118) + QStringLiteral(" (Shift+F1)")); // with its key
+        QCOMPARE(w.state().FixedProtectedNames, QStringList({"INDEX.DAT", "Desktop.ini", "Schedlog.txt"}));
 
         w.close();
         const QByteArray ini = h.ini();
@@ -101,34 +102,34 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         const int dsStore = 25 + int(kLinuxJunk.indexOf(".DS_Store"));
-        w.lstFileTypes->setCurrentRow(dsStore);
-        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
+        Ui(w).lstFileTypes->setCurrentRow(dsStore);
+        QTest::mouseClick(Ui(w).cmdEditType[1], Qt::LeftButton);
         QCOMPARE(h.messages.shown.size(), 0); // no "built-in rows cannot be removed"
-        w.lstFileTypes->item(25 + int(kLinuxJunk.indexOf("*.part")))->setCheckState(Qt::Unchecked);
+        Ui(w).lstFileTypes->item(25 + int(kLinuxJunk.indexOf("*.part")))->setCheckState(Qt::Unchecked);
 
         h.restart();
         frmMain &r = *h.w;
         QStringList expected = kLinuxJunk;
         expected.removeAll(".DS_Store");
-        QCOMPARE(rows(r.lstFileTypes).mid(25), expected);
-        QCOMPARE(r.BuiltInTypeCount, 25);
-        QVERIFY(!checkedRows(r.lstFileTypes).contains("*.part"));
-        QCOMPARE(checkedRows(r.lstFileTypes).size(), 34);
+        QCOMPARE(rows(Ui(r).lstFileTypes).mid(25), expected);
+        QCOMPARE(r.state().BuiltInTypeCount, 25);
+        QVERIFY(!checkedRows(Ui(r).lstFileTypes).contains("*.part"));
+        QCOMPARE(checkedRows(Ui(r).lstFileTypes).size(), 34);
 
         // One of them typed again, in another case, is a duplicate like any other row.
-        r.txtEditType->setText("*.ORIG");
-        QTest::mouseClick(r.cmdEditType[0], Qt::LeftButton);
+        Ui(r).txtEditType->setText("*.ORIG");
+        QTest::mouseClick(Ui(r).cmdEditType[0], Qt::LeftButton);
         QCOMPARE(h.messages.shown.last().text, Str(191));
-        QCOMPARE(r.lstFileTypes->currentItem()->text(), QStringLiteral("*.orig"));
+        QCOMPARE(Ui(r).lstFileTypes->currentItem()->text(), QStringLiteral("*.orig"));
 
         // Hovering one shows what it finds.
         const int swp = 25 + int(expected.indexOf(".*.swp"));
-        r.lstFileTypes->scrollToItem(r.lstFileTypes->item(swp));
-        r.HoverFileTypes(rowCentre(r.lstFileTypes, swp));
-        QCOMPARE(r.lstFileTypes->toolTip(), ".*.swp File - " + Str(941));
+        Ui(r).lstFileTypes->scrollToItem(Ui(r).lstFileTypes->item(swp));
+        r.HoverFileTypes(rowCentre(Ui(r).lstFileTypes, swp));
+        QCOMPARE(Ui(r).lstFileTypes->toolTip(), ".*.swp File - " + Str(941));
 
         h.restart();
-        QCOMPARE(rows(h.w->lstFileTypes).mid(25), expected);
+        QCOMPARE(rows(Ui(*h.w).lstFileTypes).mid(25), expected);
     }
 
     // The thumbnail cache, offered on a first start after the default folders and ticked, is
@@ -139,20 +140,20 @@ private slots:
         const QString thumbnails = h.dir.filePath("cache/thumbnails");
         h.values.folders.ThumbnailDir = thumbnails;
         frmMain &w = h.start();
-        QCOMPARE(rows(w.lstFolders), QStringList({h.tmp(), h.dir.filePath("recent"), thumbnails}));
-        QCOMPARE(w.DefaultFolderCount, 2);
-        QCOMPARE(checkedRows(w.lstFolders).size(), 3);
+        QCOMPARE(rows(Ui(w).lstFolders), QStringList({h.tmp(), h.dir.filePath("recent"), thumbnails}));
+        QCOMPARE(w.state().DefaultFolderCount, 2);
+        QCOMPARE(checkedRows(Ui(w).lstFolders).size(), 3);
         h.restart();
         QVERIFY(h.ini().contains("[Folders]\nDir0=" + QFile::encodeName(thumbnails) + "\n"));
         QVERIFY(h.ini().contains(QFile::encodeName(thumbnails) + "=True\n"));
         frmMain &r = *h.w;
-        QCOMPARE(rows(r.lstFolders).last(), thumbnails);
-        r.lstFolders->setCurrentRow(2);
-        QTest::mouseClick(r.cmdEditDir[2], Qt::LeftButton);
+        QCOMPARE(rows(Ui(r).lstFolders).last(), thumbnails);
+        Ui(r).lstFolders->setCurrentRow(2);
+        QTest::mouseClick(Ui(r).cmdEditDir[2], Qt::LeftButton);
         QCOMPARE(h.messages.shown.size(), 0); // no "default rows cannot be removed"
-        QCOMPARE(r.lstFolders->count(), 2);
+        QCOMPARE(Ui(r).lstFolders->count(), 2);
         h.restart();
-        QCOMPARE(rows(h.w->lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
+        QCOMPARE(rows(Ui(*h.w).lstFolders), QStringList({h.tmp(), h.dir.filePath("recent")}));
         QVERIFY(!h.ini().contains("Dir0="));
     }
 
@@ -177,8 +178,8 @@ private slots:
         h.writeIni(ini);
         h.values.folders.ThumbnailDir = h.dir.filePath("cache/thumbnails");
         frmMain &w = h.start();
-        QCOMPARE(rows(w.lstFileTypes).mid(25), userRows);
-        QVERIFY(!rows(w.lstFolders).contains(h.values.folders.ThumbnailDir));
+        QCOMPARE(rows(Ui(w).lstFileTypes).mid(25), userRows);
+        QVERIFY(!rows(Ui(w).lstFolders).contains(h.values.folders.ThumbnailDir));
         QCOMPARE(h.ini(), ini); // starting reads, never writes
         w.close();
         for (const QString &p : kLinuxJunk) QVERIFY2(!h.ini().contains(p.toUtf8() + "="), qPrintable(p));
@@ -190,25 +191,25 @@ private slots:
         h.dir.add("data/Work/");
         frmMain &w = h.start();
         for (const char *t : {"*.ABC", "*.XYZ"}) {
-            w.txtEditType->setText(t);
-            QTest::mouseClick(w.cmdEditType[0], Qt::LeftButton);
+            Ui(w).txtEditType->setText(t);
+            QTest::mouseClick(Ui(w).cmdEditType[0], Qt::LeftButton);
         }
-        w.lstFileTypes->item(37)->setCheckState(Qt::Unchecked); // *.XYZ
-        w.lstFileTypes->item(3)->setCheckState(Qt::Unchecked);  // ~*.*
+        Ui(w).lstFileTypes->item(37)->setCheckState(Qt::Unchecked); // *.XYZ
+        Ui(w).lstFileTypes->item(3)->setCheckState(Qt::Unchecked);  // ~*.*
         for (const char *n : {"~$MyFile.Doc", "Thumbs.db"}) {
-            w.txtUserFiles->setText(n);
-            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+            Ui(w).txtUserFiles->setText(n);
+            QTest::mouseClick(Ui(w).cmdUserFiles[0], Qt::LeftButton);
         }
         h.folderDialog.next << h.dir.filePath("data/Work");
-        QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[1], Qt::LeftButton);
         QCOMPARE(h.messages.shown.size(), 0);
-        w.lstFolders->item(0)->setCheckState(Qt::Unchecked);
-        w.lstDriver->item(0)->setCheckState(Qt::Unchecked);
-        w.lstDriver->item(1)->setCheckState(Qt::Checked);
-        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
-        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton);
-        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.DeleteFlags, 84);
+        Ui(w).lstFolders->item(0)->setCheckState(Qt::Unchecked);
+        Ui(w).lstDriver->item(0)->setCheckState(Qt::Unchecked);
+        Ui(w).lstDriver->item(1)->setCheckState(Qt::Checked);
+        QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).optUserFiles[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.state().DeleteFlags, 84);
 
         h.restart();
         frmMain &r = *h.w;
@@ -217,22 +218,22 @@ private slots:
         QVERIFY(ini.contains("*.ABC=True\n*.XYZ=False\n"));
         QVERIFY(ini.contains("[UserFiles]\nFile0=~$MyFile.Doc\nFile1=Thumbs.db\n"));
         QVERIFY(ini.contains("[Folders]\nDir0=" + QFile::encodeName(h.dir.filePath("data/Work")) + "\n"));
-        QCOMPARE(rows(r.lstFileTypes).mid(25), kLinuxJunk + QStringList({"*.ABC", "*.XYZ"}));
-        QCOMPARE(r.lstFileTypes->item(37)->checkState(), Qt::Unchecked);
-        QCOMPARE(r.lstFileTypes->item(3)->checkState(), Qt::Unchecked);
-        QCOMPARE(r.lstFileTypes->item(36)->checkState(), Qt::Checked);
-        QCOMPARE(r.cboUserFiles->count(), 2);
-        QCOMPARE(r.cboUserFiles->currentIndex(), 0);
-        QCOMPARE(rows(r.lstFolders).last(), h.dir.filePath("data/Work"));
-        QCOMPARE(r.lstFolders->item(0)->checkState(), Qt::Unchecked);
-        QCOMPARE(checkedRows(r.lstDriver), QStringList({"/media/usb"}));
-        QVERIFY(r.optScanOption[1]->isChecked());
-        QCOMPARE(r.ScanOption, 1);
-        QVERIFY(r.optUserFiles[1]->isChecked());
-        QCOMPARE(r.TempOnly, 1);
-        QVERIFY(r.chkRecycleBin->isChecked());
-        QCOMPARE(r.chkRecycleBin->toolTip(), Str(110));
-        QCOMPARE(r.DeleteFlags, 84);
+        QCOMPARE(rows(Ui(r).lstFileTypes).mid(25), kLinuxJunk + QStringList({"*.ABC", "*.XYZ"}));
+        QCOMPARE(Ui(r).lstFileTypes->item(37)->checkState(), Qt::Unchecked);
+        QCOMPARE(Ui(r).lstFileTypes->item(3)->checkState(), Qt::Unchecked);
+        QCOMPARE(Ui(r).lstFileTypes->item(36)->checkState(), Qt::Checked);
+        QCOMPARE(Ui(r).cboUserFiles->count(), 2);
+        QCOMPARE(Ui(r).cboUserFiles->currentIndex(), 0);
+        QCOMPARE(rows(Ui(r).lstFolders).last(), h.dir.filePath("data/Work"));
+        QCOMPARE(Ui(r).lstFolders->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(Ui(r).lstDriver), QStringList({"/media/usb"}));
+        QVERIFY(Ui(r).optScanOption[1]->isChecked());
+        QCOMPARE(r.state().ScanOption, 1);
+        QVERIFY(Ui(r).optUserFiles[1]->isChecked());
+        QCOMPARE(r.state().TempOnly, 1);
+        QVERIFY(Ui(r).chkRecycleBin->isChecked());
+        QCOMPARE(Ui(r).chkRecycleBin->toolTip(), Str(110));
+        QCOMPARE(r.state().DeleteFlags, 84);
         // A second close writes the same lines again (rewritten sections move to the end).
         r.close();
         auto sortedLines = [](const QByteArray &b) {
@@ -254,21 +255,21 @@ private slots:
                    + QFile::encodeName(h.dir.filePath("recent")) + "=True\n" + lower + "=False\n"
                    "[LocalDriver]\n/media/usb=True\n");
         frmMain &w = h.start();
-        QCOMPARE(rows(w.lstFolders).mid(2), QStringList({h.dir.filePath("data/CaseA"), h.dir.filePath("data/casea")}));
-        QCOMPARE(w.lstFolders->item(2)->checkState(), Qt::Checked);
-        QCOMPARE(w.lstFolders->item(3)->checkState(), Qt::Unchecked);
-        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // /media/USB: removable, unsaved
-        w.lstFolders->item(2)->setCheckState(Qt::Unchecked);
-        w.lstFolders->item(3)->setCheckState(Qt::Checked);
-        w.lstDriver->item(1)->setCheckState(Qt::Unchecked);
-        w.lstDriver->item(2)->setCheckState(Qt::Checked);
+        QCOMPARE(rows(Ui(w).lstFolders).mid(2), QStringList({h.dir.filePath("data/CaseA"), h.dir.filePath("data/casea")}));
+        QCOMPARE(Ui(w).lstFolders->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(Ui(w).lstFolders->item(3)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(Ui(w).lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // /media/USB: removable, unsaved
+        Ui(w).lstFolders->item(2)->setCheckState(Qt::Unchecked);
+        Ui(w).lstFolders->item(3)->setCheckState(Qt::Checked);
+        Ui(w).lstDriver->item(1)->setCheckState(Qt::Unchecked);
+        Ui(w).lstDriver->item(2)->setCheckState(Qt::Checked);
 
         h.restart();
         QVERIFY(h.ini().contains(upper + "=False\n" + lower + "=True\n"));
         QVERIFY(h.ini().contains("/media/usb=False\n/media/USB=True\n"));
-        QCOMPARE(h.w->lstFolders->item(2)->checkState(), Qt::Unchecked);
-        QCOMPARE(h.w->lstFolders->item(3)->checkState(), Qt::Checked);
-        QCOMPARE(checkedRows(h.w->lstDriver), QStringList({"/  SYSTEM", "/media/USB"}));
+        QCOMPARE(Ui(*h.w).lstFolders->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(Ui(*h.w).lstFolders->item(3)->checkState(), Qt::Checked);
+        QCOMPARE(checkedRows(Ui(*h.w).lstDriver), QStringList({"/  SYSTEM", "/media/USB"}));
     }
 
     void handEditedFiles()
@@ -278,14 +279,14 @@ private slots:
                    "[Folders]\n" + QFile::encodeName(h.tmp()) + "=FALSE\n[LocalDriver]\n/=maybe\n/media/usb=TRUE\n/gone=True\n"
                    "[Other]\nmine=1\n");
         frmMain &w = h.start();
-        QCOMPARE(w.lstFileTypes->item(0)->checkState(), Qt::Unchecked); // *.TMP: "false" in another case
-        QCOMPARE(w.lstFileTypes->item(9)->checkState(), Qt::Checked);   // *.BAK: "no" is not "False"
-        QCOMPARE(w.ScanOption, 0);
-        QVERIFY(w.chkRecycleBin->isChecked());
-        QCOMPARE(w.DeleteFlags, 84);
-        QCOMPARE(w.TempOnly, 0);
-        QCOMPARE(w.lstFolders->item(0)->checkState(), Qt::Unchecked);
-        QCOMPARE(checkedRows(w.lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // "maybe": fixed drive checked
+        QCOMPARE(Ui(w).lstFileTypes->item(0)->checkState(), Qt::Unchecked); // *.TMP: "false" in another case
+        QCOMPARE(Ui(w).lstFileTypes->item(9)->checkState(), Qt::Checked);   // *.BAK: "no" is not "False"
+        QCOMPARE(w.state().ScanOption, 0);
+        QVERIFY(Ui(w).chkRecycleBin->isChecked());
+        QCOMPARE(w.state().DeleteFlags, 84);
+        QCOMPARE(w.state().TempOnly, 0);
+        QCOMPARE(Ui(w).lstFolders->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkedRows(Ui(w).lstDriver), QStringList({"/  SYSTEM", "/media/usb"})); // "maybe": fixed drive checked
         w.close();
         const QByteArray ini = h.ini();
         QVERIFY(ini.startsWith("; kept as it was\n"));
@@ -300,8 +301,8 @@ private slots:
         for (int i = 0; i < 5000; ++i) junk += char((i * 131) % 256);
         h.writeIni(junk);
         frmMain &w = h.start();
-        QCOMPARE(checkedRows(w.lstFileTypes).size(), 25);
-        QCOMPARE(w.ScanOption, 0);
+        QCOMPARE(checkedRows(Ui(w).lstFileTypes).size(), 25);
+        QCOMPARE(w.state().ScanOption, 0);
     }
 
     // A KVConfig.ini that is there but cannot be read is reported at start (the window then
@@ -340,13 +341,13 @@ private slots:
             QCOMPARE(h.messages.shown.size(), 1);
             QCOMPARE(h.messages.shown[0].text, Str(973).arg(h.values.ConfigFile, Str(textId)));
             QCOMPARE(h.messages.shown[0].icon, MsgIcon::Warning);
-            QVERIFY(!w.chkRecycleBin->isChecked()); // the defaults
+            QVERIFY(!Ui(w).chkRecycleBin->isChecked()); // the defaults
         } else {
             QCOMPARE(h.messages.shown.size(), 0);
-            QVERIFY(w.chkRecycleBin->isChecked());
+            QVERIFY(Ui(w).chkRecycleBin->isChecked());
         }
         if (!beforeClose.isEmpty()) h.writeIni(beforeClose);
-        w.chkRecycleBin->setChecked(!w.chkRecycleBin->isChecked()); // something to save
+        Ui(w).chkRecycleBin->setChecked(!Ui(w).chkRecycleBin->isChecked()); // something to save
         w.close();
         ::chmod(path.constData(), 0644);
         if (atStart == "<folder>") QVERIFY(QFileInfo(h.values.ConfigFile).isDir());
@@ -359,11 +360,11 @@ private slots:
         h.writeIni(""); // not a first start: the built-in rows alone
         frmMain &w = h.start();
         auto add = [&](const QString &t) {
-            w.txtEditType->setText(t);
-            QTest::mouseClick(w.cmdEditType[0], Qt::LeftButton);
+            Ui(w).txtEditType->setText(t);
+            QTest::mouseClick(Ui(w).cmdEditType[0], Qt::LeftButton);
         };
         add("ab");
-        QCOMPARE(w.lstFileTypes->count(), 25);
+        QCOMPARE(Ui(w).lstFileTypes->count(), 25);
         QCOMPARE(h.messages.shown.size(), 0);
         for (const char *all : {"*.*", "  *.*  ", "*.*"}) {
             add(all);
@@ -372,45 +373,45 @@ private slots:
         }
         add("*.tmp");
         QCOMPARE(h.messages.shown.last().text, Str(191));
-        QCOMPARE(w.lstFileTypes->currentRow(), 0);
+        QCOMPARE(Ui(w).lstFileTypes->currentRow(), 0);
         add(" *.abc");
-        QCOMPARE(w.lstFileTypes->item(25)->text(), QStringLiteral(" *.abc")); // kept as typed
-        QCOMPARE(w.lstFileTypes->currentRow(), 25);
-        QCOMPARE(w.lstFileTypes->item(25)->checkState(), Qt::Checked);
+        QCOMPARE(Ui(w).lstFileTypes->item(25)->text(), QStringLiteral(" *.abc")); // kept as typed
+        QCOMPARE(Ui(w).lstFileTypes->currentRow(), 25);
+        QCOMPARE(Ui(w).lstFileTypes->item(25)->checkState(), Qt::Checked);
         add(" *.bak");
         QCOMPARE(h.messages.shown.last().text, Str(191));
-        QCOMPARE(w.lstFileTypes->currentRow(), 9);
-        QCOMPARE(w.lstFileTypes->count(), 26);
+        QCOMPARE(Ui(w).lstFileTypes->currentRow(), 9);
+        QCOMPARE(Ui(w).lstFileTypes->count(), 26);
         add("*.def");
         add("*.ghi");
 
         // Hovering a user row shows text 219; below the last row the last row's text.
-        w.lstFileTypes->scrollToTop();
-        w.HoverFileTypes(rowCentre(w.lstFileTypes, 0));
-        QCOMPARE(w.lstFileTypes->toolTip(), "*.TMP File - " + Str(210));
-        w.lstFileTypes->scrollToBottom();
-        w.HoverFileTypes(QPoint(5, w.lstFileTypes->viewport()->height() - 1));
-        QCOMPARE(w.HoverTypeIndex, 27);
-        QCOMPARE(w.lstFileTypes->toolTip(), "*.ghi File - " + Str(219));
+        Ui(w).lstFileTypes->scrollToTop();
+        w.HoverFileTypes(rowCentre(Ui(w).lstFileTypes, 0));
+        QCOMPARE(Ui(w).lstFileTypes->toolTip(), "*.TMP File - " + Str(210));
+        Ui(w).lstFileTypes->scrollToBottom();
+        w.HoverFileTypes(QPoint(5, Ui(w).lstFileTypes->viewport()->height() - 1));
+        QCOMPARE(w.state().HoverTypeIndex, 27);
+        QCOMPARE(Ui(w).lstFileTypes->toolTip(), "*.ghi File - " + Str(219));
 
         // Built-in rows cannot be removed, through the menu or the button.
         const int before = h.messages.shown.size();
-        w.lstFileTypes->setCurrentRow(4);
-        w.mnuRemoveType->trigger();
+        Ui(w).lstFileTypes->setCurrentRow(4);
+        Ui(w).mnuRemoveType->trigger();
         QCOMPARE(h.messages.shown.size(), before + 1);
         QCOMPARE(h.messages.shown.last().text, Str(254));
-        w.txtEditType->setText("x");
-        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
-        QCOMPARE(w.txtEditType->text(), QString()); // emptied even after the refusal
-        QCOMPARE(w.lstFileTypes->count(), 28);
+        Ui(w).txtEditType->setText("x");
+        QTest::mouseClick(Ui(w).cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(Ui(w).txtEditType->text(), QString()); // emptied even after the refusal
+        QCOMPARE(Ui(w).lstFileTypes->count(), 28);
 
         // Removing a middle user row makes the row that moved up current; the last, the new last.
-        w.lstFileTypes->setCurrentRow(26);
-        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
-        QCOMPARE(rows(w.lstFileTypes).mid(25), QStringList({" *.abc", "*.ghi"}));
-        QCOMPARE(w.lstFileTypes->currentRow(), 26);
-        QTest::mouseClick(w.cmdEditType[1], Qt::LeftButton);
-        QCOMPARE(w.lstFileTypes->currentRow(), 25);
+        Ui(w).lstFileTypes->setCurrentRow(26);
+        QTest::mouseClick(Ui(w).cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(rows(Ui(w).lstFileTypes).mid(25), QStringList({" *.abc", "*.ghi"}));
+        QCOMPARE(Ui(w).lstFileTypes->currentRow(), 26);
+        QTest::mouseClick(Ui(w).cmdEditType[1], Qt::LeftButton);
+        QCOMPARE(Ui(w).lstFileTypes->currentRow(), 25);
     }
 
     void protectedNameEditing()
@@ -418,38 +419,38 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         auto add = [&](const QString &t) {
-            w.txtUserFiles->setText(t);
-            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+            Ui(w).txtUserFiles->setText(t);
+            QTest::mouseClick(Ui(w).cmdUserFiles[0], Qt::LeftButton);
         };
         add("");
-        QCOMPARE(w.cboUserFiles->count(), 0);
+        QCOMPARE(Ui(w).cboUserFiles->count(), 0);
         add("~$MyFile.Doc");
         add("   Report.doc   ");
-        QCOMPARE(w.cboUserFiles->itemText(1), QStringLiteral("Report.doc"));
-        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("Report.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->itemText(1), QStringLiteral("Report.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QStringLiteral("Report.doc"));
         add("~$myfile.doc");
         QCOMPARE(h.messages.shown.size(), 1);
         QCOMPARE(h.messages.shown[0].text, Str(192) + "~$myfile.doc");
-        QCOMPARE(w.cboUserFiles->currentIndex(), 0);
+        QCOMPARE(Ui(w).cboUserFiles->currentIndex(), 0);
         add("   ");
-        QCOMPARE(w.cboUserFiles->count(), 3);
-        QCOMPARE(w.cboUserFiles->itemText(2), QString()); // blanks pass the emptiness test
+        QCOMPARE(Ui(w).cboUserFiles->count(), 3);
+        QCOMPARE(Ui(w).cboUserFiles->itemText(2), QString()); // blanks pass the emptiness test
 
-        w.cboUserFiles->setCurrentIndex(2);
-        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton);
-        QCOMPARE(w.cboUserFiles->currentIndex(), 1);
-        w.cboUserFiles->setCurrentIndex(0);
-        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton);
-        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton);
-        QCOMPARE(w.cboUserFiles->count(), 0);
-        QCOMPARE(w.cboUserFiles->currentIndex(), -1);
-        w.txtUserFiles->setText("left");
-        QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton); // nothing to remove: text stays
-        QCOMPARE(w.txtUserFiles->text(), QStringLiteral("left"));
+        Ui(w).cboUserFiles->setCurrentIndex(2);
+        QTest::mouseClick(Ui(w).cmdUserFiles[1], Qt::LeftButton);
+        QCOMPARE(Ui(w).cboUserFiles->currentIndex(), 1);
+        Ui(w).cboUserFiles->setCurrentIndex(0);
+        QTest::mouseClick(Ui(w).cmdUserFiles[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdUserFiles[1], Qt::LeftButton);
+        QCOMPARE(Ui(w).cboUserFiles->count(), 0);
+        QCOMPARE(Ui(w).cboUserFiles->currentIndex(), -1);
+        Ui(w).txtUserFiles->setText("left");
+        QTest::mouseClick(Ui(w).cmdUserFiles[1], Qt::LeftButton); // nothing to remove: text stays
+        QCOMPARE(Ui(w).txtUserFiles->text(), QStringLiteral("left"));
 
-        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton);
-        QCOMPARE(w.TempOnly, 1);
-        QCOMPARE(w.optUserFiles[1]->toolTip(), Str(138));
+        QTest::mouseClick(Ui(w).optUserFiles[1], Qt::LeftButton);
+        QCOMPARE(w.state().TempOnly, 1);
+        QCOMPARE(Ui(w).optUserFiles[1]->toolTip(), Str(138));
     }
 
     // Whatever makes a row current (adding, a refused duplicate, removing), the tool-tip is
@@ -459,36 +460,36 @@ private slots:
         Harness h;
         h.writeIni("[UserFiles]\nFile0=a.doc\nFile1=b.doc\n");
         frmMain &w = h.start();
-        QCOMPARE(w.cboUserFiles->toolTip(), Str(140)); // the help text until the user acts
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), Str(140)); // the help text until the user acts
         auto add = [&](const QString &t) {
-            w.txtUserFiles->setText(t);
-            QTest::mouseClick(w.cmdUserFiles[0], Qt::LeftButton);
+            Ui(w).txtUserFiles->setText(t);
+            QTest::mouseClick(Ui(w).cmdUserFiles[0], Qt::LeftButton);
         };
-        auto remove = [&] { QTest::mouseClick(w.cmdUserFiles[1], Qt::LeftButton); };
+        auto remove = [&] { QTest::mouseClick(Ui(w).cmdUserFiles[1], Qt::LeftButton); };
 
         add("A.DOC"); // refused: the row already current
-        QCOMPARE(w.cboUserFiles->currentText(), QStringLiteral("a.doc"));
-        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("a.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->currentText(), QStringLiteral("a.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QStringLiteral("a.doc"));
         add("c.doc");
-        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("c.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QStringLiteral("c.doc"));
         remove(); // c.doc goes, b.doc becomes current
-        QCOMPARE(w.cboUserFiles->currentText(), QStringLiteral("b.doc"));
-        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("b.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->currentText(), QStringLiteral("b.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QStringLiteral("b.doc"));
         add("a.DOC"); // refused: another row becomes current
-        QCOMPARE(w.cboUserFiles->currentIndex(), 0);
-        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("a.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->currentIndex(), 0);
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QStringLiteral("a.doc"));
         remove();
-        QCOMPARE(w.cboUserFiles->toolTip(), QStringLiteral("b.doc"));
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QStringLiteral("b.doc"));
         remove();
-        QCOMPARE(w.cboUserFiles->count(), 0);
-        QCOMPARE(w.cboUserFiles->toolTip(), QString());
+        QCOMPARE(Ui(w).cboUserFiles->count(), 0);
+        QCOMPARE(Ui(w).cboUserFiles->toolTip(), QString());
     }
 
     void cacheButtonToolTipNamesTheCacheFolderWhenThereIsOne()
     {
         Harness h;
         h.values.folders.InternetCacheDir = h.dir.filePath("home/.cache/browser/Cache");
-        QCOMPARE(h.start().cmdEditDir[0]->toolTip(), h.dir.filePath("home/.cache/browser/Cache") + " " + Str(129));
+        QCOMPARE(Ui(h.start()).cmdEditDir[0]->toolTip(), h.dir.filePath("home/.cache/browser/Cache") + " " + Str(129));
     }
 
     void folderChecksThroughTheDialog()
@@ -500,7 +501,7 @@ private slots:
         auto choose = [&](const QString &p, QList<int> answers = {}) {
             h.folderDialog.next << p;
             h.messages.answers = answers;
-            QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+            QTest::mouseClick(Ui(w).cmdEditDir[1], Qt::LeftButton);
         };
         choose(QString()); // cancelled
         QCOMPARE(h.messages.shown.size(), 0);
@@ -514,43 +515,43 @@ private slots:
         QCOMPARE(h.messages.shown.last().text, Str(257));
         choose(h.tmp());
         QCOMPARE(h.messages.shown.last().text, Str(259));
-        QCOMPARE(w.lstFolders->currentRow(), 0);
+        QCOMPARE(Ui(w).lstFolders->currentRow(), 0);
         choose(h.dir.filePath("data/.hidden"), {IDNO});
         QCOMPARE(h.messages.shown.last().text, Str(268) + Str(266) + "\n" + Str(285));
         QCOMPARE(h.messages.shown.last().buttons, MsgButtons::YesNo);
-        QCOMPARE(w.lstFolders->count(), 2);
+        QCOMPARE(Ui(w).lstFolders->count(), 2);
         choose(h.dir.filePath("data/.hidden"), {IDYES});
-        QCOMPARE(w.lstFolders->count(), 3);
+        QCOMPARE(Ui(w).lstFolders->count(), 3);
         const int shown = h.messages.shown.size();
         choose(h.dir.filePath("data/plain"));
         QCOMPARE(h.messages.shown.size(), shown);
-        QCOMPARE(rows(w.lstFolders).last(), h.dir.filePath("data/plain"));
-        QCOMPARE(w.lstFolders->currentRow(), 3);
-        QCOMPARE(w.lstFolders->item(3)->checkState(), Qt::Checked);
+        QCOMPARE(rows(Ui(w).lstFolders).last(), h.dir.filePath("data/plain"));
+        QCOMPARE(Ui(w).lstFolders->currentRow(), 3);
+        QCOMPARE(Ui(w).lstFolders->item(3)->checkState(), Qt::Checked);
         choose(h.dir.filePath("data/missing"), {IDCANCEL});
         QCOMPARE(h.messages.shown.last().text, Str(913)); // the lookup failed: path not found
-        QCOMPARE(w.lstFolders->count(), 4);
+        QCOMPARE(Ui(w).lstFolders->count(), 4);
 
         // Default rows stay; user rows go.
-        w.lstFolders->setCurrentRow(1);
-        w.mnuRemoveFolder->trigger();
+        Ui(w).lstFolders->setCurrentRow(1);
+        Ui(w).mnuRemoveFolder->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(253));
-        QCOMPARE(w.lstFolders->count(), 4);
-        w.lstFolders->setCurrentRow(3);
-        QTest::mouseClick(w.cmdEditDir[2], Qt::LeftButton);
-        QCOMPARE(w.lstFolders->count(), 3);
-        QCOMPARE(w.lstFolders->currentRow(), 2);
+        QCOMPARE(Ui(w).lstFolders->count(), 4);
+        Ui(w).lstFolders->setCurrentRow(3);
+        QTest::mouseClick(Ui(w).cmdEditDir[2], Qt::LeftButton);
+        QCOMPARE(Ui(w).lstFolders->count(), 3);
+        QCOMPARE(Ui(w).lstFolders->currentRow(), 2);
 
         // Hover texts and opening.
-        w.HoverFolders(rowCentre(w.lstFolders, 0));
-        QCOMPARE(w.lstFolders->toolTip(), Str(220));
-        w.HoverFolders(rowCentre(w.lstFolders, 1));
-        QCOMPARE(w.lstFolders->toolTip(), Str(221));
-        w.HoverFolders(QPoint(5, w.lstFolders->viewport()->height() - 2));
-        QCOMPARE(w.HoverFolderIndex, 2);
-        QCOMPARE(w.lstFolders->toolTip(), h.dir.filePath("data/.hidden"));
-        w.lstFolders->setCurrentRow(2);
-        w.mnuOpenFolder->trigger();
+        w.HoverFolders(rowCentre(Ui(w).lstFolders, 0));
+        QCOMPARE(Ui(w).lstFolders->toolTip(), Str(220));
+        w.HoverFolders(rowCentre(Ui(w).lstFolders, 1));
+        QCOMPARE(Ui(w).lstFolders->toolTip(), Str(221));
+        w.HoverFolders(QPoint(5, Ui(w).lstFolders->viewport()->height() - 2));
+        QCOMPARE(w.state().HoverFolderIndex, 2);
+        QCOMPARE(Ui(w).lstFolders->toolTip(), h.dir.filePath("data/.hidden"));
+        Ui(w).lstFolders->setCurrentRow(2);
+        Ui(w).mnuOpenFolder->trigger();
         QCOMPARE(h.shell.opened, QStringList({h.dir.filePath("data/.hidden")}));
     }
 
@@ -558,30 +559,30 @@ private slots:
     {
         Harness h;
         frmMain &w = h.start();
-        w.HoverDrivers(rowCentre(w.lstDriver, 0));
-        QCOMPARE(w.HoverDriveIndex, 0);
-        QCOMPARE(w.lstDriver->toolTip(), Str(205) + "/" + Str(207) + "10 MB" + Str(208) + "8 MB" + Str(209) + "1 MB");
-        w.HoverDrivers(rowCentre(w.lstDriver, 1));
-        QCOMPARE(w.lstDriver->toolTip(), Str(205) + "/media/usb" + Str(206));
+        w.HoverDrivers(rowCentre(Ui(w).lstDriver, 0));
+        QCOMPARE(w.state().HoverDriveIndex, 0);
+        QCOMPARE(Ui(w).lstDriver->toolTip(), Str(205) + "/" + Str(207) + "10 MB" + Str(208) + "8 MB" + Str(209) + "1 MB");
+        w.HoverDrivers(rowCentre(Ui(w).lstDriver, 1));
+        QCOMPARE(Ui(w).lstDriver->toolTip(), Str(205) + "/media/usb" + Str(206));
         QVERIFY(!h.mounts.spaceAsked.contains("/media/usb")); // a removable drive is never asked
         w.HoverDrivers(QPoint(-5, -5));
-        QCOMPARE(w.HoverDriveIndex, -1);
-        QCOMPARE(w.lstDriver->toolTip(), QString());
+        QCOMPARE(w.state().HoverDriveIndex, -1);
+        QCOMPARE(Ui(w).lstDriver->toolTip(), QString());
 
-        w.lstDriver->setCurrentRow(0);
-        w.mnuOpenDriver->trigger();
+        Ui(w).lstDriver->setCurrentRow(0);
+        Ui(w).mnuOpenDriver->trigger();
         QCOMPARE(h.shell.opened, QStringList({"/"}));
         // /media/usb does not exist here: the probe fails, not ready, Retry offered.
-        w.lstDriver->setCurrentRow(1);
+        Ui(w).lstDriver->setCurrentRow(1);
         h.messages.answers = {IDRETRY, IDCANCEL};
-        w.mnuOpenDriver->trigger();
+        Ui(w).mnuOpenDriver->trigger();
         QCOMPARE(h.messages.shown.size(), 2);
         QCOMPARE(h.messages.shown[0].text, Str(911));
         QCOMPARE(h.messages.shown[0].buttons, MsgButtons::RetryCancel);
         QCOMPARE(h.shell.opened.size(), 1);
         // No current row: nothing happens.
-        w.lstDriver->setCurrentRow(-1);
-        w.mnuOpenDriver->trigger();
+        Ui(w).lstDriver->setCurrentRow(-1);
+        Ui(w).mnuOpenDriver->trigger();
         QCOMPARE(h.messages.shown.size(), 2);
     }
 
@@ -612,28 +613,28 @@ private slots:
         QCOMPARE(l->currentRow(), last);
         QVERIFY(l->item(last)->isSelected());
         QCOMPARE(l->selectedItems().size(), 1);
-        for (QMenu *m : {w.mnuFolderList, w.mnuDriverList}) m->hide();
+        for (QMenu *m : {Ui(w).mnuFolderList, Ui(w).mnuDriverList}) m->hide();
     }
 
     void optionCaptionsChangeOnClick()
     {
         Harness h;
         frmMain &w = h.start();
-        QCOMPARE(w.optScanOption[0]->text(), Str(143));
-        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
-        QCOMPARE(w.ScanOption, 1);
-        QCOMPARE(w.optScanOption[1]->text(), Str(225));
-        QCOMPARE(w.optScanOption[1]->toolTip(), Str(226));
-        QCOMPARE(w.optScanOption[0]->text(), Str(143));
-        QTest::mouseClick(w.optScanOption[0], Qt::LeftButton);
-        QCOMPARE(w.optScanOption[0]->text(), Str(223));
-        QCOMPARE(w.optScanOption[0]->toolTip(), Str(224));
-        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.DeleteFlags, 84);
-        QCOMPARE(w.chkRecycleBin->toolTip(), Str(183));
-        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.DeleteFlags, 20);
-        QCOMPARE(w.chkRecycleBin->toolTip(), Str(181));
+        QCOMPARE(Ui(w).optScanOption[0]->text(), Str(143));
+        QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
+        QCOMPARE(w.state().ScanOption, 1);
+        QCOMPARE(Ui(w).optScanOption[1]->text(), Str(225));
+        QCOMPARE(Ui(w).optScanOption[1]->toolTip(), Str(226));
+        QCOMPARE(Ui(w).optScanOption[0]->text(), Str(143));
+        QTest::mouseClick(Ui(w).optScanOption[0], Qt::LeftButton);
+        QCOMPARE(Ui(w).optScanOption[0]->text(), Str(223));
+        QCOMPARE(Ui(w).optScanOption[0]->toolTip(), Str(224));
+        QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.state().DeleteFlags, 84);
+        QCOMPARE(Ui(w).chkRecycleBin->toolTip(), Str(183));
+        QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.state().DeleteFlags, 20);
+        QCOMPARE(Ui(w).chkRecycleBin->toolTip(), Str(181));
     }
 
     // The trash box's tool-tip says what the box does in the state it is in, however it got
@@ -660,10 +661,10 @@ private slots:
         Harness h;
         if (!saved.isEmpty()) h.writeIni(saved);
         frmMain &w = h.start();
-        for (int i = 0; i < clicks; ++i) QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.chkRecycleBin->isChecked(), ticked);
-        QCOMPARE(w.DeleteFlags, ticked ? 84 : 20);
-        const QString tip = w.chkRecycleBin->toolTip();
+        for (int i = 0; i < clicks; ++i) QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(Ui(w).chkRecycleBin->isChecked(), ticked);
+        QCOMPARE(w.state().DeleteFlags, ticked ? 84 : 20);
+        const QString tip = Ui(w).chkRecycleBin->toolTip();
         QCOMPARE(tip, Str(text));
         // The words themselves: "核取" (ticked) leads the text of the ticked box, "不核取"
         // (unticked) that of the unticked one, and each names what the box then does.
@@ -679,14 +680,14 @@ private slots:
         frmMain &w = h.start();
         w.DisableAll();
         w.DisableAll();
-        QVERIFY(!w.fraDelete->isEnabled());
-        QVERIFY(!w.ToolbarButton[1]->isEnabled());
+        QVERIFY(!Ui(w).fraDelete->isEnabled());
+        QVERIFY(!Ui(w).ToolbarButton[1]->isEnabled());
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         w.EnableAll();
-        QVERIFY(w.ToolbarButton[9]->isEnabled());
-        QVERIFY(w.fraDelete->isEnabled());
-        w.ToolbarButton[9]->trigger(); // exit
+        QVERIFY(Ui(w).ToolbarButton[9]->isEnabled());
+        QVERIFY(Ui(w).fraDelete->isEnabled());
+        Ui(w).ToolbarButton[9]->trigger(); // exit
         QVERIFY(!w.isVisible());
         QVERIFY(h.ini().contains("[Settings]"));
     }
@@ -696,18 +697,18 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         const QString key = QStringLiteral(" (F11)"); // every tip names the command's key
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(115) + key);
-        const int normalWidth = w.fraList->width();
-        w.ToolbarButton[5]->trigger();
-        QVERIFY(w.ListMaximized);
-        QVERIFY(!w.fraDelete->isVisible());
-        QVERIFY(!w.fraDriverType->isVisible());
-        QVERIFY(w.fraList->width() > normalWidth);
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(201) + key);
-        w.ToolbarButton[5]->trigger();
-        QVERIFY(w.fraDelete->isVisible());
-        QCOMPARE(w.fraList->width(), normalWidth);
-        QCOMPARE(w.ToolbarButton[5]->toolTip(), Str(200) + key);
+        QCOMPARE(Ui(w).ToolbarButton[5]->toolTip(), Str(115) + key);
+        const int normalWidth = Ui(w).fraList->width();
+        Ui(w).ToolbarButton[5]->trigger();
+        QVERIFY(w.state().ListMaximized);
+        QVERIFY(!Ui(w).fraDelete->isVisible());
+        QVERIFY(!Ui(w).fraDriverType->isVisible());
+        QVERIFY(Ui(w).fraList->width() > normalWidth);
+        QCOMPARE(Ui(w).ToolbarButton[5]->toolTip(), Str(201) + key);
+        Ui(w).ToolbarButton[5]->trigger();
+        QVERIFY(Ui(w).fraDelete->isVisible());
+        QCOMPARE(Ui(w).fraList->width(), normalWidth);
+        QCOMPARE(Ui(w).ToolbarButton[5]->toolTip(), Str(200) + key);
         QCOMPARE(w.results()->columnCountSet(), 4);
     }
 
@@ -721,10 +722,10 @@ private slots:
         h.dir.add("tmp/run.log", "x");
         h.dir.add("tmp/notes.txt", "y");
         frmMain &w = h.start();
-        for (int i = 0; i < w.lstFolders->count(); ++i)
-            w.lstFolders->item(i)->setCheckState(w.lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < Ui(w).lstFolders->count(); ++i)
+            Ui(w).lstFolders->item(i)->setCheckState(Ui(w).lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QLocale::setDefault(before);
         QCOMPARE(w.results()->size(), 2);
         QVERIFY(w.results()->iconIndex(QStringLiteral("程式紀錄檔")) >= 0);
@@ -737,13 +738,13 @@ private slots:
         Harness h;
         h.dir.add("tmp/~DF12AB.TMP");
         frmMain &w = h.start(); // none at start (StartupTempFiles empty), one now
-        QCOMPARE(w.FixedProtectedNames.size(), 4);
-        QCOMPARE(w.FixedProtectedNames.last(), QStringLiteral("~DF12AB.TMP"));
+        QCOMPARE(w.state().FixedProtectedNames.size(), 4);
+        QCOMPARE(w.state().FixedProtectedNames.last(), QStringLiteral("~DF12AB.TMP"));
 
         Harness same;
         same.dir.add("tmp/~DF01.TMP");
         same.values.StartupTempFiles = {"~DF01.TMP"};
-        QCOMPARE(same.start().FixedProtectedNames.size(), 3);
+        QCOMPARE(same.start().state().FixedProtectedNames.size(), 3);
     }
 };
 

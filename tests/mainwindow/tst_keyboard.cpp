@@ -24,6 +24,7 @@
 #include <QTreeView>
 
 #include "support/MainHarness.h"
+#include "support/WindowParts.h"
 
 using namespace ruzadi;
 using namespace ruzadi::test;
@@ -79,20 +80,20 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         QVERIFY(activate(w));
-        QAction *a = w.ToolbarButton[button];
+        QAction *a = Ui(w).ToolbarButton[button];
         QCOMPARE(a->toolTip(), Str(tip) + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + u')');
         a->disconnect(&w); // the key is what is tested here, not the command
         QSignalSpy triggered(a, &QAction::triggered);
-        w.txtUserFiles->setText(QStringLiteral("abc"));
-        for (QWidget *focus : {static_cast<QWidget *>(w.lstFileTypes), static_cast<QWidget *>(w.txtEditType),
-                               static_cast<QWidget *>(w.txtUserFiles), static_cast<QWidget *>(w.cboUserFiles)}) {
+        Ui(w).txtUserFiles->setText(QStringLiteral("abc"));
+        for (QWidget *focus : {static_cast<QWidget *>(Ui(w).lstFileTypes), static_cast<QWidget *>(Ui(w).txtEditType),
+                               static_cast<QWidget *>(Ui(w).txtUserFiles), static_cast<QWidget *>(Ui(w).cboUserFiles)}) {
             focus->setFocus();
             QVERIFY(focus->hasFocus());
             triggered.clear();
             QTest::keySequence(focus, keys);
             QVERIFY2(triggered.size() == 1, qPrintable(focus->objectName()));
         }
-        QCOMPARE(w.txtUserFiles->text(), QStringLiteral("abc")); // the text box lost nothing
+        QCOMPARE(Ui(w).txtUserFiles->text(), QStringLiteral("abc")); // the text box lost nothing
     }
 
     // Escape stops a deletion: the key reaches the stop command at the run's fixed points.
@@ -102,14 +103,14 @@ private slots:
         for (int i = 0; i < 5; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
         frmMain &w = h.start();
         QVERIFY(activate(w));
-        for (int i = 0; i < w.lstFolders->count(); ++i)
-            w.lstFolders->item(i)->setCheckState(w.lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < Ui(w).lstFolders->count(); ++i)
+            Ui(w).lstFolders->item(i)->setCheckState(Ui(w).lstFolders->item(i)->text() == h.tmp() ? Qt::Checked : Qt::Unchecked);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 5);
         h.messages.answers = {IDOK, IDOK};
         QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); }); // during the first row
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(246));
         QCOMPARE(w.results()->size(), 5);
     }
@@ -153,10 +154,10 @@ private slots:
         QVERIFY(qAbs(m->pos().y() - view->viewport()->mapToGlobal(row.topLeft()).y()) <= row.height() + 1);
         if (list == QLatin1String("lstFolders")) {
             m->close();
-            w.mnuOpenFolder->trigger();
-            QCOMPARE(h.shell.opened, QStringList({w.lstFolders->item(1)->text()}));
+            Ui(w).mnuOpenFolder->trigger();
+            QCOMPARE(h.shell.opened, QStringList({Ui(w).lstFolders->item(1)->text()}));
         } else if (list.startsWith(QLatin1String("ListView1"))) {
-            QCOMPARE(w.CurrentItem, 2);
+            QCOMPARE(w.state().CurrentItem, 2);
         }
         m->close();
     }
@@ -168,7 +169,7 @@ private slots:
         Harness h;
         frmMain &w = h.start();
         QVERIFY(activate(w));
-        QTest::keySequence(w.lstFileTypes, w.ToolbarShortcut(6));
+        QTest::keySequence(Ui(w).lstFileTypes, w.ToolbarShortcut(6));
         frmColors *p = w.palette();
         QVERIFY(p);
         QCOMPARE(p->lblColor[0]->focusPolicy(), Qt::StrongFocus);
@@ -195,21 +196,21 @@ private slots:
 
         QVERIFY(activate(w));
         // A list takes it as its background (the palette's first option), its label as text.
-        w.lstFileTypes->setFocus();
-        QTest::keySequence(w.lstFileTypes, frmMain::ColorToControlShortcut());
+        Ui(w).lstFileTypes->setFocus();
+        QTest::keySequence(Ui(w).lstFileTypes, frmMain::ColorToControlShortcut());
         QCOMPARE(w.colorValue("TypeList1"), chosen);
-        QTest::keySequence(w.lstFileTypes, frmMain::ColorToCaptionShortcut());
+        QTest::keySequence(Ui(w).lstFileTypes, frmMain::ColorToCaptionShortcut());
         QCOMPARE(w.colorValue("FileType"), chosen);
         // An option button is its own caption; a button takes it as its face.
-        w.optScanOption[1]->setFocus();
-        QTest::keySequence(w.optScanOption[1], frmMain::ColorToCaptionShortcut());
+        Ui(w).optScanOption[1]->setFocus();
+        QTest::keySequence(Ui(w).optScanOption[1], frmMain::ColorToCaptionShortcut());
         QCOMPARE(w.colorValue("ScanOption1"), chosen);
-        w.cmdEditDir[1]->setFocus();
-        QTest::keySequence(w.cmdEditDir[1], frmMain::ColorToControlShortcut());
+        Ui(w).cmdEditDir[1]->setFocus();
+        QTest::keySequence(Ui(w).cmdEditDir[1], frmMain::ColorToControlShortcut());
         QCOMPARE(w.colorValue("FolderBtn1"), chosen);
         // The results list's caption is the status line.
-        w.ListView1List->setFocus();
-        QTest::keySequence(w.ListView1List, frmMain::ColorToCaptionShortcut());
+        Ui(w).ListView1List->setFocus();
+        QTest::keySequence(Ui(w).ListView1List, frmMain::ColorToCaptionShortcut());
         QCOMPARE(w.colorValue("Status"), chosen);
         // In the palette, its own close button.
         QVERIFY(activate(*p));

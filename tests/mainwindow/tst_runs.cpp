@@ -9,6 +9,7 @@
 #include "resources/Strings.h"
 #include "common/GeneralUse.h"
 #include "support/MainHarness.h"
+#include "support/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +140,7 @@ public:
         if (++moves == m_gateAt) {
             QElapsedTimer waited;
             waited.start();
-            while (!window->StopRequested.load() && waited.elapsed() < 5000) QThread::msleep(1);
+            while (!window->stopRequested() && waited.elapsed() < 5000) QThread::msleep(1);
         }
         return RemoveTreeAt(dirfd, name, ::geteuid());
     }
@@ -156,11 +157,11 @@ private:
 // (2 list, 3 report), which is returned.
 QAbstractItemView *listWithFiles(Harness &h, frmMain &w, int view)
 {
-    checkOnly(w.lstFolders, {h.tmp()});
+    checkOnly(Ui(w).lstFolders, {h.tmp()});
     h.messages.answers = {IDOK, IDOK};
-    w.ToolbarButton[2]->trigger();
-    (view == 3 ? w.mnuReport : w.mnuList)->trigger();
-    QAbstractItemView *v = view == 3 ? static_cast<QAbstractItemView *>(w.ListView1Report) : w.ListView1List;
+    Ui(w).ToolbarButton[2]->trigger();
+    (view == 3 ? Ui(w).mnuReport : Ui(w).mnuList)->trigger();
+    QAbstractItemView *v = view == 3 ? static_cast<QAbstractItemView *>(Ui(w).ListView1Report) : Ui(w).ListView1List;
     QApplication::processEvents();
     return v;
 }
@@ -200,20 +201,20 @@ private slots:
         for (const char *f : {"disk/a.tmp", "disk/Report.BAK", "disk/keep.txt", "disk/sub/~x.xy$", "disk/sub/INDEX.DAT"})
             h.dir.add(f, "12345");
         frmMain &w = h.start();
-        checkOnly(w.lstFileTypes, {"*.TMP", "*.BAK", "*.??$", "~*.*"});
+        checkOnly(Ui(w).lstFileTypes, {"*.TMP", "*.BAK", "*.??$", "~*.*"});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         QCOMPARE(h.messages.shown[0].text, Str(230) + "\n" + Str(361) + Str(231));
         QCOMPARE(h.messages.shown[0].buttons, MsgButtons::OkCancel);
         QCOMPARE(h.messages.shown[1].text, Str(234));
         QStringList found = names(w);
         found.sort();
         QCOMPARE(found, QStringList({"Report.BAK", "a.tmp", "~x.xy$", "~x.xy$"}));
-        QCOMPARE(w.TotalSize, 20.0);
-        QCOMPARE(w.progress()->statusText(), Str(233) + "4" + Str(186) + "(20 Bytes)");
+        QCOMPARE(w.state().TotalSize, 20.0);
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(233) + "4" + Str(186) + "(20 Bytes)");
         QCOMPARE(w.windowTitle(), "Ruzadi " + Str(232));
-        QCOMPARE(w.SubfolderCount, 0L);
-        QVERIFY(w.ToolbarButton[1]->isEnabled());
+        QCOMPARE(w.state().SubfolderCount, 0L);
+        QVERIFY(Ui(w).ToolbarButton[1]->isEnabled());
         // Row texts: the real name, the folder, the padded size.
         const int r = names(w).indexOf("Report.BAK");
         QCOMPARE(w.results()->text(r, 1), h.dir.filePath("disk") + "/");
@@ -225,26 +226,26 @@ private slots:
         Harness h;
         h.mounts.text = "1 0 0:5 / /proc rw - proc proc rw\n"; // no drive at all
         frmMain &w = h.start();
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(227));
 
         Harness h2;
         driveIsTheTree(h2);
         h2.dir.add("disk/");
         frmMain &w2 = h2.start();
-        checkOnly(w2.lstDriver, {});
-        w2.ToolbarButton[1]->trigger();
+        checkOnly(Ui(w2).lstDriver, {});
+        Ui(w2).ToolbarButton[1]->trigger();
         QCOMPARE(h2.messages.shown.last().text, Str(228));
-        w2.lstDriver->item(0)->setCheckState(Qt::Checked);
-        checkOnly(w2.lstFileTypes, {});
-        w2.ToolbarButton[1]->trigger();
+        Ui(w2).lstDriver->item(0)->setCheckState(Qt::Checked);
+        checkOnly(Ui(w2).lstFileTypes, {});
+        Ui(w2).ToolbarButton[1]->trigger();
         QCOMPARE(h2.messages.shown.last().text, Str(229));
         // Cancel at the confirmation changes nothing, not even the status line.
-        w2.lstFileTypes->item(0)->setCheckState(Qt::Checked);
-        const QString status = w2.progress()->statusText();
+        Ui(w2).lstFileTypes->item(0)->setCheckState(Qt::Checked);
+        const QString status = Ui(w2).picProgress->statusText();
         h2.messages.answers = {IDCANCEL};
-        w2.ToolbarButton[1]->trigger();
-        QCOMPARE(w2.progress()->statusText(), status);
+        Ui(w2).ToolbarButton[1]->trigger();
+        QCOMPARE(Ui(w2).picProgress->statusText(), status);
         QCOMPARE(w2.windowTitle(), QStringLiteral("Ruzadi"));
     }
 
@@ -254,13 +255,13 @@ private slots:
         h.mounts.text = "1 0 8:1 / " + h.dir.filePathBytes("absent") + " rw - ext4 /dev/sda1 rw\n";
         frmMain &w = h.start();
         h.messages.answers = {IDRETRY, IDCANCEL, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         QCOMPARE(h.messages.shown.size(), 3);
         QCOMPARE(h.messages.shown[0].text, Str(911));
         QCOMPARE(h.messages.shown[1].text, Str(911));
         QCOMPARE(h.messages.shown[2].text, Str(234));
-        QCOMPARE(w.progress()->statusText(), Str(233) + "0" + Str(186));
-        QVERIFY(w.ToolbarButton[1]->isEnabled());
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(233) + "0" + Str(186));
+        QVERIFY(Ui(w).ToolbarButton[1]->isEnabled());
     }
 
     void folderSearchThenDeleteWithSubfolders()
@@ -271,17 +272,17 @@ private slots:
         h.dir.add("tmp/s1/s2/c.txt", "333");
         h.dir.add("tmp/INDEX.DAT", "x");
         frmMain &w = h.start();
-        checkOnly(w.lstFolders, {h.tmp()});
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 3);
-        QCOMPARE(w.SubfolderCount, 2L);
-        QCOMPARE(w.progress()->statusText(), Str(240) + "3" + Str(186) + "(6 Bytes)");
+        QCOMPARE(w.state().SubfolderCount, 2L);
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(240) + "3" + Str(186) + "(6 Bytes)");
         QCOMPARE(w.windowTitle(), QStringLiteral("Ruzadi"));
         QCOMPARE(h.messages.shown.last().text, Str(241));
 
         h.messages.answers = {IDOK, IDOK, IDYES};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown[2].text, Str(383)); // recycle-bin box unticked: for good
         QCOMPARE(h.messages.shown[3].text, Str(278));
         QCOMPARE(h.messages.shown[4].text, Str(284));
@@ -316,13 +317,13 @@ private slots:
         const auto ramBefore = Snapshot(h.dir.filePathBytes("tmp/ram"));
         const auto victimBefore = Snapshot(h.dir.filePathBytes("victim"));
         frmMain &w = h.start();
-        if (toTrash) QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        checkOnly(w.lstFolders, {h.tmp()});
+        if (toTrash) QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(names(w), QStringList{"x.txt"}); // the search stays out of both
         h.messages.answers = {IDOK, IDOK, IDYES};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(284));
         QVERIFY(!exists(h.dir.filePath("tmp/plain")));
         QCOMPARE(Snapshot(h.dir.filePathBytes("tmp/ram")), ramBefore);
@@ -351,11 +352,11 @@ private slots:
         QVERIFY(h.dir.symlink(h.dir.filePathBytes("data/real"), "data/to-real"));
         frmMain &w = h.start();
         h.folderDialog.next << h.dir.filePath("data/to-usr");
-        QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdEditDir[1], Qt::LeftButton);
         QCOMPARE(h.messages.shown.last().text, Str(263));
         h.folderDialog.next << h.dir.filePath("data/to-real");
-        QTest::mouseClick(w.cmdEditDir[1], Qt::LeftButton);
-        QCOMPARE(w.lstFolders->item(w.lstFolders->count() - 1)->text(), h.dir.filePath("data/real"));
+        QTest::mouseClick(Ui(w).cmdEditDir[1], Qt::LeftButton);
+        QCOMPARE(Ui(w).lstFolders->item(Ui(w).lstFolders->count() - 1)->text(), h.dir.filePath("data/real"));
 
         // A row saved earlier (or written by hand) that is a link.
         Harness h2;
@@ -364,9 +365,9 @@ private slots:
         const QByteArray link = h2.dir.filePathBytes("data/link");
         h2.writeIni("[Folders]\nDir0=" + link + "\n" + link + "=True\n" + QFile::encodeName(h2.tmp()) + "=False\n");
         frmMain &r = h2.start();
-        QCOMPARE(r.lstFolders->findItems(QFile::decodeName(link), Qt::MatchExactly).size(), 1);
+        QCOMPARE(Ui(r).lstFolders->findItems(QFile::decodeName(link), Qt::MatchExactly).size(), 1);
         const qsizetype before = h2.messages.shown.size();
-        r.ToolbarButton[2]->trigger();
+        Ui(r).ToolbarButton[2]->trigger();
         QCOMPARE(r.results()->size(), 0);
         // The question, the row not walked and why, the run's end.
         QCOMPARE(h2.messages.shown.size(), before + 3);
@@ -394,7 +395,7 @@ private slots:
         struct rlimit low = old;
         low.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size() + 16);
         ::setrlimit(RLIMIT_NOFILE, &low);
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         ::setrlimit(RLIMIT_NOFILE, &old);
         QVERIFY(w.results()->size() > 0);
         QVERIFY(w.results()->size() < 40);
@@ -416,16 +417,16 @@ private slots:
         Holder holder;
         QVERIFY(holder.start(h.dir.filePath("tmp/busy.txt")));
         frmMain &w = h.start();
-        checkOnly(w.lstFolders, {h.tmp()});
-        QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
+        QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(h.messages.shown[0].text, Str(230) + "\n" + Str(361) + Str(384));
         QCOMPARE(h.messages.shown[1].text, Str(243));
         QCOMPARE(names(w), QStringList({"busy.txt"}));
-        QCOMPARE(w.TotalSize, 2.0);
+        QCOMPARE(w.state().TotalSize, 2.0);
         QVERIFY(!exists(h.dir.filePath("tmp/gone.txt")));
-        QCOMPARE(w.progress()->statusText(), Str(242));
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(242));
     }
 
     void deletionKeepsFilesInUseAndDropsDuplicates()
@@ -438,19 +439,19 @@ private slots:
         Holder holder;
         QVERIFY(holder.start(h.dir.filePath("disk/busy.tmp")));
         frmMain &w = h.start();
-        checkOnly(w.lstFileTypes, {"*.TMP", "*.??$", "~*.*"});
+        checkOnly(Ui(w).lstFileTypes, {"*.TMP", "*.??$", "~*.*"});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         QCOMPARE(w.results()->size(), 4); // the ~abc.xy$ file twice
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(names(w), QStringList({"busy.tmp"}));
         QCOMPARE(w.results()->text(0, 2), QString(19, u' ') + "6"); // refreshed, padded to 20
         QCOMPARE(h.messages.shown.last().text, "1" + Str(276) + Str(277));
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
         QVERIFY(exists(h.dir.filePath("disk/busy.tmp")));
         QVERIFY(!exists(h.dir.filePath("disk/free.tmp")));
-        QCOMPARE(w.progress()->statusText(), Str(199));
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(199));
     }
 
     // Each row that stays is explained by its own reason: in use keeps the usual words, a
@@ -468,14 +469,14 @@ private slots:
         Holder holder;
         QVERIFY(holder.start(h.dir.filePath("disk/busy.tmp")));
         frmMain &w = h.start();
-        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        QCOMPARE(w.DeleteFlags, kDeleteToTrash);
-        checkOnly(w.lstFileTypes, {"*.TMP"});
+        QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        QCOMPARE(w.state().DeleteFlags, kDeleteToTrash);
+        checkOnly(Ui(w).lstFileTypes, {"*.TMP"});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         QCOMPARE(w.results()->size(), 3);
         h.messages.answers = {IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(names(w).size(), 2);
         const QStringList lines = h.messages.shown.last().text.split(u'\n');
         QCOMPARE(lines.size(), 2);
@@ -486,12 +487,12 @@ private slots:
         // Sub-folders of a ticked folder: one goes as a whole copy while part of it stays.
         h.dir.add("tmp/a.txt", "1");
         h.dir.add("tmp/half/b.txt", "2");
-        checkOnly(w.lstFolders, {h.tmp()});
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         h.messages.shown.clear();
         h.messages.answers = {IDOK, IDOK, IDYES, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown[2].text, Str(284));
         QCOMPARE(h.messages.shown.last().text, Str(917) + "\n" + h.dir.filePath("tmp/half") + "\n" + Str(918)
                                                      + "/trash/files/half");
@@ -503,20 +504,20 @@ private slots:
         Harness h;
         for (int i = 0; i < 5; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
         frmMain &w = h.start();
-        checkOnly(w.lstFolders, {h.tmp()});
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 5);
         h.messages.answers = {IDOK, IDOK};
-        QTimer::singleShot(0, &w, [&w] { w.ToolbarButton[4]->trigger(); }); // pressed during the first row
-        w.ToolbarButton[3]->trigger();
+        QTimer::singleShot(0, &w, [&w] { Ui(w).ToolbarButton[4]->trigger(); }); // pressed during the first row
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.last().text, Str(246));
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Warning);
         QCOMPARE(w.results()->size(), 5); // the deleted row stays after a cancel
         int left = 0;
         for (int i = 0; i < 5; ++i) left += exists(h.dir.filePath(QStringLiteral("tmp/f%1.txt").arg(i)));
         QCOMPARE(left, 4);
-        QVERIFY(w.ToolbarButton[1]->isEnabled());
+        QVERIFY(Ui(w).ToolbarButton[1]->isEnabled());
     }
 
     // Ending the program (a signal, the session manager) during a run: the run stops at its
@@ -527,15 +528,15 @@ private slots:
         Harness h;
         for (int i = 0; i < 5; ++i) h.dir.add("tmp/f" + QByteArray::number(i) + ".txt", "x");
         frmMain &w = h.start();
-        checkOnly(w.lstFolders, {h.tmp()});
-        QTest::mouseClick(w.optUserFiles[1], Qt::LeftButton); // a setting changed since start-up
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
+        QTest::mouseClick(Ui(w).optUserFiles[1], Qt::LeftButton); // a setting changed since start-up
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 5);
         const int shown = h.messages.shown.size();
         h.messages.answers = {IDOK};
         QTimer::singleShot(0, &w, [&w] { w.RequestEnd(); }); // arrives during the first row
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown.size(), shown + 1); // the confirmation only, not the stop report
         QCOMPARE(h.messages.shown.last().text, Str(383));
         int left = 0;
@@ -550,7 +551,7 @@ private slots:
         QVERIFY(QFile::remove(h.values.ConfigFile));
         w.RequestEnd();
         w.close();
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QTest::qWait(20);
         QVERIFY(!QFile::exists(h.values.ConfigFile));
         QCOMPARE(h.messages.shown.size(), shown + 1);
@@ -579,13 +580,13 @@ private slots:
         h.trashInstead = trash;
         frmMain &w = h.start();
         gated.window = &w;
-        checkOnly(w.lstFolders, {h.tmp()});
-        w.chkRecycleBin->click(); // into the trash
-        QVERIFY(w.chkRecycleBin->isChecked());
-        if (deleteWhileSearching) QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
+        Ui(w).chkRecycleBin->click(); // into the trash
+        QVERIFY(Ui(w).chkRecycleBin->isChecked());
+        if (deleteWhileSearching) QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
         else {
             h.messages.answers = {IDOK, IDOK};
-            w.ToolbarButton[2]->trigger();
+            Ui(w).ToolbarButton[2]->trigger();
             QCOMPARE(w.results()->size(), n);
         }
         // The window's own timer: when the run is at its gate it notes what the window shows
@@ -599,13 +600,13 @@ private slots:
             if (trash->moves.load() == 0 || !w.closeDisabled()) return;
             ++ticksInRun;
             if (trash->moves.load() < gateAt || !shownInRun.isEmpty()) return;
-            shownInRun = deleteWhileSearching ? w.progress()->statusText() : w.progress()->ProgressText;
-            toolbarLocked = !w.ToolbarButton[2]->isEnabled() && w.ToolbarButton[4]->isEnabled();
-            w.ToolbarButton[4]->trigger();
+            shownInRun = deleteWhileSearching ? Ui(w).picProgress->statusText() : Ui(w).picProgress->ProgressText;
+            toolbarLocked = !Ui(w).ToolbarButton[2]->isEnabled() && Ui(w).ToolbarButton[4]->isEnabled();
+            Ui(w).ToolbarButton[4]->trigger();
         });
         timer.start();
         h.messages.answers = {IDOK, IDOK, IDNO};
-        w.ToolbarButton[deleteWhileSearching ? 2 : 3]->trigger();
+        Ui(w).ToolbarButton[deleteWhileSearching ? 2 : 3]->trigger();
         timer.stop();
         QVERIFY(ticksInRun > 0);
         QVERIFY(toolbarLocked);
@@ -630,7 +631,7 @@ private slots:
         }
         QCOMPARE(left, n - trash->moves.load());
         QVERIFY(!w.closeDisabled());
-        QVERIFY(w.ToolbarButton[2]->isEnabled());
+        QVERIFY(Ui(w).ToolbarButton[2]->isEnabled());
     }
 
     // While the listed files are deleted the window opens none of them to learn its picture:
@@ -656,10 +657,10 @@ private slots:
         peeking.inner = &scripted;
         h.trashInstead = &peeking;
         frmMain &w = h.start();
-        checkOnly(w.lstFolders, {h.tmp()});
-        w.chkRecycleBin->click(); // into the trash
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
+        Ui(w).chkRecycleBin->click(); // into the trash
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 2);
         for (int r = 0; r < 2; ++r) w.results()->rowRef(r).icon = ResultsModel::kIconByContent; // not looked at yet
         QList<int> duringRun;
@@ -669,7 +670,7 @@ private slots:
             });
         };
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(duringRun, QList<int>({-1, -1, -1, -1})); // asked at both moves, each row unresolved
         QCOMPARE(names(w), QStringList({"ro-says-nothing"}));
         QVERIFY(w.results()->iconOf(0) >= 0); // looked for once the deletion was over
@@ -701,13 +702,13 @@ private slots:
         QVERIFY(ending.installed());
         QObject::connect(&ending, &EndSignals::endRequested, &w, [&w] { w.RequestEnd(); });
         ending.listen();
-        checkOnly(w.lstFolders, {h.tmp()});
-        if (!w.chkRecycleBin->isChecked()) w.chkRecycleBin->click(); // into the trash
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
+        if (!Ui(w).chkRecycleBin->isChecked()) Ui(w).chkRecycleBin->click(); // into the trash
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), n);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QVERIFY2(trash.moves > 0 && trash.moves < n / 3,
                  qPrintable(QStringLiteral("stopped after %1 of %2 moves").arg(trash.moves).arg(n)));
         QTRY_VERIFY(!w.isVisible());
@@ -719,29 +720,29 @@ private slots:
         h.dir.add("tmp/a.txt", "1");
         h.dir.add("tmp/b.txt", "2");
         frmMain &w = h.start();
-        QCOMPARE(w.imgRecycleBin->toolTip(), Str(256));
+        QCOMPARE(Ui(w).imgRecycleBin->toolTip(), Str(256));
         h.messages.answers = {};
-        QTest::mouseClick(w.cmdRecycle[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdRecycle[0], Qt::LeftButton);
         QCOMPARE(h.messages.shown.last().text, Str(196));
 
-        QTest::mouseClick(w.chkRecycleBin, Qt::LeftButton);
-        checkOnly(w.lstFolders, {h.tmp()});
+        QTest::mouseClick(Ui(w).chkRecycleBin, Qt::LeftButton);
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK, IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
-        w.ToolbarButton[3]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(h.messages.shown[h.messages.shown.size() - 2].text, Str(251));
-        QCOMPARE(w.imgRecycleBin->toolTip(), Str(255) + "2" + Str(186));
+        QCOMPARE(Ui(w).imgRecycleBin->toolTip(), Str(255) + "2" + Str(186));
         QVERIFY(QFile::exists(h.dir.filePath("data/Trash/files/a.txt")));
 
         h.messages.answers = {IDCANCEL};
-        QTest::mouseClick(w.cmdRecycle[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdRecycle[0], Qt::LeftButton);
         QCOMPARE(h.messages.shown.last().text, Str(193));
         QCOMPARE(w.QueryRecycleBin(), 2);
         h.messages.answers = {IDOK, IDOK};
-        QTest::mouseClick(w.cmdRecycle[0], Qt::LeftButton);
+        QTest::mouseClick(Ui(w).cmdRecycle[0], Qt::LeftButton);
         QCOMPARE(h.messages.shown.last().text, Str(194));
-        QCOMPARE(w.imgRecycleBin->toolTip(), Str(256));
-        QTest::mouseClick(w.cmdRecycle[1], Qt::LeftButton);
+        QCOMPARE(Ui(w).imgRecycleBin->toolTip(), Str(256));
+        QTest::mouseClick(Ui(w).cmdRecycle[1], Qt::LeftButton);
         QCOMPARE(h.shell.trashShown, 1);
     }
 
@@ -755,13 +756,13 @@ private slots:
         h.dir.add("tmp/d.txt", "1");
         h.dir.add("tmp/e.txt", "12");
         frmMain &w = h.start();
-        checkOnly(w.lstFolders, {h.tmp()});
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 5);
         QCOMPARE(names(w), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})); // sorted by name after the run
 
-        w.mnuSortBySize->trigger();
+        Ui(w).mnuSortBySize->trigger();
         QCOMPARE(names(w), QStringList({"d.txt", "e.txt", "c.txt", "b.txt", "a.txt"}));
         QCOMPARE(w.results()->text(4, 2).trimmed(), QStringLiteral("1,000"));
         // Each header click flips the direction.
@@ -774,18 +775,18 @@ private slots:
         QCOMPARE(w.sortOrder(), Qt::DescendingOrder);
 
         // LVItemSlected brings the current row back into range.
-        w.CurrentItem = 9;
+        w.ItemClick(8); // a row beyond the list's end, as after rows were removed
         w.LVItemSlected();
-        QCOMPARE(w.CurrentItem, 5);
+        QCOMPARE(w.state().CurrentItem, 5);
         QVERIFY(w.selectedRows().contains(4));
 
         // Opening the current row's file, and a vanished one quietly.
         w.ItemClick(0);
-        QCOMPARE(w.CurrentItem, 1);
-        w.mnuOpenFile->trigger();
+        QCOMPARE(w.state().CurrentItem, 1);
+        Ui(w).mnuOpenFile->trigger();
         QCOMPARE(h.shell.opened, QStringList({h.dir.filePath("tmp/a.txt")}));
         ::unlink(QFile::encodeName(h.dir.filePath("tmp/a.txt")).constData());
-        w.mnuOpenFile->trigger();
+        Ui(w).mnuOpenFile->trigger();
         QCOMPARE(h.shell.opened.size(), 1);
         const int before = h.messages.shown.size();
         h.shell.openResult = false;
@@ -793,23 +794,23 @@ private slots:
         w.OpenFile();
         QCOMPARE(h.messages.shown.size(), before + 1);
         QCOMPARE(h.messages.shown.last().text, Str(197));
-        w.mnuFileProperty->trigger();
+        Ui(w).mnuFileProperty->trigger();
         QCOMPARE(h.shell.properties.size(), 1);
 
         // Three adjacent selected rows all go; the totals follow.
         w.selectRow(1, false);
         w.selectRow(2);
         w.selectRow(3);
-        const double total = w.TotalSize;
+        const double total = w.state().TotalSize;
         const double removed = w.results()->row(1).size + w.results()->row(2).size + w.results()->row(3).size;
-        QTest::keyClick(w.ListView1List, Qt::Key_Delete);
+        QTest::keyClick(Ui(w).ListView1List, Qt::Key_Delete);
         QCOMPARE(w.results()->size(), 2);
-        QCOMPARE(w.TotalSize, total - removed);
-        QCOMPARE(w.progress()->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.TotalSize) + ")");
+        QCOMPARE(w.state().TotalSize, total - removed);
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.state().TotalSize) + ")");
 
         w.ListViewMenu();
-        QVERIFY(w.mnuSortBySize->isVisible());
-        QVERIFY(w.mnuOpenFile->isVisible());
+        QVERIFY(Ui(w).mnuSortBySize->isVisible());
+        QVERIFY(Ui(w).mnuOpenFile->isVisible());
     }
 
     // The date column reads the same whatever the system locale (a locale's own pattern can
@@ -867,21 +868,21 @@ private slots:
         for (const char *n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) h.dir.add(QByteArray("tmp/") + n, "12");
         frmMain &w = h.start();
         QAbstractItemView *v = listWithFiles(h, w, view);
-        const double total = w.TotalSize;
+        const double total = w.state().TotalSize;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(v, 1));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(v, 4));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(v, 2));
-        QCOMPARE(w.CurrentItem, 3);
+        QCOMPARE(w.state().CurrentItem, 3);
         if (byMenu) {
-            w.mnuRemove->trigger();
+            Ui(w).mnuRemove->trigger();
         } else {
             v->setFocus();
             QTest::keyClick(v, Qt::Key_Delete);
         }
         QCOMPARE(names(w), QStringList({"a.txt", "d.txt"}));
-        QCOMPARE(w.TotalSize, total - 6);
-        QCOMPARE(w.progress()->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.TotalSize) + ")");
-        QCOMPARE(w.CurrentItem, 2); // row 3 brought into range
+        QCOMPARE(w.state().TotalSize, total - 6);
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(202) + "2" + Str(186) + "(" + FormatSize(w.state().TotalSize) + ")");
+        QCOMPARE(w.state().CurrentItem, 2); // row 3 brought into range
         QCOMPARE(w.selectedRows(), QList<int>({1}));
         QVERIFY(v->selectionModel()->isSelected(w.results()->index(1, 0)));
 
@@ -907,11 +908,11 @@ private slots:
         QAbstractItemView *v = listWithFiles(h, w, view);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(v, 0));
         rightClick(v, rowCentre(v, 2));
-        QVERIFY(w.mnuListView->isVisible());
-        w.mnuFileProperty->trigger();
-        w.mnuListView->hide();
+        QVERIFY(Ui(w).mnuListView->isVisible());
+        Ui(w).mnuFileProperty->trigger();
+        Ui(w).mnuListView->hide();
         QCOMPARE(h.shell.properties, QList<QByteArray>({QFile::encodeName(h.dir.filePath("tmp/c.txt"))}));
-        QCOMPARE(w.CurrentItem, 1); // opening still acts on the row last clicked
+        QCOMPARE(w.state().CurrentItem, 1); // opening still acts on the row last clicked
     }
 
     void rowTextsAndPictures()
@@ -982,9 +983,9 @@ private slots:
                               "disk/sub/Thumbs.db", "disk/keep.txt"})
             h.dir.add(f, "x");
         frmMain &w = h.start();
-        checkOnly(w.lstFileTypes, QStringList({"*.TMP", "*.??~"}) + kLinuxJunk);
+        checkOnly(Ui(w).lstFileTypes, QStringList({"*.TMP", "*.??~"}) + kLinuxJunk);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         auto tip = [](const char *name, int text, const char *pattern) {
             return QString::fromUtf8(name) + " | " + Str(text).arg(QLatin1String(pattern));
         };
@@ -999,8 +1000,8 @@ private slots:
 
         // Sorted the other way and thinned, each row keeps its own reason.
         const QStringList firstRow = toolTips(w).mid(0, 1);
-        w.mnuSortByName->trigger();
-        w.mnuDescending->trigger();
+        Ui(w).mnuSortByName->trigger();
+        Ui(w).mnuDescending->trigger();
         QVERIFY(toolTips(w).mid(0, 1) != firstRow);
         got = toolTips(w);
         got.sort();
@@ -1013,9 +1014,9 @@ private slots:
             QVERIFY(toolTips(w)[r].startsWith(w.results()->text(r, 0) + " | "));
 
         // Hovering a row shows it.
-        w.mnuReport->trigger();
+        Ui(w).mnuReport->trigger();
         QApplication::processEvents();
-        QTreeView *v = w.ListView1Report;
+        QTreeView *v = Ui(w).ListView1Report;
         const QPoint at = rowCentre(v, 1);
         QHelpEvent hover(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
         QApplication::sendEvent(v->viewport(), &hover);
@@ -1025,9 +1026,9 @@ private slots:
         // A folder run: every row names the folder row that empties it; the table starts afresh.
         h.dir.add("tmp/x.txt", "1");
         h.dir.add("tmp/deep/y.txt", "2");
-        checkOnly(w.lstFolders, {h.tmp()});
+        checkOnly(Ui(w).lstFolders, {h.tmp()});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[2]->trigger();
+        Ui(w).ToolbarButton[2]->trigger();
         got = toolTips(w);
         got.sort();
         QCOMPARE(got, QStringList({"x.txt | " + Str(952).arg(h.tmp()), "y.txt | " + Str(952).arg(h.tmp())}));
@@ -1054,14 +1055,14 @@ private slots:
         Holder editor;
         QVERIFY(editor.start(h.dir.filePath("disk/work/.notes.txt.swp")));
         frmMain &w = h.start();
-        checkOnly(w.lstFileTypes, kLinuxJunk);
-        if (deleteWhileSearching) QTest::mouseClick(w.optScanOption[1], Qt::LeftButton);
+        checkOnly(Ui(w).lstFileTypes, kLinuxJunk);
+        if (deleteWhileSearching) QTest::mouseClick(Ui(w).optScanOption[1], Qt::LeftButton);
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         if (!deleteWhileSearching) {
             QCOMPARE(w.results()->size(), 4);
             h.messages.answers = {IDOK, IDOK};
-            w.ToolbarButton[3]->trigger();
+            Ui(w).ToolbarButton[3]->trigger();
             QCOMPARE(h.messages.shown.last().text, "1" + Str(276) + Str(277));
         }
         QCOMPARE(names(w), QStringList({".notes.txt.swp"}));
@@ -1082,14 +1083,14 @@ private slots:
                                          "disk/caf\xe9/in-latin1-folder.tmp", "disk/筆記.tmp", "disk/old.txt~"};
         for (int i = 0; i < files.size(); ++i) h.dir.add({files[i], QByteArray(i * 100, 'x'), when.addSecs(i)});
         frmMain &w = h.start();
-        checkOnly(w.lstFileTypes, {"*.TMP", "*~"});
+        checkOnly(Ui(w).lstFileTypes, {"*.TMP", "*~"});
         h.messages.answers = {IDOK, IDOK};
-        w.ToolbarButton[1]->trigger();
+        Ui(w).ToolbarButton[1]->trigger();
         QCOMPARE(w.results()->size(), files.size());
 
         const QString out = h.dir.filePath("export.csv");
         h.folderDialog.nextSave << out;
-        w.mnuExport->trigger();
+        Ui(w).mnuExport->trigger();
         QCOMPARE(h.folderDialog.titles.last(), Str(956));
         QCOMPARE(h.folderDialog.filters.last(), Str(957));
         QCOMPARE(h.messages.shown.last().text, Str(963) + out);
@@ -1119,11 +1120,11 @@ private slots:
 
         // Cancelled: nothing written, nothing said. Unwritable: said, with the reason.
         const int shown = h.messages.shown.size();
-        w.mnuExport->trigger();
+        Ui(w).mnuExport->trigger();
         QCOMPARE(h.messages.shown.size(), shown);
         const QString nowhere = h.dir.filePath("no-such-folder/export.csv");
         h.folderDialog.nextSave << nowhere;
-        w.mnuExport->trigger();
+        Ui(w).mnuExport->trigger();
         QVERIFY(h.messages.shown.last().text.startsWith(Str(962) + nowhere + "\n"));
         QCOMPARE(h.messages.shown.last().icon, MsgIcon::Error);
         QVERIFY(!exists(nowhere));
@@ -1133,17 +1134,17 @@ private slots:
     {
         Harness h;
         frmMain &w = h.start();
-        w.mnuReport->trigger();
+        Ui(w).mnuReport->trigger();
         QCOMPARE(w.listViewMode(), 3);
         QCOMPARE(w.results()->columnCountSet(), 4);
         QCOMPARE(w.results()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), Str(104) + "(Bytes)");
-        w.mnuList->trigger();
+        Ui(w).mnuList->trigger();
         QCOMPARE(w.listViewMode(), 2);
         // The help button does nothing without help.html, opens it when it is there.
-        w.ToolbarButton[7]->trigger();
+        Ui(w).ToolbarButton[7]->trigger();
         QCOMPARE(h.shell.opened.size(), 0);
         h.dir.add("prog/help.html", "<html></html>");
-        w.ToolbarButton[7]->trigger();
+        Ui(w).ToolbarButton[7]->trigger();
         QCOMPARE(h.shell.opened, QStringList({h.dir.filePath("prog/help.html")}));
     }
 };

@@ -31,6 +31,7 @@
 
 #include "support/MainHarness.h"
 #include "support/TextFitCheck.h"
+#include "support/WindowParts.h"
 
 using namespace ruzadi;
 using namespace ruzadi::test;
@@ -198,11 +199,11 @@ private slots:
             Str(248) + n + Str(249) + u'(' + size + u')', Str(1011) + Str(246), Str(247), Str(278)};
         QString widest;
         for (const QString &status : statuses) {
-            w.progress()->setStatusText(status);
+            Ui(w).picProgress->setStatusText(status);
             checkControls(&w, m_faults);
             if (status.size() > widest.size()) widest = status;
         }
-        w.progress()->setStatusText(widest);
+        Ui(w).picProgress->setStatusText(widest);
         shoot(&w, QStringLiteral("status"));
 
         w.OpenPalette();

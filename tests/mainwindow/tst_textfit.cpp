@@ -30,6 +30,7 @@
 
 #include "support/MainHarness.h"
 #include "support/TextFitCheck.h"
+#include "support/WindowParts.h"
 
 using namespace ruzadi;
 using namespace ruzadi::test;
@@ -50,7 +51,7 @@ void checkControls(QWidget *top) { ruzadi::test::checkControls(top, g_faults); }
 // every row, all of it in view without scrolling sideways.
 void checkReportColumns(frmMain &w)
 {
-    QTreeView *v = w.ListView1Report;
+    QTreeView *v = Ui(w).ListView1Report;
     QHeaderView *h = v->header();
     const QFontMetricsF hm(h->font(), h);
     int sum = 0;
@@ -80,7 +81,7 @@ void checkReportColumns(frmMain &w)
 // The list view: each name in its grid cell beside its picture.
 void checkListNames(frmMain &w)
 {
-    QListView *v = w.ListView1List;
+    QListView *v = Ui(w).ListView1List;
     const QFontMetricsF fm(v->font(), v);
     for (int r = 0; r < w.results()->size(); ++r) {
         const QString t = w.results()->text(r, 0);
@@ -150,7 +151,7 @@ private slots:
         fillRows(w);
         w.SetColumnHeaders();
         w.setListViewMode(view);
-        w.ListMaximized = enlarged;
+        if (w.state().ListMaximized != enlarged) Ui(w).ToolbarButton[5]->trigger(); // enlarges or restores the list
         w.ResizeAll();
         w.EnableAll();
         QApplication::processEvents();
@@ -213,8 +214,8 @@ private slots:
             frmMain &w = h.start();
             sizes[i] = w.size();
             scales[i] = kDesignTwipsPerPixel / w.twipsPerPixel();
-            QCOMPARE(w.fraDelete->width(), w.px(8616));
-            QCOMPARE(w.lstFolders->width(), w.px(3400));
+            QCOMPARE(Ui(w).fraDelete->width(), w.px(8616));
+            QCOMPARE(Ui(w).lstFolders->width(), w.px(3400));
             ++i;
         }
         qInfo("scale %g at 9 points, %g at 14 points", scales[0], scales[1]);
@@ -236,13 +237,13 @@ private slots:
         frmMain &w = h.start();
         if (w.logicalDpiY() != 96) QSKIP("the screen is not at 96 dpi");
         QCOMPARE(w.twipsPerPixel(), 15.0);
-        QCOMPARE(w.Toolbar1->height(), 40);
-        QCOMPARE(w.fraDelete->width(), 574); // 8616 / 15
+        QCOMPARE(Ui(w).Toolbar1->height(), 40);
+        QCOMPARE(Ui(w).fraDelete->width(), 574); // 8616 / 15
         // The row keeps its place and its gaps.
-        QCOMPARE(w.cmdEditDir[0]->x(), 8);
-        QCOMPARE(w.cmdEditDir[2]->geometry().right() + 1, w.px(120 + 2 * 1140 + 1100));
-        QVERIFY(w.cmdEditDir[0]->width() > w.cmdEditDir[1]->width());
-        QCOMPARE(w.cmdEditDir[1]->width(), w.cmdEditDir[2]->width());
+        QCOMPARE(Ui(w).cmdEditDir[0]->x(), 8);
+        QCOMPARE(Ui(w).cmdEditDir[2]->geometry().right() + 1, w.px(120 + 2 * 1140 + 1100));
+        QVERIFY(Ui(w).cmdEditDir[0]->width() > Ui(w).cmdEditDir[1]->width());
+        QCOMPARE(Ui(w).cmdEditDir[1]->width(), Ui(w).cmdEditDir[2]->width());
     }
 
     // The same checks with every pixel doubled on the device.
