@@ -29,15 +29,15 @@
     </message>
     <message id="ruzadi-108">
       <source>不核取為刪除不先移到垃圾桶直接永久刪除</source>
-      <translation>Unticked: delete for good, without the trash</translation>
+      <translation>Unticked: files are deleted for good, not moved to the trash</translation>
     </message>
     <message id="ruzadi-109">
       <source>刪除時先移到垃圾桶</source>
-      <translation>Move to the trash when deleting</translation>
+      <translation>Move to the trash</translation>
     </message>
     <message id="ruzadi-110">
       <source>核取為刪除時先移到垃圾桶，後悔時可以復原至原位</source>
-      <translation>Ticked: move to the trash when deleting, so that files can be restored</translation>
+      <translation>Ticked: files are moved to the trash, so they can be restored</translation>
     </message>
     <message id="ruzadi-111">
       <source>搜尋指定磁碟機</source>
@@ -81,11 +81,11 @@
     </message>
     <message id="ruzadi-121">
       <source>自訂檔案類型</source>
-      <translation>Your own file type</translation>
+      <translation>Custom file type</translation>
     </message>
     <message id="ruzadi-122">
       <source>請輸入有效之檔案類型</source>
-      <translation>Please type a valid file type</translation>
+      <translation>Type a valid file type, such as *.tmp</translation>
     </message>
     <message id="ruzadi-123">
       <source>加入</source>
@@ -93,7 +93,7 @@
     </message>
     <message id="ruzadi-124">
       <source>加入自訂檔案類型到清單中</source>
-      <translation>Add your own file type to the list</translation>
+      <translation>Add the custom file type to the list</translation>
     </message>
     <message id="ruzadi-125">
       <source>刪除</source>
@@ -101,23 +101,23 @@
     </message>
     <message id="ruzadi-126">
       <source>從清單中移除自訂檔案類型</source>
-      <translation>Remove your own file type from the list</translation>
+      <translation>Remove the custom file type from the list</translation>
     </message>
     <message id="ruzadi-127">
       <source>刪除資料夾內所有檔案</source>
-      <translation>Delete every file in these folders</translation>
+      <translation>Delete all files in these folders</translation>
     </message>
     <message id="ruzadi-128">
       <source>搜尋 IE Cache</source>
-      <translation>Search the browser cache</translation>
+      <translation>Browser cache</translation>
     </message>
     <message id="ruzadi-129">
       <source>內所有檔案列出</source>
-      <translation type="unfinished" />
+      <translation>(lists every file in it)</translation>
     </message>
     <message id="ruzadi-130">
       <source>加入資料夾</source>
-      <translation>Add a folder</translation>
+      <translation>Add</translation>
     </message>
     <message id="ruzadi-131">
       <source>加入資料夾到清單中</source>
@@ -125,7 +125,7 @@
     </message>
     <message id="ruzadi-132">
       <source>刪除資料夾</source>
-      <translation>Remove the folder</translation>
+      <translation>Remove</translation>
     </message>
     <message id="ruzadi-133">
       <source>從清單中移除資料夾</source>
@@ -137,11 +137,11 @@
     </message>
     <message id="ruzadi-135">
       <source>只在系統Temp內刪除</source>
-      <translation>Delete them only in Temp</translation>
+      <translation>Delete only in Temp</translation>
     </message>
     <message id="ruzadi-136">
       <source>所有目錄內都不刪除</source>
-      <translation>Never delete them anywhere</translation>
+      <translation>Never delete</translation>
     </message>
     <message id="ruzadi-137">
       <source>搜尋本地硬碟時只刪除C:\Windows\Temp系統目錄內之同名檔案，其他目錄內的不刪除</source>
@@ -149,7 +149,7 @@
     </message>
     <message id="ruzadi-138">
       <source>搜尋本地硬碟時所有目錄包括C:\Windows\Temp系統目錄內之同名檔案都不刪除</source>
-      <translation>When searching the local disks, never delete files of these names, in the system Temp folder neither</translation>
+      <translation>When searching the local disks, never delete files of these names, not even in the system Temp folder</translation>
     </message>
     <message id="ruzadi-139">
       <source>請輸入檔名(不含路徑)，如~$MyFile.Doc</source>
@@ -169,7 +169,7 @@
     </message>
     <message id="ruzadi-143">
       <source>列出清單不直接刪除</source>
-      <translation>List the files, delete nothing</translation>
+      <translation>List first</translation>
     </message>
     <message id="ruzadi-144">
       <source>搜尋完畢列出檔案清單但不刪除檔案</source>
@@ -177,7 +177,7 @@
     </message>
     <message id="ruzadi-145">
       <source>不列出清單直接刪除</source>
-      <translation>Delete at once, without a list</translation>
+      <translation>Delete at once</translation>
     </message>
     <message id="ruzadi-146">
       <source>搜尋到條件符合之檔案就將檔案移到垃圾桶或直接刪除</source>
@@ -253,71 +253,71 @@
     </message>
     <message id="ruzadi-181">
       <source>不核取為刪除不先移到垃圾桶直接永久刪除</source>
-      <translation type="unfinished" />
+      <translation>Unticked: files are deleted for good, not moved to the trash</translation>
     </message>
     <message id="ruzadi-183">
       <source>核取為刪除時先移到垃圾桶，後悔時可以復原至原位</source>
-      <translation type="unfinished" />
+      <translation>Ticked: files are moved to the trash, so they can be restored</translation>
     </message>
     <message id="ruzadi-184">
       <source>Internet網址</source>
-      <translation type="unfinished" />
+      <translation>Internet address</translation>
     </message>
     <message id="ruzadi-185">
       <source>IE Cache 搜尋結果：</source>
-      <translation type="unfinished" />
+      <translation>Browser cache: </translation>
     </message>
     <message id="ruzadi-186">
       <source>個檔案 </source>
-      <translation type="unfinished" />
+      <translation> files </translation>
     </message>
     <message id="ruzadi-187">
       <source>總共大小: </source>
-      <translation type="unfinished" />
+      <translation>total size: </translation>
     </message>
     <message id="ruzadi-188">
       <source>IE Cache 搜尋完畢</source>
-      <translation type="unfinished" />
+      <translation>The browser cache search is finished</translation>
     </message>
     <message id="ruzadi-189">
       <source>請指定資料夾</source>
-      <translation type="unfinished" />
+      <translation>Choose a folder</translation>
     </message>
     <message id="ruzadi-190">
       <source>不可使用 ""*.*"" (所有檔案類型)</source>
-      <translation type="unfinished" />
+      <translation>You cannot use "*.*" (every file type)</translation>
     </message>
     <message id="ruzadi-191">
       <source>檔案清單中已經有這種類型之檔案</source>
-      <translation type="unfinished" />
+      <translation>The list already has this file type</translation>
     </message>
     <message id="ruzadi-192">
       <source>清單中已經有</source>
-      <translation type="unfinished" />
+      <translation>The list already has </translation>
     </message>
     <message id="ruzadi-193">
       <source>永遠刪除垃圾桶內之檔案？</source>
-      <translation type="unfinished" />
+      <translation>Delete the files in the trash for good?</translation>
     </message>
     <message id="ruzadi-194">
       <source>垃圾桶所有檔案都已經成功移除</source>
-      <translation type="unfinished" />
+      <translation>Every file in the trash has been removed</translation>
     </message>
     <message id="ruzadi-195">
       <source> 個檔案無法移除移除</source>
-      <translation type="unfinished" />
+      <translation> files could not be removed</translation>
     </message>
     <message id="ruzadi-196">
       <source>垃圾桶是空的</source>
-      <translation type="unfinished" />
+      <translation>The trash is empty</translation>
     </message>
     <message id="ruzadi-197">
       <source>作業系統不知該用那種程式開啟該檔案</source>
-      <translation type="unfinished" />
+      <translation>No program is set to open this file</translation>
     </message>
     <message id="ruzadi-198">
       <source>IE Cache 檔案清單</source>
-      <translation type="unfinished" />
+      <translation>Browser cache file list</translation>
     </message>
     <message id="ruzadi-199">
       <source>檔案清單</source>
@@ -333,391 +333,391 @@
     </message>
     <message id="ruzadi-202">
       <source>搜尋結果：</source>
-      <translation type="unfinished" />
+      <translation>Search results: </translation>
     </message>
     <message id="ruzadi-203">
       <source>請在清單內無任何內容時設定背景色。</source>
-      <translation type="unfinished" />
+      <translation>Set the background colour while the list is empty.</translation>
     </message>
     <message id="ruzadi-204">
       <source>是否現在清除清單內容(不刪除檔案)？</source>
-      <translation type="unfinished" />
+      <translation>Clear the list now (no file is deleted)?</translation>
     </message>
     <message id="ruzadi-205">
       <source>磁碟機 </source>
-      <translation type="unfinished" />
+      <translation>Drive </translation>
     </message>
     <message id="ruzadi-206">
       <source> 軟式(抽取式)磁碟機</source>
-      <translation type="unfinished" />
+      <translation> (removable)</translation>
     </message>
     <message id="ruzadi-207">
       <source> 總空間</source>
-      <translation type="unfinished" />
+      <translation>  total: </translation>
     </message>
     <message id="ruzadi-208">
       <source> 已使用空間</source>
-      <translation type="unfinished" />
+      <translation>  used: </translation>
     </message>
     <message id="ruzadi-209">
       <source> 可用空間</source>
-      <translation type="unfinished" />
+      <translation>  free: </translation>
     </message>
     <message id="ruzadi-210">
       <source>應用程式執行時所產生暫時檔案</source>
-      <translation type="unfinished" />
+      <translation>Temporary files left by running programs</translation>
     </message>
     <message id="ruzadi-211">
       <source>Microsoft應用程式安裝時所產生之檔案</source>
-      <translation type="unfinished" />
+      <translation>Files made when Microsoft programs are installed</translation>
     </message>
     <message id="ruzadi-212">
       <source>被修改過且已經存檔的備份檔案</source>
-      <translation type="unfinished" />
+      <translation>Backup copies of files that were changed and saved</translation>
     </message>
     <message id="ruzadi-213">
       <source>Windows為加速讀取說明檔所建立之檔案</source>
-      <translation type="unfinished" />
+      <translation>Files Windows makes to open help files faster</translation>
     </message>
     <message id="ruzadi-214">
       <source>紀錄Windows搜尋檔案或是資料夾視窗之檔案</source>
-      <translation type="unfinished" />
+      <translation>Files that record Windows searches for files or folders</translation>
     </message>
     <message id="ruzadi-215">
       <source>MS DOS檢查病毒所用之檔案</source>
-      <translation type="unfinished" />
+      <translation>Files used by MS-DOS virus checks</translation>
     </message>
     <message id="ruzadi-216">
       <source>發現遺失Cluster所產生之檔案</source>
-      <translation type="unfinished" />
+      <translation>Files made when lost clusters are found</translation>
     </message>
     <message id="ruzadi-217">
       <source>Outlook加速讀取新聞組群所產生之暫時檔"</source>
-      <translation type="unfinished" />
+      <translation>Temporary files Outlook makes to read newsgroups faster</translation>
     </message>
     <message id="ruzadi-218">
       <source>Windows 95/98 啟動、偵測到新週邊設備或有錯誤時所產生之檔案</source>
-      <translation type="unfinished" />
+      <translation>Files made when Windows 95/98 starts, finds new hardware or meets an error</translation>
     </message>
     <message id="ruzadi-219">
       <source>自行加入之檔案類型</source>
-      <translation type="unfinished" />
+      <translation>A file type you added</translation>
     </message>
     <message id="ruzadi-220">
       <source>存放各應用程式執行時所產生之暫時檔的資料夾</source>
-      <translation type="unfinished" />
+      <translation>The folder where programs keep their temporary files</translation>
     </message>
     <message id="ruzadi-221">
       <source>存放最近開啟過之檔案捷徑的資料夾</source>
-      <translation type="unfinished" />
+      <translation>The folder of shortcuts to recently opened files</translation>
     </message>
     <message id="ruzadi-222">
       <source>存放拜訪過的網站在您的電腦中留下之Cookie檔案的資料夾</source>
-      <translation type="unfinished" />
+      <translation>The folder of cookies that visited websites left on your computer</translation>
     </message>
     <message id="ruzadi-223">
       <source>列出清單不自動刪除</source>
-      <translation type="unfinished" />
+      <translation>List first</translation>
     </message>
     <message id="ruzadi-224">
       <source>搜尋完畢列出檔案清單但不刪除檔案</source>
-      <translation type="unfinished" />
+      <translation>List the files found when the search ends; delete nothing</translation>
     </message>
     <message id="ruzadi-225">
       <source>不列出清單直接刪除</source>
-      <translation type="unfinished" />
+      <translation>Delete at once</translation>
     </message>
     <message id="ruzadi-226">
       <source>不先列出檔案清單，直接將檔案移到垃圾桶或直接刪除</source>
-      <translation type="unfinished" />
+      <translation>Move the files to the trash, or delete them, at once, without listing them first</translation>
     </message>
     <message id="ruzadi-227">
       <source>沒有本地磁碟機無法搜尋和清除檔案</source>
-      <translation type="unfinished" />
+      <translation>There is no local drive to search and clean</translation>
     </message>
     <message id="ruzadi-228">
       <source>您必須至少選擇一個本地磁碟機才能搜尋和清除檔案</source>
-      <translation type="unfinished" />
+      <translation>Choose at least one local drive to search and clean</translation>
     </message>
     <message id="ruzadi-229">
       <source>您必須至少指定一個檔案類型才能執行搜尋和清除</source>
-      <translation type="unfinished" />
+      <translation>Choose at least one file type to search and clean</translation>
     </message>
     <message id="ruzadi-230">
       <source>請先關閉其他程式以免移除到該程式之暫時檔案</source>
-      <translation type="unfinished" />
+      <translation>Close other programs first, so that their temporary files are not removed</translation>
     </message>
     <message id="ruzadi-231">
       <source>執行搜尋檔案作業？</source>
-      <translation type="unfinished" />
+      <translation>search for files?</translation>
     </message>
     <message id="ruzadi-232">
       <source>搜尋磁碟機</source>
-      <translation type="unfinished" />
+      <translation>Searching the drives</translation>
     </message>
     <message id="ruzadi-233">
       <source>搜尋磁碟機結果： </source>
-      <translation type="unfinished" />
+      <translation>Drive search results: </translation>
     </message>
     <message id="ruzadi-234">
       <source>磁碟機搜尋檔案完畢</source>
-      <translation type="unfinished" />
+      <translation>The drive search is finished</translation>
     </message>
     <message id="ruzadi-235">
       <source>磁碟機刪除檔案</source>
-      <translation type="unfinished" />
+      <translation>Deleting files on the drives</translation>
     </message>
     <message id="ruzadi-236">
       <source>磁碟機刪除檔案完畢</source>
-      <translation type="unfinished" />
+      <translation>The files on the drives are deleted</translation>
     </message>
     <message id="ruzadi-237">
       <source>您必須至少指定一個資料夾才能搜尋和清除檔案</source>
-      <translation type="unfinished" />
+      <translation>Add at least one folder to search and clean</translation>
     </message>
     <message id="ruzadi-238">
       <source>指定資料夾</source>
-      <translation type="unfinished" />
+      <translation>Folder</translation>
     </message>
     <message id="ruzadi-239">
       <source>搜尋指定資料夾</source>
-      <translation type="unfinished" />
+      <translation>Searching the folders</translation>
     </message>
     <message id="ruzadi-240">
       <source>搜尋指定資料夾結果： </source>
-      <translation type="unfinished" />
+      <translation>Folder search results: </translation>
     </message>
     <message id="ruzadi-241">
       <source>指定資料夾搜尋檔案完畢</source>
-      <translation type="unfinished" />
+      <translation>The folder search is finished</translation>
     </message>
     <message id="ruzadi-242">
       <source>指定資料夾刪除檔案</source>
-      <translation type="unfinished" />
+      <translation>Deleting files in the folders</translation>
     </message>
     <message id="ruzadi-243">
       <source>指定資料夾刪除檔案完畢</source>
-      <translation type="unfinished" />
+      <translation>The files in the folders are deleted</translation>
     </message>
     <message id="ruzadi-244">
       <source>Cache檔案刪除後無法復原！是否包括 Coolie 檔案？</source>
-      <translation type="unfinished" />
+      <translation>Cache files cannot be restored once deleted! Include the cookies?</translation>
     </message>
     <message id="ruzadi-245">
       <source>IE Cache 刪除中： 剩餘 </source>
-      <translation type="unfinished" />
+      <translation>Deleting the browser cache, left: </translation>
     </message>
     <message id="ruzadi-246">
       <source>刪除動作已經取消</source>
-      <translation type="unfinished" />
+      <translation>Deletion cancelled</translation>
     </message>
     <message id="ruzadi-247">
       <source>IE Cache中所有檔案都已經成功移除</source>
-      <translation type="unfinished" />
+      <translation>Browser cache: every file has been removed</translation>
     </message>
     <message id="ruzadi-248">
       <source>IE Cache 刪除結果：</source>
-      <translation type="unfinished" />
+      <translation>Browser cache: </translation>
     </message>
     <message id="ruzadi-249">
       <source> 個檔案沒有被刪除 </source>
-      <translation type="unfinished" />
+      <translation> files not deleted </translation>
     </message>
     <message id="ruzadi-250">
       <source>IE Cache 有</source>
-      <translation type="unfinished" />
+      <translation>Browser cache: </translation>
     </message>
     <message id="ruzadi-251">
       <source>確定移到垃圾桶？</source>
-      <translation type="unfinished" />
+      <translation>Move to the trash?</translation>
     </message>
     <message id="ruzadi-252">
       <source>(無序號)</source>
-      <translation type="unfinished" />
+      <translation>(no label)</translation>
     </message>
     <message id="ruzadi-253">
       <source>只能刪除自行加入之資料夾</source>
-      <translation type="unfinished" />
+      <translation>Only folders you added can be removed</translation>
     </message>
     <message id="ruzadi-254">
       <source>只有自行加入之檔案類型才可移除</source>
-      <translation type="unfinished" />
+      <translation>Only file types you added can be removed</translation>
     </message>
     <message id="ruzadi-255">
       <source>垃圾桶內共有 </source>
-      <translation type="unfinished" />
+      <translation>The trash holds </translation>
     </message>
     <message id="ruzadi-256">
       <source>空垃圾桶</source>
-      <translation type="unfinished" />
+      <translation>The trash is empty</translation>
     </message>
     <message id="ruzadi-257">
       <source>只適用於本地硬碟</source>
-      <translation type="unfinished" />
+      <translation>Only for local disks</translation>
     </message>
     <message id="ruzadi-258">
       <source>請選擇根目錄以外之資料夾</source>
-      <translation type="unfinished" />
+      <translation>Choose a folder other than the root of a drive</translation>
     </message>
     <message id="ruzadi-259">
       <source>清單中已經有該資料夾</source>
-      <translation type="unfinished" />
+      <translation>The list already has this folder</translation>
     </message>
     <message id="ruzadi-260">
       <source>請直接使用垃圾桶圖示旁的[清除]按鈕</source>
-      <translation type="unfinished" />
+      <translation>Use the [Empty] button beside the trash icon instead</translation>
     </message>
     <message id="ruzadi-262">
       <source>請直接按[搜尋 IE Cache]按鈕</source>
-      <translation type="unfinished" />
+      <translation>Use the [Browser cache] button instead</translation>
     </message>
     <message id="ruzadi-263">
       <source>不能選擇系統資料夾</source>
-      <translation type="unfinished" />
+      <translation>You cannot choose a system folder</translation>
     </message>
     <message id="ruzadi-264">
       <source>不能選擇這個系統之特殊資料夾</source>
-      <translation type="unfinished" />
+      <translation>You cannot choose this special system folder</translation>
     </message>
     <message id="ruzadi-265">
       <source>請由IE之[工具]\[Internet選項]\[一般]\[清除紀錄]刪除</source>
-      <translation type="unfinished" />
+      <translation>Clear the history in the browser's own settings</translation>
     </message>
     <message id="ruzadi-266">
       <source>建議按[否]不選取</source>
-      <translation type="unfinished" />
+      <translation>answering [No] is recommended.</translation>
     </message>
     <message id="ruzadi-267">
       <source>此資料夾為唯讀屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is read-only; </translation>
     </message>
     <message id="ruzadi-268">
       <source>此資料夾為隱藏屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is hidden; </translation>
     </message>
     <message id="ruzadi-269">
       <source>此資料夾為唯讀和隱藏屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is read-only and hidden; </translation>
     </message>
     <message id="ruzadi-270">
       <source>此資料夾為系統屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is a system folder; </translation>
     </message>
     <message id="ruzadi-271">
       <source>此資料夾為唯讀和系統屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is read-only and a system folder; </translation>
     </message>
     <message id="ruzadi-272">
       <source>此資料夾為隱藏和系統屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is hidden and a system folder; </translation>
     </message>
     <message id="ruzadi-273">
       <source>此資料夾為唯讀隱藏和系統屬性，</source>
-      <translation type="unfinished" />
+      <translation>This folder is read-only, hidden and a system folder; </translation>
     </message>
     <message id="ruzadi-274">
       <source>刪除中： 剩餘 </source>
-      <translation type="unfinished" />
+      <translation>Deleting, left: </translation>
     </message>
     <message id="ruzadi-275">
       <source>刪除結果：</source>
-      <translation type="unfinished" />
+      <translation>Deletion result: </translation>
     </message>
     <message id="ruzadi-276">
       <source> 個檔案無法刪除 </source>
-      <translation type="unfinished" />
+      <translation> files could not be deleted </translation>
     </message>
     <message id="ruzadi-277">
       <source>該檔案可能正在使用中</source>
-      <translation type="unfinished" />
+      <translation>The file may be in use</translation>
     </message>
     <message id="ruzadi-278">
       <source>清單中所有檔案都已經成功移除</source>
-      <translation type="unfinished" />
+      <translation>Every file in the list has been removed</translation>
     </message>
     <message id="ruzadi-282">
       <source>結束</source>
-      <translation type="unfinished" />
+      <translation>Quit</translation>
     </message>
     <message id="ruzadi-283">
       <source>檢視</source>
-      <translation type="unfinished" />
+      <translation>View</translation>
     </message>
     <message id="ruzadi-284">
       <source>指定資料夾內有子資料夾，是否刪除？</source>
-      <translation type="unfinished" />
+      <translation>The folders hold sub-folders. Delete them too?</translation>
     </message>
     <message id="ruzadi-285">
       <source>是否選取？</source>
-      <translation type="unfinished" />
+      <translation>Select it?</translation>
     </message>
     <message id="ruzadi-300">
       <source>顏色色盤</source>
-      <translation type="unfinished" />
+      <translation>Colour palette</translation>
     </message>
     <message id="ruzadi-301">
       <source>請用拖曳方式將自訂顏色拖至清單或標題放下即可設定顏色</source>
-      <translation type="unfinished" />
+      <translation>Drag a colour onto the list or a column title</translation>
     </message>
     <message id="ruzadi-302">
       <source>預設值顏色</source>
-      <translation type="unfinished" />
+      <translation>Defaults</translation>
     </message>
     <message id="ruzadi-303">
       <source>請用拖曳方式將預設值顏色拖至清單或標題放下即可恢復預設顏色</source>
-      <translation type="unfinished" />
+      <translation>Drag a default colour onto the list or a column title to restore its colour</translation>
     </message>
     <message id="ruzadi-304">
       <source>背景色</source>
-      <translation type="unfinished" />
+      <translation>Background</translation>
     </message>
     <message id="ruzadi-305">
       <source>請用拖曳方式將顏色拖至清單放下即可改變清單之背景色</source>
-      <translation type="unfinished" />
+      <translation>Drag a colour onto the list to change its background</translation>
     </message>
     <message id="ruzadi-306">
       <source>前景色</source>
-      <translation type="unfinished" />
+      <translation>Text</translation>
     </message>
     <message id="ruzadi-307">
       <source>請用拖曳方式將顏色拖至清單或標題放下即可改變之字體顏色(前景色)</source>
-      <translation type="unfinished" />
+      <translation>Drag a colour onto the list or a column title to change its text colour</translation>
     </message>
     <message id="ruzadi-308">
       <source>離開</source>
-      <translation type="unfinished" />
+      <translation>Close</translation>
     </message>
     <message id="ruzadi-309">
       <source>關閉</source>
-      <translation type="unfinished" />
+      <translation>Close </translation>
     </message>
     <message id="ruzadi-310">
       <source>文字方塊之背景色</source>
-      <translation type="unfinished" />
+      <translation>Background of text boxes</translation>
     </message>
     <message id="ruzadi-311">
       <source>視窗按鈕之背景色</source>
-      <translation type="unfinished" />
+      <translation>Background of window buttons</translation>
     </message>
     <message id="ruzadi-312">
       <source>文字之顏色</source>
-      <translation type="unfinished" />
+      <translation>Colour of text</translation>
     </message>
     <message id="ruzadi-313">
       <source>拖曳至目的地放下即可改變顏色</source>
-      <translation type="unfinished" />
+      <translation>Drag and drop onto a target to change its colour</translation>
     </message>
     <message id="ruzadi-314">
       <source>紅色(R)</source>
-      <translation type="unfinished" />
+      <translation>Red</translation>
     </message>
     <message id="ruzadi-315">
       <source>綠色(G)</source>
-      <translation type="unfinished" />
+      <translation>Green</translation>
     </message>
     <message id="ruzadi-316">
       <source>藍色(B)</source>
-      <translation type="unfinished" />
+      <translation>Blue</translation>
     </message>
     <message id="ruzadi-354">
       <source>關於 Ruzadi</source>
@@ -725,7 +725,7 @@
     </message>
     <message id="ruzadi-361">
       <source>確定</source>
-      <translation>OK</translation>
+      <translation>OK to </translation>
     </message>
     <message id="ruzadi-380">
       <source>搜尋 </source>
@@ -733,87 +733,87 @@
     </message>
     <message id="ruzadi-383">
       <source>確定永久刪除？</source>
-      <translation type="unfinished" />
+      <translation>Delete for good?</translation>
     </message>
     <message id="ruzadi-384">
       <source>執行邊搜尋和邊刪除作業？</source>
-      <translation type="unfinished" />
+      <translation>search and delete at the same time?</translation>
     </message>
     <message id="ruzadi-385">
       <source>Cache檔案刪除後無法復原！確定執行邊搜尋和邊刪除作業？</source>
-      <translation type="unfinished" />
+      <translation>Cache files cannot be restored once deleted! Search and delete at the same time?</translation>
     </message>
     <message id="ruzadi-901">
       <source>存取錯誤，請檢查儲存裝置是否備妥</source>
-      <translation type="unfinished" />
+      <translation>Access error; check that the storage device is ready</translation>
     </message>
     <message id="ruzadi-902">
       <source>找不到檔案</source>
-      <translation type="unfinished" />
+      <translation>File not found</translation>
     </message>
     <message id="ruzadi-903">
       <source>不正確的檔案模式，無法以此種方式開啟檔案</source>
-      <translation type="unfinished" />
+      <translation>Bad file mode: the file cannot be opened this way</translation>
     </message>
     <message id="ruzadi-904">
       <source>檔案已經開啟</source>
-      <translation type="unfinished" />
+      <translation>The file is already open</translation>
     </message>
     <message id="ruzadi-905">
       <source>週邊設備 I/O或本機內部硬碟錯誤</source>
-      <translation type="unfinished" />
+      <translation>Device I/O or internal disk error</translation>
     </message>
     <message id="ruzadi-906">
       <source>檔案已存在</source>
-      <translation type="unfinished" />
+      <translation>The file already exists</translation>
     </message>
     <message id="ruzadi-907">
       <source>磁碟儲存空間已滿</source>
-      <translation type="unfinished" />
+      <translation>The disk is full</translation>
     </message>
     <message id="ruzadi-908">
       <source>指定的檔案不具有'標準檔案結尾符號'，或無法讀取超出檔案結尾的內容</source>
-      <translation type="unfinished" />
+      <translation>The file has no 'end of file' mark, or reading went past the end of the file</translation>
     </message>
     <message id="ruzadi-909">
       <source>週邊設備無法使用</source>
-      <translation type="unfinished" />
+      <translation>The device is unavailable</translation>
     </message>
     <message id="ruzadi-910">
       <source>沒有使用權限或有防寫保護無法寫入檔案</source>
-      <translation type="unfinished" />
+      <translation>No permission, or write-protected: the file cannot be written</translation>
     </message>
     <message id="ruzadi-911">
       <source>磁碟尚未就緒</source>
-      <translation type="unfinished" />
+      <translation>The disk is not ready</translation>
     </message>
     <message id="ruzadi-912">
       <source>路徑/檔案存取錯誤</source>
-      <translation type="unfinished" />
+      <translation>Path/file access error</translation>
     </message>
     <message id="ruzadi-913">
       <source>指定的路徑不存在</source>
-      <translation type="unfinished" />
+      <translation>The path does not exist</translation>
     </message>
     <message id="ruzadi-914">
       <source>無法刪除檔案</source>
-      <translation type="unfinished" />
+      <translation>Cannot delete the file</translation>
     </message>
     <message id="ruzadi-915">
       <source>無法辨識之存取錯誤</source>
-      <translation type="unfinished" />
+      <translation>Unknown access error</translation>
     </message>
     <message id="ruzadi-916">
       <source>檔案或存取裝置錯誤</source>
-      <translation type="unfinished" />
+      <translation>File or device error</translation>
     </message>
     <message id="ruzadi-917">
       <source>下列資料夾已完整複製到垃圾桶，但原處的內容只刪除了一部分，其餘仍留在原處：</source>
-      <translation type="unfinished" />
+      <translation>These folders were copied whole into the trash, but only part of their contents was deleted here; the rest is still in place:</translation>
     </message>
     <message id="ruzadi-918">
       <source>  垃圾桶中的副本：</source>
-      <translation type="unfinished" />
+      <translation>  Copy in the trash: </translation>
     </message>
     <message id="ruzadi-919">
       <source>用法：ruzadi [選項]
@@ -866,7 +866,7 @@ Options:
 
 Each row: size (bytes), modification time (ISO 8601), why listed, path, separated by tabs; totals on standard error.
 With --recycle-bin the time is the deletion time and the path where the item was (JSON adds "trashed": where it is in the trash).
-A file is one row; when several file types match it, its reasons are joined by "；" and it is counted once.
+A file is one row; when several file types match it, its reasons are joined by "; " and it is counted once.
 Plain rows, one per line, are for people: a file name may hold a line break, which splits a row. Programs should read -0 or --json.
 Exit status: 0 all done; 1 some files could not be deleted, or stopped; 2 usage error; 3 nothing deleted for want of --yes.
 Qt's window options (such as -platform, -style) work as usual.
@@ -922,43 +922,43 @@ Qt's window options (such as -platform, -style) work as usual.
     </message>
     <message id="ruzadi-940">
       <source>文字編輯器存檔時留下的上一版備份檔（檔名結尾加上 ~）</source>
-      <translation type="unfinished" />
+      <translation>Backup of the previous version a text editor keeps on saving (the name ends in ~)</translation>
     </message>
     <message id="ruzadi-941">
       <source>Vim 編輯檔案時建立的交換檔；仍在編輯中的交換檔正被使用，不會被刪除</source>
-      <translation type="unfinished" />
+      <translation>Swap file Vim makes while editing; one still being edited is in use and is not deleted</translation>
     </message>
     <message id="ruzadi-942">
       <source>Vim 的第二個交換檔（同一檔案已有 .swp 交換檔時建立）</source>
-      <translation type="unfinished" />
+      <translation>Vim's second swap file (made when the file already has a .swp swap file)</translation>
     </message>
     <message id="ruzadi-943">
       <source>Kate 編輯器編輯檔案時建立的交換檔；仍在編輯中的不會被刪除</source>
-      <translation type="unfinished" />
+      <translation>Swap file the Kate editor makes while editing; one still being edited is not deleted</translation>
     </message>
     <message id="ruzadi-944">
       <source>合併或修補（patch、git）時保留的原始檔案</source>
-      <translation type="unfinished" />
+      <translation>Original file kept by a merge or a patch (patch, git)</translation>
     </message>
     <message id="ruzadi-945">
       <source>修補（patch）無法套用時留下的被拒絕片段</source>
-      <translation type="unfinished" />
+      <translation>Rejected hunks left when a patch could not be applied</translation>
     </message>
     <message id="ruzadi-946">
       <source>未下載完成的檔案（Firefox 等下載程式）；仍在下載中的不會被刪除</source>
-      <translation type="unfinished" />
+      <translation>Unfinished download (Firefox and other download tools); one still downloading is not deleted</translation>
     </message>
     <message id="ruzadi-947">
       <source>Chrome 與 Chromium 未下載完成的檔案；仍在下載中的不會被刪除</source>
-      <translation type="unfinished" />
+      <translation>Unfinished Chrome or Chromium download; one still downloading is not deleted</translation>
     </message>
     <message id="ruzadi-948">
       <source>Windows 在資料夾中建立的縮圖快取檔</source>
-      <translation type="unfinished" />
+      <translation>Thumbnail cache Windows makes in folders</translation>
     </message>
     <message id="ruzadi-949">
       <source>macOS 在資料夾中留下的資料夾顯示設定檔</source>
-      <translation type="unfinished" />
+      <translation>Folder view settings macOS leaves in folders</translation>
     </message>
     <message id="ruzadi-950">
       <source>列出原因：符合內建檔案類型 %1</source>
@@ -982,77 +982,79 @@ Qt's window options (such as -platform, -style) work as usual.
     </message>
     <message id="ruzadi-955">
       <source>匯出清單 (CSV)...</source>
-      <translation type="unfinished" />
+      <translation>Export list (CSV)...</translation>
     </message>
     <message id="ruzadi-956">
       <source>匯出檔案清單</source>
-      <translation type="unfinished" />
+      <translation>Export the file list</translation>
     </message>
     <message id="ruzadi-957">
       <source>CSV 檔案 (*.csv)</source>
-      <translation type="unfinished" />
+      <translation>CSV files (*.csv)</translation>
     </message>
     <message id="ruzadi-958">
       <source>Ruzadi清單.csv</source>
-      <translation type="unfinished" />
+      <translation>Ruzadi list.csv</translation>
     </message>
     <message id="ruzadi-959">
       <source>大小(位元組)</source>
-      <translation type="unfinished" />
+      <translation>Size (bytes)</translation>
     </message>
     <message id="ruzadi-960">
       <source>列出原因</source>
-      <translation type="unfinished" />
+      <translation>Why listed</translation>
     </message>
     <message id="ruzadi-961">
       <source>Ruzadi 檔案清單，UTF-8 編碼。名稱與路徑中不是 UTF-8 的位元組寫成 \xHH（HH 為兩位十六進位數字），反斜線本身寫成 \\；其他字元照原樣寫出。名稱以 =、+、-、@、Tab、CR 或 ' 開頭時，前面再加上一個 '（以免試算表把名稱當成公式執行），讀回時去掉名稱開頭的一個 '；目錄路徑一律以 / 開頭，不加 '。</source>
-      <translation type="unfinished" />
+      <translation>Ruzadi file list, UTF-8. Bytes of names and paths that are not UTF-8 are written as \xHH (HH two hexadecimal digits), a backslash itself as \\; every other character as it is. A name that begins with =, +, -, @, Tab, CR or ' gets one more ' in front (so that a spreadsheet never runs the name as a formula); remove one ' from the start of a name when reading it back. Folder paths always begin with / and never get a '.</translation>
     </message>
     <message id="ruzadi-962">
       <source>無法寫入匯出檔案：</source>
-      <translation type="unfinished" />
+      <translation>Cannot write the export file: </translation>
     </message>
     <message id="ruzadi-963">
       <source>清單已匯出至：</source>
-      <translation type="unfinished" />
+      <translation>List exported to: </translation>
     </message>
     <message id="ruzadi-964">
       <source>程式異常終止時留下的記憶體傾印檔（core dump），名稱正好是 core</source>
-      <translation type="unfinished" />
+      <translation>Memory dump left when a program crashed (core dump), named exactly core</translation>
     </message>
     <message id="ruzadi-970">
       <source>無法讀取設定檔（沒有讀取權限或讀取時發生錯誤）</source>
-      <translation type="unfinished" />
+      <translation>Cannot read the settings file (no read permission, or an error while reading)</translation>
     </message>
     <message id="ruzadi-971">
       <source>不是設定檔：設定檔必須是 UTF-8 編碼、含有 [區段] 的 INI 文字檔</source>
-      <translation type="unfinished" />
+      <translation>Not a settings file: a settings file is an INI text file in UTF-8 with [sections]</translation>
     </message>
     <message id="ruzadi-972">
       <source>是資料夾，不是設定檔</source>
-      <translation type="unfinished" />
+      <translation>A folder, not a settings file</translation>
     </message>
     <message id="ruzadi-973">
       <source>設定檔「%1」無法讀取：%2
 
 這次以預設的選項執行；關閉程式時不會寫入這個檔案，以免蓋掉其中的設定。</source>
-      <translation type="unfinished" />
+      <translation>The settings file “%1” cannot be read: %2
+
+This run uses the default options; the file is not written when the program closes, so its settings are not overwritten.</translation>
     </message>
     <message id="ruzadi-974">
       <source>%1 個資料夾無法讀取，其中的檔案沒有列出</source>
-      <translation type="unfinished" />
+      <translation>%1 folders could not be read; their files are not listed</translation>
     </message>
     <message id="ruzadi-980">
       <source>列出原因：%1 瀏覽器的「%3」快取（設定檔 %2）</source>
-      <translation type="unfinished" />
+      <translation>Listed because: the “%3” cache of the %1 browser (profile %2)</translation>
     </message>
     <message id="ruzadi-981">
       <source>列出原因：垃圾桶中的項目（時間為刪除的時間）</source>
-      <translation type="unfinished" />
+      <translation>Listed because: an item in the trash (the time is when it was deleted)</translation>
     </message>
     <message id="ruzadi-982">
       <source>%1 正在執行：它的快取檔案與 Cookie 都沒有刪除，請關閉瀏覽器後再刪除一次</source>
-      <translation type="unfinished" />
+      <translation>Still running: %1. Their cache files and cookies were not deleted; close the browser and delete again</translation>
     </message>
     <message id="ruzadi-1000">
       <source>；</source>
@@ -1073,6 +1075,14 @@ Qt's window options (such as -platform, -style) work as usual.
     <message id="ruzadi-1004">
       <source>著作權所有：Ruzadi 開發者。本程式依 GNU GPL 第 3 版或更新版本授權。</source>
       <translation>Copyright: the Ruzadi developers. This program is licensed under the GNU GPL, version 3 or later.</translation>
+    </message>
+    <message id="ruzadi-1010">
+      <source>、</source>
+      <translation>, </translation>
+    </message>
+    <message id="ruzadi-1011">
+      <source>IE Cache </source>
+      <translation>Browser cache: </translation>
     </message>
   </context>
 </TS>

@@ -25,24 +25,23 @@
 
 namespace ruzadi {
 
-namespace {
-// Qt's own buttons and dialogs speak the window's language: Traditional Chinese (whatever
-// the user's locale, unless a translation was chosen), Simplified Chinese, or English (Qt's
-// own texts need no translation).
-void installQtTranslations(QApplication &app)
+QTranslator *QtTranslationFor(const QString &language, QObject *parent)
 {
-    const QString language = LanguageInUse();
-    if (language == QLatin1String("en")) return;
+    if (language == QLatin1String("en")) return nullptr;
     const QString suffix = language.isEmpty() ? QStringLiteral("zh_TW") : language;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString &name : {QStringLiteral("qtbase_") + suffix, QStringLiteral("qt_") + suffix}) {
-        auto *t = new QTranslator(&app);
-        if (t->load(name, dir)) {
-            app.installTranslator(t);
-            break;
-        }
+        auto *t = new QTranslator(parent);
+        if (t->load(name, dir)) return t;
         delete t;
     }
+    return nullptr;
+}
+
+namespace {
+void installQtTranslations(QApplication &app)
+{
+    if (QTranslator *t = QtTranslationFor(LanguageInUse(), &app)) app.installTranslator(t);
 }
 } // namespace
 

@@ -2,6 +2,9 @@
 #pragma once
 #include <functional>
 
+class QObject;
+class QString;
+class QTranslator;
 class QWidget;
 
 namespace ruzadi {
@@ -18,6 +21,14 @@ struct StartOptions {
 // window's WM_CLASS is ("ruzadi", "Ruzadi"): the program's file name, then the application
 // name; the desktop entry's StartupWMClass names the first.
 void SetDesktopIdentity();
+
+// Qt's own buttons and dialogs speak the window's language: Traditional Chinese (whatever
+// the user's locale, unless a translation was chosen), Simplified Chinese, or English (Qt's
+// own texts need no translation). The translator of Qt's texts into `language` ("" the
+// original, "en", "zh_CN") loaded from Qt's translations folder (package
+// qt6-translations-l10n), owned by `parent`, for the caller to install; null for English and
+// when the folder lacks it.
+QTranslator *QtTranslationFor(const QString &language, QObject *parent);
 
 // The program's entry: computes the process-wide values, shows the splash for at least
 // `splashSeconds`, loads the main window and runs the event loop. Returns the exit code.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/AppValues.h"
 
+#include "resources/Strings.h"
+
 #include "common/GeneralUse.h"
 
 #include <QDir>
@@ -47,12 +49,16 @@ QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString 
     return QDir::cleanPath(configHome) + QStringLiteral("/Ruzadi/KVConfig.ini");
 }
 
-QString ComputeHelpFile(const QString &appPath)
+QString ComputeHelpFile(const QString &appPath, const QString &language)
 {
-    const QString beside = appPath + QStringLiteral("help.html");
-    if (QFileInfo(beside).isFile()) return beside;
-    const QString installed = QDir::cleanPath(appPath + QStringLiteral("../share/doc/ruzadi/help.html"));
-    return QFileInfo(installed).isFile() ? installed : beside;
+    QStringList names;
+    if (!language.isEmpty()) names << QStringLiteral("help_") + language + QStringLiteral(".html");
+    names << QStringLiteral("help.html");
+    const QString installed = QDir::cleanPath(appPath + QStringLiteral("../share/doc/ruzadi")) + u'/';
+    for (const QString &folder : {appPath, installed})
+        for (const QString &name : names)
+            if (QFileInfo(folder + name).isFile()) return folder + name;
+    return appPath + QStringLiteral("help.html");
 }
 
 AppValues ComputeAppValues(const QString &version, const QString &programDir,
@@ -62,7 +68,7 @@ AppValues ComputeAppValues(const QString &version, const QString &programDir,
     v.AppVersion = version;
     v.AppPath = ComputeAppPath(programDir);
     v.ConfigFile = ComputeConfigFile(v.AppPath, ProgramFolderIsUsersOwn(v.AppPath), env.configHome);
-    v.HelpFile = ComputeHelpFile(v.AppPath);
+    v.HelpFile = ComputeHelpFile(v.AppPath, LanguageInUse());
     const QString temp = GetTempDir(env);
     v.StartupTempFiles = ListTempDocFiles(temp);
     v.folders = ResolveSpecialFolders(env, internetCacheDir);

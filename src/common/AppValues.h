@@ -37,7 +37,9 @@ QString ComputeConfigFile(const QString &appPath, bool ownFolder, const QString 
 // keeps it (<prefix>/share/doc/ruzadi/help.html for a program in <prefix>/bin, as Debian keeps
 // documentation); the first of the two when neither exists. A system that leaves out
 // /usr/share/doc (a minimal container) has no help page: the help button then does nothing.
-QString ComputeHelpFile(const QString &appPath);
+// In a translation (`language` "en", "zh_CN"; "" the original) the page in that language,
+// help_<language>.html, comes before the original in each of the two folders.
+QString ComputeHelpFile(const QString &appPath, const QString &language = QString());
 
 // Every value in Main's order: version, AppPath, ConfigFile, TempDir, StartupTempFiles, the
 // special folders. Each step runs whatever the previous ones gave.

@@ -93,7 +93,7 @@ QStringList RunningBrowsers(const BrowserStores &stores)
 QString RunningBrowsersText(const BrowserStores &stores)
 {
     const QStringList running = RunningBrowsers(stores);
-    return running.isEmpty() ? QString() : Str(982).arg(running.join(QStringLiteral("、")));
+    return running.isEmpty() ? QString() : Str(982).arg(running.join(Str(1010)));
 }
 
 } // namespace ruzadi

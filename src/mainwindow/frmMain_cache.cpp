@@ -164,7 +164,7 @@ void frmMain::DeleteCacheEntries()
     }
     if (stopped) {
         EnableAll();
-        picProgress->setStatusText(QStringLiteral("IE Cache ") + Str(246));
+        picProgress->setStatusText(Str(1011) + Str(246));
         msg(Str(246), int(MsgIcon::Error), int(MsgButtons::Ok));
         picProgress->ProgressStartAndStop(listHoldsCache());
         return;

@@ -307,6 +307,10 @@ constexpr Entry kTable[] = {
     {1002, "開啟首頁 %1"},
     {1003, "寄電子郵件給 %1"},
     {1004, "著作權所有：Ruzadi 開發者。本程式依 GNU GPL 第 3 版或更新版本授權。"},
+    // Between the names of the browsers that text 982 says are running.
+    {1010, "、"},
+    // Before text 246 on the status line when a deletion of the browser cache is stopped.
+    {1011, "IE Cache "},
 };
 
 // Looked up by binary search: the numbers must rise strictly, which the build checks.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The string table: every text the user sees, fetched by its number (101-1004), in
+// The string table: every text the user sees, fetched by its number (101-1011), in
 // Traditional Chinese, the program's own language, or in a translation chosen at start.
 //
 // Translations are Qt translation files keyed by text number: translations/ruzadi_<lang>.ts,

@@ -105,35 +105,53 @@ private slots:
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Ruzadi " RUZADI_VERSION "\n" << "";
         QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << "" << "--bogus";
     }
-    // The help follows the user's language: English for en*, the original under C or a
-    // locale without a translation.
+    // The help and the usage errors follow the user's language: English for en*, Simplified
+    // Chinese for zh_CN and zh_SG, the original under C or a locale without a translation.
     void helpSpeaksTheUsersLanguage_data()
     {
         QTest::addColumn<QStringList>("env"); // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-        QTest::addColumn<bool>("english");
-        QTest::newRow("c-locale") << QStringList{"", "C.UTF-8", "", ""} << false;
-        QTest::newRow("english-locale") << QStringList{"", "", "", "en_US.UTF-8"} << true;
-        QTest::newRow("traditional-chinese-locale") << QStringList{"", "", "", "zh_TW.UTF-8"} << false;
-        QTest::newRow("german-with-english-in-language") << QStringList{"de:en", "", "", "de_DE.UTF-8"} << true;
+        QTest::addColumn<QString>("help");    // how --help begins
+        QTest::addColumn<QString>("unknown"); // what an unknown option is called
+        const QString english = "Usage: ruzadi [options]", traditional = "用法：ruzadi [選項]",
+                      simplified = "用法：ruzadi [选项]";
+        QTest::newRow("c-locale") << QStringList{"", "C.UTF-8", "", ""} << traditional << "無法辨識的選項「--bogus」";
+        QTest::newRow("english-locale") << QStringList{"", "", "", "en_US.UTF-8"} << english
+                                        << "unrecognised option “--bogus”";
+        QTest::newRow("traditional-chinese-locale") << QStringList{"", "", "", "zh_TW.UTF-8"} << traditional
+                                                    << "無法辨識的選項「--bogus」";
+        QTest::newRow("german-with-english-in-language") << QStringList{"de:en", "", "", "de_DE.UTF-8"} << english
+                                                         << "unrecognised option “--bogus”";
+        QTest::newRow("simplified-chinese-locale") << QStringList{"", "", "", "zh_CN.UTF-8"} << simplified
+                                                   << "无法识别的选项“--bogus”";
+        QTest::newRow("singapore-messages-over-english-lang") << QStringList{"", "", "zh_SG.UTF-8", "en_US.UTF-8"}
+                                                              << simplified << "无法识别的选项“--bogus”";
+        QTest::newRow("english-language-over-traditional-locale") << QStringList{"en", "", "", "zh_TW.UTF-8"} << english
+                                                                  << "unrecognised option “--bogus”";
     }
     void helpSpeaksTheUsersLanguage()
     {
         QFETCH(QStringList, env);
-        QFETCH(bool, english);
-        QProcess p;
+        QFETCH(QString, help);
+        QFETCH(QString, unknown);
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         const char *names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
         for (int i = 0; i < 4; ++i) {
             if (env[i].isEmpty()) e.remove(names[i]);
             else e.insert(names[i], env[i]);
         }
+        QProcess p;
         p.setProcessEnvironment(e);
         p.start(QStringLiteral(RUZADI_PROGRAM), {"--help"});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
-        const QByteArray out = p.readAllStandardOutput();
-        QCOMPARE(out.startsWith("Usage: ruzadi"), english);
-        QCOMPARE(out.startsWith(QString::fromUtf8("用法：ruzadi").toUtf8()), !english);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.startsWith(help), qPrintable(out.left(40)));
+        QVERIFY(out.endsWith(u'\n'));
+        p.start(QStringLiteral(RUZADI_PROGRAM), {"--bogus"});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.startsWith("ruzadi: " + unknown + u'\n'), qPrintable(err));
     }
 
     void realProgramAnswersWithoutAWindow()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/AppValues.h"
+#include "resources/Strings.h"
 #include "app/Start.h"
 #include "app/frmLogo.h"
 #include "support/TestDir.h"
@@ -99,25 +100,44 @@ private slots:
         ::chmod(p.constData(), 0755);
     }
 
-    // The help page beside a program in its build folder, or in share/doc/ruzadi of an installed one.
+    // The help page beside a program in its build folder, or in share/doc/ruzadi of an installed
+    // one; in a translation the page in its language first, in each folder, else the original.
     void helpFileFoundWhereTheProgramIs_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("build-folder") << QStringList{"prefix/bin/help.html", "prefix/share/doc/ruzadi/help.html"}
+        const QStringList build{"prefix/bin/help.html", "prefix/bin/help_en.html", "prefix/bin/help_zh_CN.html"};
+        const QStringList installed{"prefix/share/doc/ruzadi/help.html", "prefix/share/doc/ruzadi/help_en.html",
+                                    "prefix/share/doc/ruzadi/help_zh_CN.html"};
+        QTest::newRow("build-folder") << "" << QStringList{"prefix/bin/help.html", "prefix/share/doc/ruzadi/help.html"}
                                       << "prefix/bin/help.html";
-        QTest::newRow("installed") << QStringList{"prefix/share/doc/ruzadi/help.html"} << "prefix/share/doc/ruzadi/help.html";
-        QTest::newRow("nowhere") << QStringList{} << "prefix/bin/help.html";
+        QTest::newRow("installed") << "" << QStringList{"prefix/share/doc/ruzadi/help.html"} << "prefix/share/doc/ruzadi/help.html";
+        QTest::newRow("nowhere") << "" << QStringList{} << "prefix/bin/help.html";
+        QTest::newRow("original-among-translations") << "" << build + installed << "prefix/bin/help.html";
+        QTest::newRow("english-build-folder") << "en" << build + installed << "prefix/bin/help_en.html";
+        QTest::newRow("simplified-installed") << "zh_CN" << installed << "prefix/share/doc/ruzadi/help_zh_CN.html";
+        // A build folder with the original only still wins over an installed translation.
+        QTest::newRow("english-untranslated-build-folder") << "en" << QStringList{"prefix/bin/help.html"} + installed
+                                                           << "prefix/bin/help.html";
+        QTest::newRow("english-installed-original-only") << "en" << QStringList{"prefix/share/doc/ruzadi/help.html"}
+                                                         << "prefix/share/doc/ruzadi/help.html";
+        QTest::newRow("simplified-nowhere") << "zh_CN" << QStringList{} << "prefix/bin/help.html";
     }
     void helpFileFoundWhereTheProgramIs()
     {
+        QFETCH(QString, language);
         QFETCH(QStringList, files);
         QFETCH(QString, expected);
         TestDir d;
         QVERIFY(d.add("prefix/bin/"));
         for (const QString &f : files) QVERIFY(d.add(f.toUtf8(), "<html></html>"));
-        QCOMPARE(ComputeHelpFile(d.filePath("prefix/bin") + "/"), d.filePath(expected));
-        QCOMPARE(ComputeAppValues("1.0.0", d.filePath("prefix/bin"), PathEnvironment{}).HelpFile, d.filePath(expected));
+        QCOMPARE(ComputeHelpFile(d.filePath("prefix/bin") + "/", language), d.filePath(expected));
+        // The values of a start take the language in use.
+        QVERIFY(UseLanguage(language));
+        const QString found = ComputeAppValues("1.0.0", d.filePath("prefix/bin"), PathEnvironment{}).HelpFile;
+        QVERIFY(UseLanguage(QString()));
+        QCOMPARE(found, d.filePath(expected));
     }
 
     void valuesFromAFakeEnvironment()

@@ -17,6 +17,8 @@ expected=(
   bin/ruzadi
   "$module_dir/ruzadi-window.so"
   share/doc/ruzadi/help.html
+  share/doc/ruzadi/help_en.html
+  share/doc/ruzadi/help_zh_CN.html
   share/doc/ruzadi/copyright
   share/doc/ruzadi/changelog.gz
   share/lintian/overrides/ruzadi

@@ -225,7 +225,7 @@ private slots:
         Ui(w).ToolbarButton[3]->trigger();
         QCOMPARE(w.results()->size(), 7);
         QCOMPARE(h.messages.shown.last().text, Str(246));
-        QCOMPARE(Ui(w).picProgress->statusText(), Str(198)); // "IE Cache " + 246, then the list title
+        QCOMPARE(Ui(w).picProgress->statusText(), Str(198)); // text 1011 + 246, then the list title
     }
 
     // The rows arrive in the order of the stores' own listing: cache entries before cookies,

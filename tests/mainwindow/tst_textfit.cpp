@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every text the main window and the palette show fits its room whole, at the desktop's font
-// in three sizes and at a device scale of 1 and 2 (the latter in a child process).
+// Every text the main window and the palette show fits its room whole, in each language, at
+// the desktop's font in three sizes and at a device scale of 1 and 2 (the latter in a child
+// process).
 #include "appearance/frmColors.h"
 #include "mainwindow/ProgressStrip.h"
 #include "mainwindow/frmMain.h"
@@ -28,6 +29,7 @@
 #include <QTreeView>
 
 #include "support/MainHarness.h"
+#include "support/TextFitCheck.h"
 #include "support/WindowParts.h"
 
 using namespace ruzadi;
@@ -40,54 +42,10 @@ QStringList g_faults;
 
 void expectFits(const QString &where, const QString &text, double advance, int room)
 {
-    if (std::ceil(advance) > room)
-        g_faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(where, text).arg(std::ceil(advance)).arg(room);
+    ruzadi::test::expectFits(g_faults, where, text, advance, room);
 }
 
-QString nameOf(const QWidget *w) { return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(); }
-
-// The rectangle the style draws a control's text in, worked out here from the style itself.
-QRect styleTextRect(const QWidget *w, const QString &text)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(w);
-    opt.text = text;
-    if (auto *b = qobject_cast<const QPushButton *>(w)) {
-        if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-        return w->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, w);
-    }
-    if (qobject_cast<const QRadioButton *>(w)) return w->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, w);
-    if (qobject_cast<const QCheckBox *>(w)) return w->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, w);
-    return static_cast<const QLabel *>(w)->contentsRect();
-}
-
-// Every visible label and button of `top` with text: the text's advance and its line height
-// fit the room the style gives it, and the control lies inside its parent.
-void checkControls(QWidget *top)
-{
-    for (QWidget *w : top->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(top)) continue;
-        QString text;
-        if (auto *l = qobject_cast<QLabel *>(w)) text = l->text();
-        else if (qobject_cast<QPushButton *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w))
-            text = static_cast<QAbstractButton *>(w)->text();
-        if (text.isEmpty()) continue;
-        const QFontMetricsF fm(w->font(), w);
-        const QRect room = styleTextRect(w, text);
-        expectFits(nameOf(w), text, fm.horizontalAdvance(text), room.width());
-        // The glyphs' whole height, from the highest ascent to the lowest descent.
-        const QRectF ink = fm.boundingRect(text);
-        expectFits(nameOf(w) + QStringLiteral(" (height)"), text, qMax(fm.height(), ink.height()), room.height());
-        if (w->parentWidget() && !qobject_cast<QLabel *>(w) && !w->parentWidget()->rect().contains(w->geometry()))
-            g_faults << nameOf(w) + QStringLiteral(": outside its frame");
-    }
-    // The status line's text inside the strip, with nothing cut at the bottom.
-    if (auto *strip = top->findChild<ProgressStrip *>()) {
-        QLabel *status = strip->lblStatus();
-        const QRect inStrip = QRect(status->mapTo(strip, QPoint(0, 0)), status->size());
-        if (!strip->rect().contains(inStrip)) g_faults << QStringLiteral("lblStatus: below the strip's edge");
-    }
-}
+void checkControls(QWidget *top) { ruzadi::test::checkControls(top, g_faults); }
 
 // The report view: every header (the sorted one beside its arrow) and the size and date of
 // every row, all of it in view without scrolling sideways.
@@ -160,23 +118,30 @@ class TestTextFit : public QObject {
 private slots:
     void init() { g_faults.clear(); }
 
+    void cleanup() { UseLanguage(QString()); }
+
+    // In each language: the original, English and Simplified Chinese.
     void everyTextFits_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<double>("points");
         QTest::addColumn<bool>("enlarged");
         QTest::addColumn<int>("view");
-        for (double pt : {9.0, 11.0, 14.0}) {
-            const QByteArray p = QByteArray::number(pt) + "pt";
-            QTest::newRow(p + "-normal-report") << pt << false << 3;
-            QTest::newRow(p + "-normal-list") << pt << false << 2;
-            QTest::newRow(p + "-enlarged-report") << pt << true << 3;
-        }
+        for (const char *language : {"", "en", "zh_CN"})
+            for (double pt : {9.0, 11.0, 14.0}) {
+                const QByteArray p = QByteArray(*language ? language : "zh_TW") + '-' + QByteArray::number(pt) + "pt";
+                QTest::newRow(p + "-normal-report") << language << pt << false << 3;
+                QTest::newRow(p + "-normal-list") << language << pt << false << 2;
+                QTest::newRow(p + "-enlarged-report") << language << pt << true << 3;
+            }
     }
     void everyTextFits()
     {
+        QFETCH(QString, language);
         QFETCH(double, points);
         QFETCH(bool, enlarged);
         QFETCH(int, view);
+        QVERIFY(UseLanguage(language));
         QFont f = QApplication::font();
         f.setPointSizeF(points);
         QApplication::setFont(f);
@@ -199,6 +164,40 @@ private slots:
         checkControls(w.palette());
         w.ClosePalette();
         QVERIFY2(g_faults.isEmpty(), qPrintable(g_faults.join(u'\n')));
+    }
+
+    // A translation fits the design as the original does: no caption of it makes the window
+    // or the palette any larger than the original's at the same font (a caption too long for
+    // its control would raise the scale of everything).
+    void translationsKeepTheOriginalsSize_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("points");
+        for (double pt : {9.0, 14.0}) {
+            QTest::newRow(QByteArray("en-") + QByteArray::number(pt) + "pt") << "en" << pt;
+            QTest::newRow(QByteArray("zh_CN-") + QByteArray::number(pt) + "pt") << "zh_CN" << pt;
+        }
+    }
+    void translationsKeepTheOriginalsSize()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, points);
+        QFont f = QApplication::font();
+        f.setPointSizeF(points);
+        QApplication::setFont(f);
+        QSize window[2], palette[2];
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(UseLanguage(i == 0 ? QString() : language));
+            Harness h;
+            frmMain &w = h.start();
+            window[i] = w.size();
+            w.OpenPalette();
+            QVERIFY(w.palette());
+            palette[i] = w.palette()->size();
+            w.ClosePalette();
+        }
+        QCOMPARE(window[1], window[0]);
+        QCOMPARE(palette[1], palette[0]);
     }
 
     // The design's proportions hold: at a larger font every part grows by the same factor.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -85,12 +86,11 @@ private slots:
     // comes back byte for byte.
     void translatedTextsFallBackToTheOriginal()
     {
-        const QString original109 = Str(109), original129 = Str(129);
+        const QString original109 = Str(109);
         QVERIFY(UseLanguage(QStringLiteral("en")));
         QCOMPARE(LanguageInUse(), QStringLiteral("en"));
-        QCOMPARE(Str(109), QStringLiteral("Move to the trash when deleting"));
+        QCOMPARE(Str(102), QStringLiteral("Name"));
         QCOMPARE(Str(928).arg(3).arg(12), QStringLiteral("Listed 3 files, 12 bytes"));
-        QCOMPARE(Str(129), original129); // not translated yet
         QVERIFY(Str(100).isEmpty());
         QVERIFY(UseLanguage(QStringLiteral("zh_CN")));
         QVERIFY(!UseLanguage(QStringLiteral("fr")));
@@ -141,6 +141,105 @@ private slots:
             QVERIFY2(!xml.hasError(), qPrintable(name + ": " + xml.errorString()));
             QVERIFY(messages > 200);
         }
+    }
+
+    // Every text of the table has a finished translation in each language: a text added to
+    // the table and not yet translated (tools/update_ts.py marks it unfinished) is named here.
+    void everyTextIsTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << "en";
+        QTest::newRow("simplified-chinese") << "zh_CN";
+    }
+    void everyTextIsTranslated()
+    {
+        QFETCH(QString, language);
+        QFile f(QStringLiteral(RUZADI_SOURCE_DIR "/translations/ruzadi_%1.ts").arg(language));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&f);
+        QSet<int> finished;
+        int number = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("message")) number = xml.attributes().value("id").mid(7).toInt();
+            else if (xml.name() == QLatin1String("translation") && xml.attributes().value("type") != QLatin1String("unfinished")
+                     && !xml.readElementText().isEmpty())
+                finished << number;
+        }
+        QStringList missing;
+        for (int id = 0; id < 2000; ++id)
+            if (HasStr(id) && !finished.contains(id)) missing << QString::number(id);
+        QVERIFY2(missing.isEmpty(), qPrintable(language + ": not translated: " + missing.join(u' ')));
+    }
+
+    // What the program builds around a text holds in each language: a piece joined to a number
+    // or a name keeps the blank its original has at that end; a file filter keeps its pattern;
+    // a message naming a button names it as the button reads; --help names every option and
+    // the separator the rows really use.
+    void translationsKeepWhatTheProgramBuildsOn_data() { everyTextIsTranslated_data(); }
+    void translationsKeepWhatTheProgramBuildsOn()
+    {
+        QFETCH(QString, language);
+        QHash<int, QString> original;
+        for (int id = 0; id < 2000; ++id)
+            if (HasStr(id)) original.insert(id, Str(id));
+        QVERIFY(UseLanguage(language));
+        QStringList faults;
+        for (auto it = original.cbegin(); it != original.cend(); ++it) {
+            const QString t = Str(it.key());
+            if (it.value().startsWith(u' ') && !t.startsWith(u' ')) faults << QStringLiteral("%1 lost its leading blank").arg(it.key());
+            if (it.value().endsWith(u' ') && !t.endsWith(u' ')) faults << QStringLiteral("%1 lost its trailing blank").arg(it.key());
+        }
+        if (!Str(957).endsWith(QLatin1String("(*.csv)"))) faults << QStringLiteral("957 lost its filter");
+        if (!Str(958).endsWith(QLatin1String(".csv"))) faults << QStringLiteral("958 is not a .csv name");
+        if (!Str(260).contains(u'[' + Str(147) + u']')) faults << QStringLiteral("260 does not name button 147");
+        if (!Str(262).contains(u'[' + Str(128) + u']')) faults << QStringLiteral("262 does not name button 128");
+        const QString help = Str(919);
+        for (const char *option : {"--list", "--clean", "--folders", "--browser-cache", "--recycle-bin", "--json", "-0,",
+                                   "--null", "--config", "--trash", "--no-trash", "--yes", "--subfolders", "-h,",
+                                   "--help", "--version", "ruzadi [", "ISO 8601", "KVConfig.ini"})
+            if (!help.contains(QLatin1String(option))) faults << QStringLiteral("919 lacks %1").arg(QLatin1String(option));
+        if (!help.contains(Str(1000).trimmed())) faults << QStringLiteral("919 does not name separator 1000");
+        QVERIFY(UseLanguage(QString()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Each translated help page follows the original paragraph by paragraph: the same
+    // headings, paragraphs, tables, lists and marked words in the same order, and the same file
+    // names, patterns and commands as code (a code of the original with Chinese in it is
+    // translated too). A section added to the original and not to a translation shows here.
+    void helpPagesFollowTheOriginal_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("lang"); // the page's lang attribute
+        QTest::newRow("english") << "translations/help_en.html" << "en";
+        QTest::newRow("simplified-chinese") << "translations/help_zh_CN.html" << "zh-Hans";
+    }
+    void helpPagesFollowTheOriginal()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, lang);
+        const auto read = [](const QString &path) {
+            QFile f(QStringLiteral(RUZADI_SOURCE_DIR "/") + path);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString original = read(QStringLiteral("src/resources/help.html")), translated = read(page);
+        QVERIFY(!original.isEmpty() && !translated.isEmpty());
+        static const QRegularExpression tag(QStringLiteral("<(h1|h2|h3|p|table|tr|th|td|ul|li|code|strong)[ >]"));
+        static const QRegularExpression code(QStringLiteral("<code>(.*?)</code>"));
+        static const QRegularExpression han(QStringLiteral("[\\x{3400}-\\x{9fff}]"));
+        const auto all = [](const QRegularExpression &re, const QString &text) {
+            QStringList out;
+            for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured(1);
+            return out;
+        };
+        QCOMPARE(all(tag, translated), all(tag, original));
+        const QStringList codes = all(code, original), translatedCodes = all(code, translated);
+        QCOMPARE(translatedCodes.size(), codes.size());
+        for (int i = 0; i < codes.size(); ++i)
+            if (!codes[i].contains(han)) QCOMPARE(translatedCodes[i], codes[i]);
+        QVERIFY(translated.contains(QStringLiteral("<html lang=\"%1\">").arg(lang)));
+        QVERIFY(translated.contains(QLatin1String("<meta charset=\"utf-8\">")));
     }
 
     void unknownNumberIsEmpty()
