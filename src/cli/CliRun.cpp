@@ -679,16 +679,15 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
     }
     const DeletionReport &report = outcome.report;
     if (env.progress) std::fputc('\n', env.err);
+    // Each row as the deletion met it at its turn: a failure on standard error, a row deleted or
+    // missing at its turn on standard output (the window instead keeps the rows whose file is
+    // still there, looked at again: outcome.gone).
     for (size_t i = 0; i < n; ++i) {
-        // A row stays when it was not deleted and its file is still the one listed (after a
-        // stop: when its deletion failed; the rows after the stop were not tried).
-        const bool stays = outcome.stopped ? report.failure[i] != 0 : !outcome.gone[i];
-        const bool gone = outcome.stopped ? i < report.gone.size() && report.gone[i] : !stays;
-        if (stays) {
+        if (report.failure[i] != 0) {
             say(env.err, QStringLiteral("ruzadi: ") + QFile::decodeName(host.files[i].path) + QStringLiteral(": ")
                              + Str(DeletionFailureTextId(report.failure[i])));
-        } else if (gone && !printed[i]) {
-            out.write(host.rowText(i)); // missing at its turn, or gone since: gone all the same
+        } else if (i < report.gone.size() && report.gone[i] && !printed[i]) {
+            out.write(host.rowText(i)); // missing at its turn: gone all the same
         }
     }
     // The sub-folders of the ticked folders, when asked for.
@@ -697,7 +696,7 @@ int RunWithoutWindow(const CommandLineRequest &r, const CliEnvironment &given)
         for (const QString &row : request.folderRows) DeleteSubfoldersOf(row, flags, system, partly, [&] { return stopped(env); });
     partly.insert(partly.begin(), report.partlyTrashed.begin(), report.partlyTrashed.end());
     if (!partly.empty()) say(env.err, PartlyTrashedText(partly));
-    const int remaining = outcome.stopped ? int(n) - report.deleted : outcome.staying;
+    const int remaining = int(n) - report.deleted;
     say(env.err, Str(929).arg(report.deleted).arg(remaining));
     if (report.stopped) say(env.err, Str(246));
     return remaining > 0 || report.stopped || incomplete ? ExitSomeFailed : ExitDone;

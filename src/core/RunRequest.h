@@ -76,7 +76,9 @@ int CheckRunRequest(const RunRequest &request, RunHost &host);
 // reason is added to `reasons`.
 RunTotals RunSearch(const RunRequest &request, RunHost &host, ListReasons &reasons);
 
-// What a deletion of listed rows came to, for both faces to show.
+// What a deletion of listed rows came to, for both faces to show: the command line reports
+// each row as the deletion met it at its turn (`report`); the window keeps the rows whose file
+// is still the one listed (`gone`, `now`, `failures`).
 struct DeletionOutcome {
     DeletionReport report;
     // Per row: 1 when its file is gone, or is no longer the file that was listed (looked at

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QThread>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -57,12 +58,25 @@ public:
     Handover(const Handover &) = delete;
     Handover &operator=(const Handover &) = delete;
 
-    // Worker: a row more.
+    // Worker: a row more. When the window has kMaxPending rows still to show (a walk can find
+    // rows faster than a list shows them), they are handed over at once and the worker waits
+    // until the window has taken them: what waits to be shown, and the memory it holds, stays
+    // bounded. (On the window's thread itself it never waits.)
     void add(Row row)
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_rows.push_back(std::move(row));
+        if (m_rows.size() < kMaxPending || QThread::currentThread() == m_window->thread()) return;
+        const bool queue = !m_queued;
+        m_queued = true;
+        lock.unlock();
+        if (queue) QMetaObject::invokeMethod(m_window, [this] { take(); }, Qt::QueuedConnection);
+        m_since.start();
+        lock.lock();
+        m_taken.wait(lock, [this] { return m_rows.size() < kMaxPending; });
     }
+    // Rows that may wait to be shown before the worker waits for the window.
+    static constexpr size_t kMaxPending = 8192;
     // Worker: the pending rows replaced by this one (for a progress where only the last counts).
     void replace(Row row)
     {
@@ -105,12 +119,14 @@ private:
             status.swap(m_status);
             m_queued = false;
         }
+        m_taken.notify_all();
         m_show(rows, status);
     }
 
     QObject *m_window;
     Show m_show;
     std::mutex m_mutex;
+    std::condition_variable m_taken;  // the window took what was pending
     std::vector<Row> m_rows;          // guarded by m_mutex
     std::optional<QString> m_status;  // guarded by m_mutex
     bool m_queued = false;            // guarded by m_mutex: a call to take() waits in the queue

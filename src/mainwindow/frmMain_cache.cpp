@@ -111,7 +111,7 @@ void frmMain::CacheSearchRun()
 {
     if (m_endRequested || m_runActive) return; // the window is closing, or a run is at work
     StopRequested = false;
-    const bool deleteNow = !optScanOption[0]->isChecked();
+    const bool deleteNow = m_choices.scanOption == 1;
     if (deleteNow && !Confirmed(*this, CacheDeleteWhileListingQuestion())) return;
     ScanSetting();
     m_state.rows = ListRows::CacheEntries;

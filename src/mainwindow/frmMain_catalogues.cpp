@@ -370,6 +370,12 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (colorDropEvent(watched, event)) return true;
     for (QListWidget *list : {lstFileTypes, lstFolders, lstDriver}) {
         if (watched != list->viewport()) continue;
+        // The lists take colour swatches only (above): rows come from the window's own
+        // operations, never from a drop, so that the choices and the rows shown stay one.
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+            event->ignore();
+            return true;
+        }
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
             auto *me = static_cast<QMouseEvent *>(event);
             const QPoint pos = me->position().toPoint();

@@ -157,14 +157,13 @@ void frmMain::ToolbarClick(int button)
             DeleteCacheEntries();
             return;
         }
-        if (!Confirmed(*this, DeletionQuestion(chkRecycleBin->isChecked()))) return;
+        if (!Confirmed(*this, DeletionQuestion(m_choices.recycleBin))) return;
         DeleteFiles();
         if (StopRequested || m_state.SubfolderCount <= 0) return;
         if (!Confirmed(*this, SubfolderQuestion())) return;
         std::vector<PartlyTrashed> partly;
-        for (int i = 0; i < lstFolders->count(); ++i)
-            if (lstFolders->item(i)->checkState() == Qt::Checked)
-                DeleteSubfolders(QFile::encodeName(lstFolders->item(i)->text()), partly);
+        for (const CheckRow &f : m_choices.folders)
+            if (f.checked) DeleteSubfolders(QFile::encodeName(f.text), partly);
         ReportPartlyTrashed(partly);
         return;
     }
@@ -262,7 +261,7 @@ RunSystem frmMain::runSystem() const
 RunRequest frmMain::runRequest(RunRequest::Kind kind, ListReasons &reasons) const
 {
     FaceChoices face;
-    face.deleteWhileSearching = !optScanOption[0]->isChecked();
+    face.deleteWhileSearching = m_choices.scanOption == 1;
     face.fixedProtectedNames = m_state.FixedProtectedNames;
     face.tempDir = m_values.folders.TempDir;
     return BuildRunRequest(kind, m_choices, face, runSystem(), reasons);

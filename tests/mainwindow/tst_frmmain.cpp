@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QLocale>
 #include <QTest>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QFileInfo>
 
@@ -247,6 +249,31 @@ private slots:
         QVERIFY(!w.choices().folders.back().checked);
         QCOMPARE(w.choices().scanOption, 1);
         QCOMPARE(w.choices().recycleBin, Ui(w).chkRecycleBin->isChecked());
+    }
+
+    // Rows dragged from another list are not taken by the window's lists (only colour swatches
+    // are): a row shown there that the choices do not hold would be searched, ticked and saved
+    // out of step.
+    void listsTakeNoDroppedRows()
+    {
+        Harness h;
+        frmMain &w = h.start();
+        QListWidget other;
+        other.addItem(QStringLiteral("dropped"));
+        std::unique_ptr<QMimeData> data(other.model()->mimeData({other.model()->index(0, 0)}));
+        for (QListWidget *list : {Ui(w).lstDriver, Ui(w).lstFileTypes, Ui(w).lstFolders}) {
+            const int before = list->count();
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &drop);
+            QCOMPARE(list->count(), before);
+            QVERIFY(!drop.isAccepted());
+        }
+        QCOMPARE(int(w.choices().drives.size()), Ui(w).lstDriver->count());
     }
 
     void everyChoiceSurvivesARestart()
