@@ -43,11 +43,27 @@ Deleter::Deleter(int flags, const FileOpEnv &env) : m_flags(flags), m_env(env)
     if (m_env.uid == uid_t(-1)) m_env.uid = ::geteuid();
 }
 
-int Deleter::openFolder(const QByteArray &folder)
+Deleter::~Deleter() { letGoOfHeldFolder(); }
+
+void Deleter::letGoOfHeldFolder()
+{
+    if (m_held.fd < 0) return;
+    const int err = errno;
+    ::close(m_held.fd);
+    errno = err;
+    m_held.fd = -1;
+    m_held.path.clear();
+}
+
+int Deleter::openFolder(const QByteArray &folder, FileId *id)
 {
     struct stat st;
     int fd = openNoLinksAtOnce(folder);
-    if (fd < 0 && errno == ENOSYS) return OpenFolderNoLinks(folder, m_env.uid); // every step checked as it goes
+    if (fd < 0 && errno == ENOSYS) { // every step checked as it goes
+        fd = OpenFolderNoLinks(folder, m_env.uid, &st);
+        if (fd >= 0) *id = IdOf(st);
+        return fd;
+    }
     if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -60,6 +76,7 @@ int Deleter::openFolder(const QByteArray &folder)
         errno = EPERM;
         return -1;
     }
+    *id = IdOf(st);
     if (m_entered.count(IdOf(st)) != 0) return fd;
     // First met: every folder from "/" to it must be one the user may enter, walked one name at
     // a time; the folder that walk ends at must be the one opened.
@@ -81,6 +98,28 @@ int Deleter::openFolder(const QByteArray &folder)
     return fd;
 }
 
+int Deleter::rowFolder(const QByteArray &folder)
+{
+    // The folder held for the row before serves this row when its path still names that very
+    // folder (nothing moved away, no link or mount put in its place) and the user may still
+    // enter it. A link in the way would lead elsewhere, or to this same folder, which was
+    // reached without one and is what a deletion through the path would reach.
+    if (m_held.fd >= 0 && m_held.path == folder) {
+        struct stat now;
+        if (::fstatat(AT_FDCWD, folder.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && IdOf(now) == m_held.id
+            && MayEnterFolder(now, m_env.uid))
+            return m_held.fd;
+    }
+    letGoOfHeldFolder();
+    FileId id;
+    const int fd = openFolder(folder, &id);
+    if (fd < 0) return -1;
+    m_held.path = folder;
+    m_held.fd = fd;
+    m_held.id = id;
+    return fd;
+}
+
 Outcome Deleter::remove(const QByteArray &pathIn, const FileId *expected)
 {
     QByteArray path = pathIn;
@@ -88,24 +127,25 @@ Outcome Deleter::remove(const QByteArray &pathIn, const FileId *expected)
     const qsizetype slash = path.lastIndexOf('/');
     if (!path.startsWith('/') || path == "/") return refuse(EINVAL);
     const QByteArray name = path.mid(slash + 1);
-    if (name == "." || name == "..") return refuse(EINVAL);
+    if (name.isEmpty() || name == "." || name == "..") return refuse(EINVAL);
     if (m_env.packages && m_env.packages->contains(path)) return refuse(EPERM);
-    const int dirfd = openFolder(slash == 0 ? QByteArrayLiteral("/") : path.left(slash));
+    const int dirfd = rowFolder(slash == 0 ? QByteArrayLiteral("/") : path.left(slash));
     if (dirfd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Outcome::Missing;
         return refuse(errno == ELOOP ? ENOENT : errno); // a link where a folder was: not the path listed
     }
-    const Outcome outcome = removeIn(dirfd, name, path, expected);
-    const int err = errno;
-    ::close(dirfd);
-    errno = err;
-    return outcome;
+    return removeAt(dirfd, name, path, expected);
 }
 
 Outcome Deleter::removeIn(int dirfd, const QByteArray &name, const QByteArray &path, const FileId *expected)
 {
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/')) return refuse(EINVAL);
     if (m_env.packages && m_env.packages->contains(path)) return refuse(EPERM);
+    return removeAt(dirfd, name, path, expected);
+}
+
+Outcome Deleter::removeAt(int dirfd, const QByteArray &name, const QByteArray &path, const FileId *expected)
+{
     struct stat st;
     if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Outcome::Missing : Outcome::Refused;
