@@ -7,12 +7,10 @@
 #include "platform/fs/Folders.h"
 #include "platform/fs/NoLinks.h"
 
+#include "platform/fs/FileCalls.h"
+
 #include <cerrno>
-#include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ruzadi {
 
@@ -24,23 +22,11 @@ Outcome refuse(int err)
     return Outcome::Refused;
 }
 
-// The folder at `path` opened in one call that refuses a link (or a /proc magic link) in any
-// component; -1 with errno ENOSYS where the kernel lacks that call.
-int openNoLinksAtOnce(const QByteArray &path)
-{
-    struct open_how how {};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.constData(), &how, sizeof how);
-    if (fd < 0 && (errno == E2BIG || errno == EPERM)) errno = ENOSYS; // a filter that forbids it
-    return int(fd);
-}
-
 } // namespace
 
 Deleter::Deleter(int flags, const FileOpEnv &env) : m_flags(flags), m_env(env)
 {
-    if (m_env.uid == uid_t(-1)) m_env.uid = ::geteuid();
+    if (m_env.uid == uid_t(-1)) m_env.uid = kernel::EffectiveUser();
 }
 
 Deleter::~Deleter() { letGoOfHeldFolder(); }
@@ -49,7 +35,7 @@ void Deleter::letGoOfHeldFolder()
 {
     if (m_held.fd < 0) return;
     const int err = errno;
-    ::close(m_held.fd);
+    kernel::CloseFd(m_held.fd);
     errno = err;
     m_held.fd = -1;
     m_held.path.clear();
@@ -58,21 +44,21 @@ void Deleter::letGoOfHeldFolder()
 int Deleter::openFolder(const QByteArray &folder, FileId *id)
 {
     struct stat st;
-    int fd = openNoLinksAtOnce(folder);
+    int fd = kernel::OpenFolderNoLinksAtOnce(folder);
     if (fd < 0 && errno == ENOSYS) { // every step checked as it goes
         fd = OpenFolderNoLinks(folder, m_env.uid, &st);
         if (fd >= 0) *id = IdOf(st);
         return fd;
     }
     if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0) {
+    if (kernel::StatOpen(fd, st) != 0) {
         const int err = errno;
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = err;
         return -1;
     }
     if (!MayEnterFolder(st, m_env.uid)) {
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = EPERM;
         return -1;
     }
@@ -84,13 +70,13 @@ int Deleter::openFolder(const QByteArray &folder, FileId *id)
     const int check = OpenFolderNoLinks(folder, m_env.uid, &walked);
     if (check < 0) {
         const int err = errno;
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = err;
         return -1;
     }
-    ::close(check);
+    kernel::CloseFd(check);
     if (IdOf(walked) != IdOf(st)) {
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = ENOENT; // changed while it was looked at
         return -1;
     }
@@ -106,7 +92,7 @@ int Deleter::rowFolder(const QByteArray &folder)
     // reached without one and is what a deletion through the path would reach.
     if (m_held.fd >= 0 && m_held.path == folder) {
         struct stat now;
-        if (::fstatat(AT_FDCWD, folder.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && IdOf(now) == m_held.id
+        if (kernel::StatPathNoFollow(folder, now) == 0 && IdOf(now) == m_held.id
             && MayEnterFolder(now, m_env.uid))
             return m_held.fd;
     }
@@ -147,7 +133,7 @@ Outcome Deleter::removeIn(int dirfd, const QByteArray &name, const QByteArray &p
 Outcome Deleter::removeAt(int dirfd, const QByteArray &name, const QByteArray &path, const FileId *expected)
 {
     struct stat st;
-    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (kernel::StatAt(dirfd, name, st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Outcome::Missing : Outcome::Refused;
     if (expected && IdOf(st) != *expected) return refuse(ENOENT); // the listed file is gone; another stands there
     if (st.st_uid != m_env.uid) return refuse(EPERM);
@@ -185,17 +171,17 @@ Outcome Deleter::removeAt(int dirfd, const QByteArray &name, const QByteArray &p
                 // Otherwise (a file the user may not read) the open files seen decide alone.
             } else {
                 struct stat leased;
-                if (::fstat(lease, &leased) != 0 || IdOf(leased) != IdOf(st)) {
-                    ::close(lease);
+                if (kernel::StatOpen(lease, leased) != 0 || IdOf(leased) != IdOf(st)) {
+                    kernel::CloseFd(lease);
                     return refuse(ENOENT); // the name was given to another file meanwhile
                 }
                 const LeaseAnswer answer = TakeDeletionLease(lease);
                 if (answer == LeaseAnswer::InUse) {
-                    ::close(lease);
+                    kernel::CloseFd(lease);
                     return refuse(EBUSY);
                 }
                 if (answer == LeaseAnswer::Unknown) {
-                    ::close(lease);
+                    kernel::CloseFd(lease);
                     lease = -1;
                 }
             }
@@ -204,7 +190,7 @@ Outcome Deleter::removeAt(int dirfd, const QByteArray &name, const QByteArray &p
     const auto giveUpLease = [&lease] {
         if (lease < 0) return;
         const int err = errno;
-        ::close(lease);
+        kernel::CloseFd(lease);
         errno = err;
         lease = -1;
     };
@@ -213,7 +199,7 @@ Outcome Deleter::removeAt(int dirfd, const QByteArray &name, const QByteArray &p
         TrashOutcome outcome;
         return m_env.trash->moveToTrash(dirfd, name, path, &outcome) ? Outcome::Deleted : Outcome::Refused;
     }
-    const bool unlinked = ::unlinkat(dirfd, name.constData(), 0) == 0;
+    const bool unlinked = kernel::UnlinkFileAt(dirfd, name) == 0;
     giveUpLease();
     return unlinked ? Outcome::Deleted : Outcome::Refused;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/deletion/Trash.h"
 #include "platform/PackageFiles.h"
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/NoLinks.h"
 
@@ -10,9 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ruzadi {
 
@@ -112,12 +111,12 @@ DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags
 int DeleteSubfoldersAt(const QByteArray &folder, int flags, const DeletionSystem &system,
                        std::vector<PartlyTrashed> &partlyTrashed, const std::function<bool()> &stop)
 {
-    const int fd = OpenFolderNoLinks(folder, ::geteuid());
+    const int fd = OpenFolderNoLinks(folder, kernel::EffectiveUser());
     if (fd < 0) return errno;
     std::vector<QByteArray> names;
     if (!NamesIn(fd, names)) {
         const int err = errno;
-        ::close(fd);
+        kernel::CloseFd(fd);
         return err;
     }
     OneDeletion one(flags, system, &partlyTrashed);
@@ -126,11 +125,11 @@ int DeleteSubfoldersAt(const QByteArray &folder, int flags, const DeletionSystem
     for (const QByteArray &name : names) {
         if (stop && stop()) break;
         struct stat st;
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (kernel::StatAt(fd, name, st) != 0 || !S_ISDIR(st.st_mode)) continue;
         const FileId id = IdOf(st);
         deleter.removeIn(fd, name, base + name, &id);
     }
-    ::close(fd);
+    kernel::CloseFd(fd);
     return 0;
 }
 
