@@ -4,10 +4,9 @@
 #include "engine/deletion/Trash.h"
 #include "engine/deletion/Trees.h"
 #include "platform/PackageFiles.h"
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/NoLinks.h"
-
-#include "platform/fs/FileCalls.h"
 
 #include <cerrno>
 #include <sys/stat.h>
