@@ -628,6 +628,104 @@ private slots:
         }
     }
 
+    // Rows of many folders mixed in the list, as the list's name order mixes them: they are
+    // taken folder after folder (each folder's rows in the list's order, the folders in the
+    // order of their first rows), and each outcome lands on its own row: a busy file, a
+    // replaced one, a missing one and a row naming no file among them. A stop leaves every row
+    // not yet taken on disk.
+    void rowsOfMixedFoldersAreTakenFolderByFolder_data()
+    {
+        QTest::addColumn<int>("stopAfter"); // rows taken before the stop; -1: no stop
+        QTest::newRow("to the end") << -1;
+        QTest::newRow("stopped in the second folder") << 15;
+    }
+    void rowsOfMixedFoldersAreTakenFolderByFolder()
+    {
+        QFETCH(int, stopAfter);
+        TestDir d;
+        const int folders = 3, count = 30;
+        std::vector<ListedFile> files;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray rel = "d" + QByteArray::number(i % folders) + "/" + QByteArray::number(i) + ".tmp";
+            d.add(rel, "old");
+            files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        }
+        const size_t busy = 4, replaced = 8, missing = 12, noFile = 20;
+        d.add("new.tmp", "new");
+        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), files[replaced].path.constData()), 0);
+        ::unlink(files[missing].path.constData());
+        ::unlink(files[noFile].path.constData());
+        files[noFile].path = d.filePathBytes("d2") + '/';
+        QProcess holder;
+        holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", QFile::decodeName(files[busy].path)});
+        QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
+
+        QList<int> taken;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            taken << row;
+            return taken.size() == stopAfter;
+        });
+        holder.kill();
+        holder.waitForFinished();
+        // d0's rows, then d1's, then d2's, each in the list's order; the row naming no file
+        // comes last, in no folder.
+        QList<int> folderByFolder;
+        for (int f = 0; f < folders; ++f)
+            for (int i = f; i < count; i += folders)
+                if (i != int(noFile)) folderByFolder << i;
+        folderByFolder << int(noFile);
+        QCOMPARE(taken, stopAfter < 0 ? folderByFolder : folderByFolder.mid(0, stopAfter));
+        QCOMPARE(r.stopped, stopAfter >= 0);
+        int deleted = 0;
+        for (int i = 0; i < count; ++i) {
+            const bool tried = taken.contains(i);
+            const int expectedFailure = !tried ? 0 : i == int(busy) ? EBUSY : i == int(replaced) ? ENOENT : i == int(noFile) ? EINVAL : 0;
+            const bool expectedGone = tried && expectedFailure == 0;
+            QCOMPARE(r.failure[size_t(i)], expectedFailure);
+            QCOMPARE(bool(r.gone[size_t(i)]), expectedGone);
+            if (i != int(noFile)) QCOMPARE(exists(files[size_t(i)].path), !expectedGone && i != int(missing));
+            deleted += expectedGone && i != int(missing);
+        }
+        QCOMPARE(r.deleted, deleted);
+        QCOMPARE(readAll(files[replaced].path), QByteArray("new"));
+    }
+
+    // A row that names a folder holding other rows' files (or a folder above theirs) would take
+    // them with it if it went first: then the list's own order is kept, and each row ends as it
+    // would alone, however the folders are mixed.
+    void aFolderRowAmongTheRowsInsideIt_data()
+    {
+        QTest::addColumn<QByteArrayList>("rows");
+        QTest::addColumn<QList<int>>("gone");    // 1: deleted, 2: missing at its turn
+        QTest::newRow("the folder after rows inside it, another folder between")
+            << QByteArrayList{"a/sub/1.tmp", "b/2.tmp", "a/sub", "b/3.tmp", "a/sub/4.tmp"} << QList<int>{1, 1, 1, 1, 2};
+        QTest::newRow("the folder before rows inside it")
+            << QByteArrayList{"b/2.tmp", "a/sub", "a/sub/1.tmp", "b/3.tmp"} << QList<int>{1, 1, 2, 1};
+        QTest::newRow("a folder above the rows' folder, after them")
+            << QByteArrayList{"a/sub/1.tmp", "b/2.tmp", "a/sub/4.tmp", "a", "b/3.tmp"} << QList<int>{1, 1, 1, 1, 1};
+    }
+    void aFolderRowAmongTheRowsInsideIt()
+    {
+        QFETCH(QByteArrayList, rows);
+        QFETCH(QList<int>, gone);
+        TestDir d;
+        for (const char *f : {"a/sub/1.tmp", "a/sub/4.tmp", "b/2.tmp", "b/3.tmp"}) d.add(f, "old");
+        std::vector<ListedFile> files;
+        for (const QByteArray &rel : rows) files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
+        QList<int> taken;
+        const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
+            taken << row;
+            return false;
+        });
+        QList<int> inOrder;
+        for (int i = 0; i < rows.size(); ++i) inOrder << i;
+        QCOMPARE(taken, inOrder);
+        QCOMPARE(r.failure, std::vector<int>(size_t(rows.size()), 0));
+        QCOMPARE(r.gone, std::vector<char>(size_t(rows.size()), 1));
+        QCOMPARE(r.deleted, int(gone.count(1)));
+        for (const ListedFile &f : files) QVERIFY2(!exists(f.path), f.path.constData());
+    }
+
     // Rows whose checks the rows before them change: the same file listed twice, two links to
     // one file, a folder and a file inside it either way round: the report is the one of rows
     // taken alone, with few rows before them or many.

@@ -289,6 +289,24 @@ private slots:
         QCOMPARE(deleter.remove(d.filePathBytes("elsewhere/d.tmp")), Outcome::Missing);
     }
 
+    // The folder held from the row before is still asked at each row whether the user may
+    // enter it: given to another user between two rows, the next row in it stays (EPERM).
+    void heldFolderGivenAwayBetweenRows()
+    {
+        if (::geteuid() != 0) QSKIP("gives a folder to nobody");
+        TestDir d;
+        d.add("work/a.tmp");
+        d.add("work/b.tmp");
+        Deleter deleter(kDeleteForGood, FileOpEnv{});
+        QCOMPARE(deleter.remove(d.filePathBytes("work/a.tmp")), Outcome::Deleted);
+        QCOMPARE(::chown(d.filePathBytes("work").constData(), 65534, 65534), 0);
+        const Outcome r = deleter.remove(d.filePathBytes("work/b.tmp"));
+        const int err = errno;
+        QCOMPARE(r, Outcome::Refused);
+        QCOMPARE(err, EPERM);
+        QVERIFY(exists(d.filePathBytes("work/b.tmp")));
+    }
+
     // A file opened after the open files were gathered stays: the kernel's lease answers for
     // every holder at the moment of the deletion. Free files beside it, in the folder held
     // open, go.

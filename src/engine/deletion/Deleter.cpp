@@ -4,15 +4,12 @@
 #include "engine/deletion/Trash.h"
 #include "engine/deletion/Trees.h"
 #include "platform/PackageFiles.h"
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/NoLinks.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ruzadi {
 
@@ -24,42 +21,47 @@ Outcome refuse(int err)
     return Outcome::Refused;
 }
 
-// The folder at `path` opened in one call that refuses a link (or a /proc magic link) in any
-// component; -1 with errno ENOSYS where the kernel lacks that call.
-int openNoLinksAtOnce(const QByteArray &path)
-{
-    struct open_how how {};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.constData(), &how, sizeof how);
-    if (fd < 0 && (errno == E2BIG || errno == EPERM)) errno = ENOSYS; // a filter that forbids it
-    return int(fd);
-}
-
 } // namespace
 
 Deleter::Deleter(int flags, const FileOpEnv &env) : m_flags(flags), m_env(env)
 {
-    if (m_env.uid == uid_t(-1)) m_env.uid = ::geteuid();
+    if (m_env.uid == uid_t(-1)) m_env.uid = kernel::EffectiveUser();
 }
 
-int Deleter::openFolder(const QByteArray &folder)
+Deleter::~Deleter() { letGoOfHeldFolder(); }
+
+void Deleter::letGoOfHeldFolder()
+{
+    if (m_held.fd < 0) return;
+    const int err = errno;
+    kernel::CloseFd(m_held.fd);
+    errno = err;
+    m_held.fd = -1;
+    m_held.path.clear();
+}
+
+int Deleter::openFolder(const QByteArray &folder, FileId *id)
 {
     struct stat st;
-    int fd = openNoLinksAtOnce(folder);
-    if (fd < 0 && errno == ENOSYS) return OpenFolderNoLinks(folder, m_env.uid); // every step checked as it goes
+    int fd = kernel::OpenFolderNoLinksAtOnce(folder);
+    if (fd < 0 && errno == ENOSYS) { // every step checked as it goes
+        fd = OpenFolderNoLinks(folder, m_env.uid, &st);
+        if (fd >= 0) *id = IdOf(st);
+        return fd;
+    }
     if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0) {
+    if (kernel::StatOpen(fd, st) != 0) {
         const int err = errno;
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = err;
         return -1;
     }
     if (!MayEnterFolder(st, m_env.uid)) {
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = EPERM;
         return -1;
     }
+    *id = IdOf(st);
     if (m_entered.count(IdOf(st)) != 0) return fd;
     // First met: every folder from "/" to it must be one the user may enter, walked one name at
     // a time; the folder that walk ends at must be the one opened.
@@ -67,17 +69,39 @@ int Deleter::openFolder(const QByteArray &folder)
     const int check = OpenFolderNoLinks(folder, m_env.uid, &walked);
     if (check < 0) {
         const int err = errno;
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = err;
         return -1;
     }
-    ::close(check);
+    kernel::CloseFd(check);
     if (IdOf(walked) != IdOf(st)) {
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = ENOENT; // changed while it was looked at
         return -1;
     }
     m_entered.insert(IdOf(st));
+    return fd;
+}
+
+int Deleter::rowFolder(const QByteArray &folder)
+{
+    // The folder held for the row before serves this row when its path still names that very
+    // folder (nothing moved away, no link or mount put in its place) and the user may still
+    // enter it. A link in the way would lead elsewhere, or to this same folder, which was
+    // reached without one and is what a deletion through the path would reach.
+    if (m_held.fd >= 0 && m_held.path == folder) {
+        struct stat now;
+        if (kernel::StatPathNoFollow(folder, now) == 0 && IdOf(now) == m_held.id
+            && MayEnterFolder(now, m_env.uid))
+            return m_held.fd;
+    }
+    letGoOfHeldFolder();
+    FileId id;
+    const int fd = openFolder(folder, &id);
+    if (fd < 0) return -1;
+    m_held.path = folder;
+    m_held.fd = fd;
+    m_held.id = id;
     return fd;
 }
 
@@ -88,26 +112,27 @@ Outcome Deleter::remove(const QByteArray &pathIn, const FileId *expected)
     const qsizetype slash = path.lastIndexOf('/');
     if (!path.startsWith('/') || path == "/") return refuse(EINVAL);
     const QByteArray name = path.mid(slash + 1);
-    if (name == "." || name == "..") return refuse(EINVAL);
+    if (name.isEmpty() || name == "." || name == "..") return refuse(EINVAL);
     if (m_env.packages && m_env.packages->contains(path)) return refuse(EPERM);
-    const int dirfd = openFolder(slash == 0 ? QByteArrayLiteral("/") : path.left(slash));
+    const int dirfd = rowFolder(slash == 0 ? QByteArrayLiteral("/") : path.left(slash));
     if (dirfd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Outcome::Missing;
         return refuse(errno == ELOOP ? ENOENT : errno); // a link where a folder was: not the path listed
     }
-    const Outcome outcome = removeIn(dirfd, name, path, expected);
-    const int err = errno;
-    ::close(dirfd);
-    errno = err;
-    return outcome;
+    return removeAt(dirfd, name, path, expected);
 }
 
 Outcome Deleter::removeIn(int dirfd, const QByteArray &name, const QByteArray &path, const FileId *expected)
 {
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/')) return refuse(EINVAL);
     if (m_env.packages && m_env.packages->contains(path)) return refuse(EPERM);
+    return removeAt(dirfd, name, path, expected);
+}
+
+Outcome Deleter::removeAt(int dirfd, const QByteArray &name, const QByteArray &path, const FileId *expected)
+{
     struct stat st;
-    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (kernel::StatAt(dirfd, name, st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Outcome::Missing : Outcome::Refused;
     if (expected && IdOf(st) != *expected) return refuse(ENOENT); // the listed file is gone; another stands there
     if (st.st_uid != m_env.uid) return refuse(EPERM);
@@ -145,17 +170,17 @@ Outcome Deleter::removeIn(int dirfd, const QByteArray &name, const QByteArray &p
                 // Otherwise (a file the user may not read) the open files seen decide alone.
             } else {
                 struct stat leased;
-                if (::fstat(lease, &leased) != 0 || IdOf(leased) != IdOf(st)) {
-                    ::close(lease);
+                if (kernel::StatOpen(lease, leased) != 0 || IdOf(leased) != IdOf(st)) {
+                    kernel::CloseFd(lease);
                     return refuse(ENOENT); // the name was given to another file meanwhile
                 }
                 const LeaseAnswer answer = TakeDeletionLease(lease);
                 if (answer == LeaseAnswer::InUse) {
-                    ::close(lease);
+                    kernel::CloseFd(lease);
                     return refuse(EBUSY);
                 }
                 if (answer == LeaseAnswer::Unknown) {
-                    ::close(lease);
+                    kernel::CloseFd(lease);
                     lease = -1;
                 }
             }
@@ -164,7 +189,7 @@ Outcome Deleter::removeIn(int dirfd, const QByteArray &name, const QByteArray &p
     const auto giveUpLease = [&lease] {
         if (lease < 0) return;
         const int err = errno;
-        ::close(lease);
+        kernel::CloseFd(lease);
         errno = err;
         lease = -1;
     };
@@ -173,7 +198,7 @@ Outcome Deleter::removeIn(int dirfd, const QByteArray &name, const QByteArray &p
         TrashOutcome outcome;
         return m_env.trash->moveToTrash(dirfd, name, path, &outcome) ? Outcome::Deleted : Outcome::Refused;
     }
-    const bool unlinked = ::unlinkat(dirfd, name.constData(), 0) == 0;
+    const bool unlinked = kernel::UnlinkFileAt(dirfd, name) == 0;
     giveUpLease();
     return unlinked ? Outcome::Deleted : Outcome::Refused;
 }

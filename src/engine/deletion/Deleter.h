@@ -48,14 +48,19 @@ enum class Outcome {
 };
 
 // Deletes one path after another under the rules, into the trash (FOF_ALLOWUNDO) or for good,
-// one row at a time: each row's folder is opened at the row's turn, by its path, without
-// following a link, and the row is deleted relative to it. A folder is entered only when every
-// folder from "/" to it is one the user may enter (MayEnterFolder), which is walked once per
-// folder met (by its identity) and known from then on: only the user or root can change what
-// such a chain leads to.
+// one row at a time: each row's folder is opened, by its path, without following a link, and
+// the row is deleted relative to it. The folder of the row before is kept open for the next row
+// while that row's path still names the very same folder, one the user may still enter; any
+// other folder (or the same path now naming another folder, a link, a mount put over it) is
+// opened anew. A folder is entered only when every folder from "/" to it is one the user may
+// enter (MayEnterFolder), which is walked once per folder met (by its identity) and known from
+// then on: only the user or root can change what such a chain leads to.
 class Deleter {
 public:
     Deleter(int flags, const FileOpEnv &env);
+    ~Deleter();
+    Deleter(const Deleter &) = delete;
+    Deleter &operator=(const Deleter &) = delete;
 
     // Deletes the file or folder at the absolute `path`: the one that is `expected` (device and
     // inode as listed) when given. Refused, with errno:
@@ -74,11 +79,21 @@ public:
 
 private:
     // The folder `folder` opened now without a link, once known to lie on a chain of folders
-    // the user may enter: -1 with errno as OpenFolderNoLinks.
-    int openFolder(const QByteArray &folder);
+    // the user may enter: -1 with errno as OpenFolderNoLinks. `id` is the folder's.
+    int openFolder(const QByteArray &folder, FileId *id);
+    // The folder of a row: the one held when `folder` still names it, otherwise `folder` opened
+    // anew and held in its place. -1 with errno as openFolder (nothing held then).
+    int rowFolder(const QByteArray &folder);
+    void letGoOfHeldFolder();
+    Outcome removeAt(int dirfd, const QByteArray &name, const QByteArray &path, const FileId *expected);
     int m_flags;
     FileOpEnv m_env;
     std::set<FileId> m_entered; // folders whose chain from "/" was walked and found enterable
+    struct {
+        QByteArray path; // as the rows name it
+        int fd = -1;
+        FileId id{0, 0};
+    } m_held; // the last row's folder
 };
 
 // Deletes `source` under the rules above with a deleter of its own. Only FO_DELETE is done;

@@ -32,12 +32,15 @@ struct DeletionReport {
     bool stopped = false;
 };
 
-// Deletes the listed files in order with the flags, one row at a time; after each row
-// `progress(done, row)` is called and may stop the deletion by returning true (no row after
-// it is touched). A row whose file is missing (ENOENT or ENOTDIR on the way) is gone; any other
-// refusal is its failure (errno as Deleter::remove), and a row that names no file (empty, or
-// ending in "/") fails with EINVAL. Open files are gathered, the package database read and the
-// trash folders checked once, not per row.
+// Deletes the listed files with the flags, one row at a time, folder after folder: the rows
+// of one folder together, in the list's order, the folders in the order of their first rows
+// (the list's own order when a row names a folder that holds other rows). After each row
+// `progress(done, row)` is called, in that order, and may stop the deletion by returning true
+// (no row after it in that order is touched). Each row's outcome is reported at its own index:
+// a row whose file is missing (ENOENT or ENOTDIR on the way) is gone; any other refusal is its
+// failure (errno as Deleter::remove), and a row that names no file (empty, or ending in "/")
+// fails with EINVAL. Open files are gathered, the package database read and the trash folders
+// checked once, not per row.
 DeletionReport DeleteListedFiles(const std::vector<ListedFile> &files, int flags, const DeletionSystem &system,
                                  const std::function<bool(int done, int row)> &progress);
 

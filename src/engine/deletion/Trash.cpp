@@ -2,6 +2,7 @@
 #include "engine/deletion/Trash.h"
 
 #include "engine/deletion/Trees.h"
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/Folders.h"
 #include "platform/PathEncoding.h"
 
@@ -10,12 +11,10 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <map>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-#include <unistd.h>
 
 namespace ruzadi {
 
@@ -33,7 +32,7 @@ struct SavedErrno {
 bool isRealDir(const QByteArray &path)
 {
     struct stat st;
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return kernel::StatPathNoFollow(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // mkdir -p with mode 0700 for what it creates.
@@ -42,7 +41,7 @@ bool makePath(const QByteArray &path)
     if (isRealDir(path)) return true;
     const qsizetype slash = path.lastIndexOf('/');
     if (slash > 0 && !makePath(path.left(slash))) return false;
-    return ::mkdir(path.constData(), 0700) == 0 || (errno == EEXIST && isRealDir(path));
+    return kernel::MakeFolder(path, 0700) == 0 || (errno == EEXIST && isRealDir(path));
 }
 
 // Opens the folder `name` in `parent` (creating it with mode 0700 when asked): a real folder,
@@ -50,16 +49,16 @@ bool makePath(const QByteArray &path)
 // errno set otherwise.
 int openOwnedDir(int parent, const QByteArray &name, bool create, bool ownFileSystem)
 {
-    if (create && ::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST) return -1;
-    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (create && kernel::MakeFolderAt(parent, name, 0700) != 0 && errno != EEXIST) return -1;
+    const int fd = kernel::OpenFolderAt(parent, name);
     if (fd < 0) return -1;
     struct stat st;
     int err = 0;
-    if (::fstat(fd, &st) != 0) err = errno;
-    else if (st.st_uid != ::getuid()) err = EPERM;
+    if (kernel::StatOpen(fd, st) != 0) err = errno;
+    else if (st.st_uid != kernel::RealUser()) err = EPERM;
     else if (ownFileSystem && IsMountPointAt(fd, QByteArray())) err = EXDEV;
     if (err) {
-        ::close(fd);
+        kernel::CloseFd(fd);
         errno = err;
         return -1;
     }
@@ -71,17 +70,17 @@ int openOwnedDir(int parent, const QByteArray &name, bool create, bool ownFileSy
 bool removeTrashed(int filesFd, const QByteArray &name, const FilesInUse *inUse)
 {
     struct stat st;
-    if (::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (kernel::StatAt(filesFd, name, st) != 0) return errno == ENOENT;
     // A trashed folder made read-only is the user's to empty all the same.
-    MakeTreeWritable(filesFd, name, ::geteuid());
-    if (inUse && TreeRemovalBlocker(filesFd, name, ::geteuid(), inUse, false) != 0) return false;
-    return RemoveTreeAt(filesFd, name, ::geteuid());
+    MakeTreeWritable(filesFd, name, kernel::EffectiveUser());
+    if (inUse && TreeRemovalBlocker(filesFd, name, kernel::EffectiveUser(), inUse, false) != 0) return false;
+    return RemoveTreeAt(filesFd, name, kernel::EffectiveUser());
 }
 
 bool volumeCannotHost(const QByteArray &topdir)
 {
     struct statfs s;
-    if (::statfs(topdir.constData(), &s) != 0) return true;
+    if (kernel::FileSystemOfPath(topdir, s) != 0) return true;
     constexpr long TMPFS = 0x01021994, RAMFS = 0x858458f6;
     return long(s.f_type) == TMPFS || long(s.f_type) == RAMFS;
 }
@@ -90,7 +89,7 @@ bool writeAll(int fd, const QByteArray &data)
 {
     qsizetype off = 0;
     while (off < data.size()) {
-        const ssize_t w = ::write(fd, data.constData() + off, size_t(data.size() - off));
+        const ssize_t w = kernel::WriteFd(fd, data.constData() + off, size_t(data.size() - off));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         off += w;
@@ -100,13 +99,13 @@ bool writeAll(int fd, const QByteArray &data)
 
 QByteArray readSmallFileAt(int dirfd, const char *name)
 {
-    const int fd = ::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = kernel::OpenToReadAt(dirfd, name);
     if (fd < 0) return {};
     QByteArray out;
     char buf[65536];
     ssize_t r;
-    while ((r = ::read(fd, buf, sizeof buf)) > 0 && out.size() < (16 << 20)) out.append(buf, int(r));
-    ::close(fd);
+    while ((r = kernel::ReadFd(fd, buf, sizeof buf)) > 0 && out.size() < (16 << 20)) out.append(buf, int(r));
+    kernel::CloseFd(fd);
     return out;
 }
 
@@ -124,7 +123,7 @@ struct FreedesktopTrash::Opened {
     void reset()
     {
         for (int *fd : {&dir, &files, &info}) {
-            if (*fd >= 0) ::close(*fd);
+            if (*fd >= 0) kernel::CloseFd(*fd);
             *fd = -1;
         }
     }
@@ -232,39 +231,39 @@ QByteArray FreedesktopTrash::TrashNameFor(const QByteArray &name, int attempt)
 bool FreedesktopTrash::openHome(Opened &t, bool create) const
 {
     if (create) makePath(m_dataHome);
-    const int data = ::open(m_dataHome.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int data = kernel::OpenFolderFollowing(m_dataHome);
     if (data < 0) return false;
     const bool ok = t.open(data, "Trash", create, false);
     SavedErrno keep;
-    ::close(data);
+    kernel::CloseFd(data);
     t.path = homeTrash();
     return ok;
 }
 
 bool FreedesktopTrash::openVolume(const QByteArray &topdir, Opened &t, bool create) const
 {
-    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray uid = QByteArray::number(kernel::RealUser());
     const QByteArray top = topdir.endsWith('/') && topdir.size() > 1 ? topdir.chopped(1) : topdir;
-    const int topFd = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int topFd = kernel::OpenFolderFollowing(top);
     if (topFd < 0) return false;
     // $topdir/.Trash: an administrator-made folder with the sticky bit, not a link.
-    const int shared = ::openat(topFd, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int shared = kernel::OpenFolderAt(topFd, ".Trash");
     if (shared >= 0) {
         struct stat st;
-        if (::fstat(shared, &st) == 0 && (st.st_mode & S_ISVTX) && !IsMountPointAt(shared, QByteArray())
+        if (kernel::StatOpen(shared, st) == 0 && (st.st_mode & S_ISVTX) && !IsMountPointAt(shared, QByteArray())
             && t.open(shared, uid, create, true)) {
             t.path = top + "/.Trash/" + uid;
             t.topdir = top;
-            ::close(shared);
-            ::close(topFd);
+            kernel::CloseFd(shared);
+            kernel::CloseFd(topFd);
             return true;
         }
-        ::close(shared);
+        kernel::CloseFd(shared);
         t.reset();
     }
     const bool ok = t.open(topFd, ".Trash-" + uid, create, true);
     SavedErrno keep;
-    ::close(topFd);
+    kernel::CloseFd(topFd);
     t.path = top + "/.Trash-" + uid;
     t.topdir = top;
     return ok;
@@ -275,7 +274,7 @@ void FreedesktopTrash::forEachTrash(const std::function<void(Opened &)> &fn) con
     std::set<std::pair<dev_t, ino_t>> seen;
     const auto visit = [&](Opened &t) {
         struct stat st;
-        if (::fstat(t.dir, &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
+        if (kernel::StatOpen(t.dir, st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
         fn(t);
     };
     {
@@ -293,7 +292,7 @@ bool FreedesktopTrash::moveToTrash(int dirfd, const QByteArray &name, const QByt
 {
     if (outcome) *outcome = TrashOutcome{};
     struct stat st;
-    if (::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (kernel::StatAt(dirfd, name, st) != 0) return false;
     // Where the home trash lives and which drives there are: once per batch, else per move.
     Batch local;
     Batch &b = m_batch ? *m_batch : local;
@@ -301,7 +300,7 @@ bool FreedesktopTrash::moveToTrash(int dirfd, const QByteArray &name, const QByt
         makePath(m_dataHome);
         b.homeMade = true;
         struct stat home;
-        b.homeKnown = ::stat(m_dataHome.constData(), &home) == 0;
+        b.homeKnown = kernel::StatPathFollowing(m_dataHome, home) == 0;
         b.homeDev = home.st_dev;
     }
     if (b.homeKnown && b.homeDev == st.st_dev) {
@@ -315,7 +314,7 @@ bool FreedesktopTrash::moveToTrash(int dirfd, const QByteArray &name, const QByt
         b.topsKnown = true;
         for (const QByteArray &td : m_topdirs ? m_topdirs() : QList<QByteArray>()) {
             struct stat ts;
-            if (::stat(td.constData(), &ts) == 0) b.tops.push_back({td, ts.st_dev});
+            if (kernel::StatPathFollowing(td, ts) == 0) b.tops.push_back({td, ts.st_dev});
         }
     }
     QByteArray topdir;
@@ -342,7 +341,7 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
     // A copy is made only of what can then be deleted whole: otherwise every try would leave
     // one more copy while the original stays.
     if (copyAcross) {
-        if (const int blocker = TreeRemovalBlocker(dirfd, name, ::geteuid(), nullptr, true)) {
+        if (const int blocker = TreeRemovalBlocker(dirfd, name, kernel::EffectiveUser(), nullptr, true)) {
             errno = blocker;
             return false;
         }
@@ -354,20 +353,20 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
     for (int n = 1; n < 10000 && infoFd < 0; ++n) {
         trashName = TrashNameFor(name, n);
         struct stat probe;
-        if (::fstatat(t.files, trashName.constData(), &probe, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (kernel::StatAt(t.files, trashName, probe) == 0) continue;
         infoName = trashName + ".trashinfo";
-        infoFd = ::openat(t.info, infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        infoFd = kernel::CreateNewFileAt(t.info, infoName, 0600);
         if (infoFd < 0 && errno != EEXIST) return false;
     }
     if (infoFd < 0) return false;
     const QByteArray info = "[Trash Info]\nPath=" + EncodePath(pathForInfo) + "\nDeletionDate=" + deletionDate() + "\n";
     const bool written = writeAll(infoFd, info);
     struct stat infoSt;
-    const bool infoStat = S_ISDIR(st.st_mode) && ::fstat(infoFd, &infoSt) == 0; // for directorysizes
-    const bool closed = ::close(infoFd) == 0;
+    const bool infoStat = S_ISDIR(st.st_mode) && kernel::StatOpen(infoFd, infoSt) == 0; // for directorysizes
+    const bool closed = kernel::CloseFd(infoFd) == 0;
     const auto dropInfo = [&] {
         SavedErrno keep;
-        ::unlinkat(t.info, infoName.constData(), 0);
+        kernel::UnlinkFileAt(t.info, infoName);
     };
     if (!written || !closed) {
         dropInfo();
@@ -376,26 +375,26 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
     bool partly = false;
     int partlyError = 0;
     if (!copyAcross) {
-        if (::renameat(dirfd, name.constData(), t.files, trashName.constData()) != 0) {
+        if (kernel::RenameAt(dirfd, name, t.files, trashName) != 0) {
             dropInfo();
             return false;
         }
     } else {
         if (!CopyTreeAt(dirfd, name, t.files, trashName)) {
             SavedErrno keep;
-            MakeTreeWritable(t.files, trashName, ::geteuid());
-            RemoveTreeAt(t.files, trashName, ::geteuid()); // a partial copy
+            MakeTreeWritable(t.files, trashName, kernel::EffectiveUser());
+            RemoveTreeAt(t.files, trashName, kernel::EffectiveUser()); // a partial copy
             dropInfo();
             return false;
         }
         RemovalReport report;
-        if (!RemoveTreeAt(dirfd, name, ::geteuid(), &report)) {
+        if (!RemoveTreeAt(dirfd, name, kernel::EffectiveUser(), &report)) {
             partlyError = errno;
             if (report.removed == 0) {
                 // Nothing of the original went: the copy goes, and everything is as it was.
                 SavedErrno keep;
-                MakeTreeWritable(t.files, trashName, ::geteuid());
-                RemoveTreeAt(t.files, trashName, ::geteuid());
+                MakeTreeWritable(t.files, trashName, kernel::EffectiveUser());
+                RemoveTreeAt(t.files, trashName, kernel::EffectiveUser());
                 dropInfo();
                 return false;
             }
@@ -415,11 +414,11 @@ bool FreedesktopTrash::moveInto(Opened &t, int dirfd, const QByteArray &name, co
         content += QByteArray::number(size) + ' ' + QByteArray::number(infoStat ? qint64(infoSt.st_mtime) : 0) + ' '
                    + EncodePath(trashName) + '\n';
         const QByteArray tmp = "directorysizes." + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        const int fd = ::openat(t.dir, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = kernel::CreateNewFileAt(t.dir, tmp, 0600);
         if (fd >= 0) {
             const bool ok = writeAll(fd, content);
-            if (::close(fd) != 0 || !ok || ::renameat(t.dir, tmp.constData(), t.dir, "directorysizes") != 0)
-                ::unlinkat(t.dir, tmp.constData(), 0);
+            if (kernel::CloseFd(fd) != 0 || !ok || kernel::RenameAt(t.dir, tmp, t.dir, "directorysizes") != 0)
+                kernel::UnlinkFileAt(t.dir, tmp);
         }
     }
     if (partly) {
@@ -477,18 +476,18 @@ void FreedesktopTrash::emptyAll()
             const QByteArray item = i.chopped(kInfoSuffix);
             // "...trashinfo" or ".trashinfo" would name the trash's own folders: never an item.
             if (item.isEmpty() || item == "." || item == "..") {
-                ::unlinkat(t.info, i.constData(), 0);
+                kernel::UnlinkFileAt(t.info, i);
                 continue;
             }
-            if (removeTrashed(t.files, item, &inUse)) ::unlinkat(t.info, i.constData(), 0);
+            if (removeTrashed(t.files, item, &inUse)) kernel::UnlinkFileAt(t.info, i);
         }
         for (const QByteArray &orphan : NamesIn(t.files)) {
             struct stat st;
             const QByteArray info = orphan + ".trashinfo";
-            if (::fstatat(t.info, info.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue; // kept: it resisted
+            if (kernel::StatAt(t.info, info, st) == 0) continue; // kept: it resisted
             removeTrashed(t.files, orphan, &inUse);
         }
-        ::unlinkat(t.dir, "directorysizes", 0);
+        kernel::UnlinkFileAt(t.dir, "directorysizes");
     });
 }
 

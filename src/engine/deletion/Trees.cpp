@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/deletion/Trees.h"
 
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/Folders.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 #include <vector>
 
 namespace ruzadi {
@@ -28,7 +27,7 @@ struct Frame {
 void closeAll(std::vector<Frame> &frames)
 {
     for (Frame &f : frames)
-        if (f.fd >= 0) ::close(f.fd);
+        if (f.fd >= 0) kernel::CloseFd(f.fd);
     frames.clear();
 }
 
@@ -48,7 +47,7 @@ bool WalkTree(int dirfd, const QByteArray &name, TreeVisitor &visitor, int *firs
     // Returns false when the walk must stop.
     const auto visit = [&](int parent, const QByteArray &n, size_t depth, bool &ok) {
         struct stat st;
-        if (::fstatat(parent, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (kernel::StatAt(parent, n, st) != 0) {
             if (errno == ENOENT) return true; // gone meanwhile: nothing to do
             failed(errno);
             ok = false;
@@ -82,7 +81,7 @@ bool WalkTree(int dirfd, const QByteArray &name, TreeVisitor &visitor, int *firs
         if (held >= kHeldFolders) { // the shallowest folder still held lets go of its descriptor
             for (Frame &g : frames)
                 if (g.fd >= 0) {
-                    ::close(g.fd);
+                    kernel::CloseFd(g.fd);
                     g.fd = -1;
                     --held;
                     break;
@@ -91,7 +90,7 @@ bool WalkTree(int dirfd, const QByteArray &name, TreeVisitor &visitor, int *firs
         f.fd = OpenSeenFolderAt(parent, n, st);
         if (f.fd < 0 || !NamesIn(f.fd, f.names)) {
             failed(errno);
-            if (f.fd >= 0) ::close(f.fd);
+            if (f.fd >= 0) kernel::CloseFd(f.fd);
             ok = visitor.leave(e, false) && false;
             return true;
         }
@@ -122,11 +121,11 @@ bool WalkTree(int dirfd, const QByteArray &name, TreeVisitor &visitor, int *firs
         if (depth > 0) {
             Frame &above = frames[depth - 1];
             if (above.fd < 0) {
-                const int up = ::openat(top.fd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int up = kernel::OpenFolderAt(top.fd, "..");
                 struct stat st;
-                if (up < 0 || ::fstat(up, &st) != 0 || st.st_dev != above.st.st_dev || st.st_ino != above.st.st_ino) {
+                if (up < 0 || kernel::StatOpen(up, st) != 0 || st.st_dev != above.st.st_dev || st.st_ino != above.st.st_ino) {
                     // The folder was moved away from the one above it: stop rather than guess.
-                    if (up >= 0) ::close(up);
+                    if (up >= 0) kernel::CloseFd(up);
                     failed(ENOENT);
                     closeAll(frames);
                     if (firstError) *firstError = first;
@@ -139,7 +138,7 @@ bool WalkTree(int dirfd, const QByteArray &name, TreeVisitor &visitor, int *firs
         }
         Frame done = std::move(top);
         frames.pop_back();
-        ::close(done.fd);
+        kernel::CloseFd(done.fd);
         --held;
         const TreeEntry e{parent, done.name, done.st, false, depth};
         errno = 0;
@@ -174,9 +173,9 @@ public:
         // The folder opened anew to ask: every folder to be emptied can be written and searched.
         const int fd = OpenSeenFolderAt(e.dirfd, e.name, e.st);
         if (fd < 0) return false;
-        const bool may = ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+        const bool may = kernel::MayChangeNamesIn(fd) == 0;
         const int err = errno;
-        ::close(fd);
+        kernel::CloseFd(fd);
         if (!may) {
             blocker = err;
             errno = err;
@@ -203,14 +202,14 @@ public:
     {
         if (e.st.st_uid != m_uid) return fail(EPERM); // not ours: it stays
         if (S_ISDIR(e.st.st_mode)) return e.mountPoint ? fail(EBUSY) : Visit::Enter;
-        if (::unlinkat(e.dirfd, e.name.constData(), 0) != 0) return fail(errno);
+        if (kernel::UnlinkFileAt(e.dirfd, e.name) != 0) return fail(errno);
         ++m_report.removed;
         return Visit::Pass;
     }
     bool leave(const TreeEntry &e, bool inside) override
     {
         if (!inside) return false;
-        if (::unlinkat(e.dirfd, e.name.constData(), AT_REMOVEDIR) != 0) {
+        if (kernel::RemoveEmptyFolderAt(e.dirfd, e.name) != 0) {
             fail(errno);
             return false;
         }
@@ -237,14 +236,14 @@ public:
         if (!S_ISDIR(e.st.st_mode) || e.mountPoint || e.st.st_uid != m_uid) return Visit::Pass;
         if ((e.st.st_mode & S_IRWXU) != S_IRWXU) {
             // The very folder looked at, by a descriptor that needs no right on it.
-            const int pathFd = ::openat(e.dirfd, e.name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int pathFd = kernel::OpenFolderPlaceAt(e.dirfd, e.name);
             struct stat st;
             if (pathFd < 0) return Visit::Pass;
-            if (::fstat(pathFd, &st) == 0 && st.st_dev == e.st.st_dev && st.st_ino == e.st.st_ino) {
+            if (kernel::StatOpen(pathFd, st) == 0 && st.st_dev == e.st.st_dev && st.st_ino == e.st.st_ino) {
                 const QByteArray self = "/proc/self/fd/" + QByteArray::number(pathFd);
-                ::chmod(self.constData(), (st.st_mode & 07777) | S_IRWXU);
+                kernel::ChangeModeFollowing(self, (st.st_mode & 07777) | S_IRWXU);
             }
-            ::close(pathFd);
+            kernel::CloseFd(pathFd);
         }
         return Visit::Enter;
     }
@@ -265,29 +264,29 @@ public:
 
 bool copyFile(int srcDir, const QByteArray &name, const struct stat &st, int dstDir, const QByteArray &dstName)
 {
-    const int in = ::openat(srcDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int in = kernel::OpenToReadAt(srcDir, name);
     if (in < 0) return false;
     struct stat now;
-    if (::fstat(in, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
-        ::close(in);
+    if (kernel::StatOpen(in, now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        kernel::CloseFd(in);
         return false;
     }
-    const int out = ::openat(dstDir, dstName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
+    const int out = kernel::CreateNewFileAt(dstDir, dstName, st.st_mode & 07777);
     if (out < 0) {
-        ::close(in);
+        kernel::CloseFd(in);
         return false;
     }
     bool ok = true;
     std::vector<char> buf(1 << 16);
     while (ok) {
-        const ssize_t r = ::read(in, buf.data(), buf.size());
+        const ssize_t r = kernel::ReadFd(in, buf.data(), buf.size());
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
             ok = r == 0;
             break;
         }
         for (ssize_t off = 0; off < r;) {
-            const ssize_t w = ::write(out, buf.data() + off, size_t(r - off));
+            const ssize_t w = kernel::WriteFd(out, buf.data() + off, size_t(r - off));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
                 ok = false;
@@ -297,9 +296,9 @@ bool copyFile(int srcDir, const QByteArray &name, const struct stat &st, int dst
         }
     }
     struct timespec ts[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, ts);
-    ok = (::close(out) == 0) && ok;
-    ::close(in);
+    kernel::SetTimesOpen(out, ts);
+    ok = (kernel::CloseFd(out) == 0) && ok;
+    kernel::CloseFd(in);
     return ok;
 }
 
@@ -308,7 +307,7 @@ public:
     Copy(int dstDir, const QByteArray &dstName) : m_dstDir(dstDir), m_dstName(dstName) {}
     ~Copy() override
     {
-        for (int fd : m_dst) ::close(fd);
+        for (int fd : m_dst) kernel::CloseFd(fd);
     }
     Visit entry(const TreeEntry &e) override
     {
@@ -316,18 +315,18 @@ public:
         const QByteArray &as = e.depth == 0 ? m_dstName : e.name;
         if (S_ISLNK(e.st.st_mode)) {
             QByteArray target(4096, '\0');
-            const ssize_t n = ::readlinkat(e.dirfd, e.name.constData(), target.data(), size_t(target.size()));
+            const ssize_t n = kernel::ReadLinkAt(e.dirfd, e.name, target.data(), size_t(target.size()));
             if (n < 0) return Visit::Fail;
             target.truncate(n);
-            return ::symlinkat(target.constData(), into, as.constData()) == 0 ? Visit::Pass : Visit::Fail;
+            return kernel::MakeLinkAt(target, into, as) == 0 ? Visit::Pass : Visit::Fail;
         }
         if (S_ISDIR(e.st.st_mode)) {
             if (e.mountPoint) {
                 errno = EBUSY; // another file system is not ours to move
                 return Visit::Fail;
             }
-            if (::mkdirat(into, as.constData(), 0700) != 0) return Visit::Fail;
-            const int fd = ::openat(into, as.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (kernel::MakeFolderAt(into, as, 0700) != 0) return Visit::Fail;
+            const int fd = kernel::OpenFolderAt(into, as);
             if (fd < 0) return Visit::Fail;
             m_dst.push_back(fd);
             return Visit::Enter;
@@ -342,8 +341,8 @@ public:
     {
         const int fd = m_dst.back();
         m_dst.pop_back();
-        ::fchmod(fd, e.st.st_mode & 07777);
-        ::close(fd);
+        kernel::ChangeModeOpen(fd, e.st.st_mode & 07777);
+        kernel::CloseFd(fd);
         return inside;
     }
 
@@ -359,8 +358,8 @@ int TreeRemovalBlocker(int dirfd, const QByteArray &name, uid_t uid, const Files
 {
     if (writable) {
         struct statvfs vs;
-        if (::fstatvfs(dirfd, &vs) == 0 && (vs.f_flag & ST_RDONLY)) return EROFS;
-        if (::faccessat(dirfd, ".", W_OK | X_OK, AT_EACCESS) != 0) return errno;
+        if (kernel::FileSystemOfOpen(dirfd, vs) == 0 && (vs.f_flag & ST_RDONLY)) return EROFS;
+        if (kernel::MayChangeNamesIn(dirfd) != 0) return errno;
     }
     RemovalCheck check(uid, inUse, writable);
     int err = 0;
