@@ -119,16 +119,25 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     }
 
-    // The engine decides; platform/ makes the calls. The system headers that declare the
-    // calls of files and processes may appear in platform/ only.
+    // The engine decides; platform/ makes the calls: no engine file (its deletion room
+    // included) includes the headers that declare the calls of files and processes, or calls
+    // one of them itself.
     void theEngineCallsTheSystemThroughPlatform()
     {
-        static const QRegularExpression system(QStringLiteral("^(unistd\\.h|fcntl\\.h|dirent\\.h|sys/.*|linux/.*|signal\\.h|csignal)$"));
+        static const QRegularExpression header(QStringLiteral("^(unistd\\.h|fcntl\\.h|dirent\\.h|sys/syscall\\.h|linux/.*|signal\\.h|csignal)$"));
+        static const QRegularExpression call(QStringLiteral(
+            "(?<![\\w:])::(open|openat|openat2|creat|fstatat|fstat|lstat|stat|statx|close|unlink|unlinkat|rename|renameat|renameat2|"
+            "rmdir|mkdir|mkdirat|fcntl|ioctl|syscall|read|write|pread|getdents64|fchmod|fchmodat|fchown|fchownat|statfs|fstatfs|"
+            "statvfs|fstatvfs|geteuid|getuid|kill|flock|dup|dup2|link|linkat|symlink|symlinkat|readlink|readlinkat|mount|umount)\\("));
         QStringList wrong;
         for (const Source &s : Sources()) {
-            if (!s.folder.startsWith(QLatin1String("engine")) || s.folder == QLatin1String("engine/deletion")) continue;
+            if (!s.folder.startsWith(QLatin1String("engine"))) continue;
             for (const QString &inc : s.angled)
-                if (system.match(inc).hasMatch()) wrong << s.folder + '/' + s.name + " <" + inc + '>';
+                if (header.match(inc).hasMatch()) wrong << s.folder + '/' + s.name + " <" + inc + '>';
+            QFile f(kSrc + '/' + s.folder + '/' + s.name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            auto m = call.globalMatch(QString::fromUtf8(f.readAll()));
+            while (m.hasNext()) wrong << s.folder + '/' + s.name + ": " + m.next().captured(0);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     }
