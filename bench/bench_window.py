@@ -298,6 +298,11 @@ def inner(mode, prog, rows):
     key('ctrl+f' if mode == 'search' else 'ctrl+shift+f')
     wait_dialog(app)
     cpu0 = cpu_secs(app_proc.pid)
+    perf = None
+    if os.environ.get('BENCH_PERF'):  # a profile of the window's process during the run
+        perf = subprocess.Popen(['perf', 'record', '-F', '4000', '-g', '-o', os.environ['BENCH_PERF'],
+                                 '-p', str(app_proc.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
     t0 = time.monotonic()
     key('Return', focus=False)
     rt = []
@@ -319,6 +324,9 @@ def inner(mode, prog, rows):
         time.sleep(max(0.0, 0.02 - took))
     wall = time.monotonic() - t0
     cpu = cpu_secs(app_proc.pid) - cpu0
+    if perf:
+        perf.send_signal(2)
+        perf.wait()
     peak = peak_rss_kib(app_proc.pid)
     after = rss_kib(app_proc.pid)
     key('Return', focus=False)  # the end message
