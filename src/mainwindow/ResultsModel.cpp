@@ -23,8 +23,7 @@ void ResultsModel::setColumnTitles(const QStringList &titles)
 void ResultsModel::clear()
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    std::deque<ResultRow>().swap(m_rows); // its blocks given back
     m_reasons.clear();
     m_published = 0;
     endResetModel();
@@ -58,6 +57,7 @@ void ResultsModel::removeMarked(const std::vector<char> &drop)
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (i >= drop.size() || !drop[i]) m_rows[out++] = std::move(m_rows[i]);
     m_rows.resize(out);
+    m_rows.shrink_to_fit();
     m_published = size();
     endResetModel();
 }
@@ -154,14 +154,28 @@ void ResultsModel::sort(int column, Qt::SortOrder order)
 {
     flush();
     emit layoutAboutToBeChanged();
-    // The texts of the sort column, computed once; rows are compared by them.
-    std::vector<QString> keys(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i) keys[i] = text(int(i), column);
-    const std::vector<size_t> order_ = OrderByText(keys, order == Qt::AscendingOrder);
-    std::vector<ResultRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (size_t i : order_) sorted.push_back(std::move(m_rows[i]));
-    m_rows.swap(sorted);
+    // The texts of the sort column, computed once; rows are compared by them. The texts are
+    // let go before the rows move, and the rows are moved into their places where they are
+    // (following each cycle of the order), not copied into a second list.
+    std::vector<size_t> to;
+    {
+        std::vector<QString> keys(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) keys[i] = text(int(i), column);
+        to = OrderByText(keys, order == Qt::AscendingOrder); // place p takes row to[p]
+    }
+    for (size_t start = 0; start < to.size(); ++start) {
+        if (to[start] == start || to[start] == size_t(-1)) continue;
+        ResultRow held = std::move(m_rows[start]);
+        size_t p = start;
+        while (to[p] != start) {
+            const size_t from = to[p];
+            m_rows[p] = std::move(m_rows[from]);
+            to[p] = size_t(-1);
+            p = from;
+        }
+        m_rows[p] = std::move(held);
+        to[p] = size_t(-1);
+    }
     emit layoutChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -92,7 +93,9 @@ public:
 
 private:
     QStringList m_titles;
-    std::vector<ResultRow> m_rows;
+    // Rows in blocks, not one array: a list of a million rows grows without copying itself
+    // (an array that doubles holds one and a half times its rows at each growth).
+    std::deque<ResultRow> m_rows;
     ListReasons m_reasons;
     int m_published = 0; // rows the views know of
     std::vector<std::pair<QString, QIcon>> m_icons;

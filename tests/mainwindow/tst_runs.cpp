@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/search/Search.h"
 #include "mainwindow/ProgressStrip.h"
+#include "mainwindow/ResultsModel.h"
+#include "core/Runs.h"
 #include "mainwindow/WorkerRun.h"
 #include "platform/EndSignals.h"
 #include "engine/deletion/Deleter.h"
@@ -28,6 +30,8 @@
 #include <QTimer>
 #include <QSet>
 #include <QTreeView>
+
+#include <random>
 
 #include "support/CsvReader.h"
 #include "support/ScopedMount.h"
@@ -194,6 +198,44 @@ void rightClick(QAbstractItemView *v, const QPoint &pos)
 class TestRuns : public QObject {
     Q_OBJECT
 private slots:
+    // The list's sort moves its rows into their places where they are: the same order as a
+    // stable sort of the column's texts without regard to case, whatever cycles the order
+    // makes, and every row's other fields travel with it.
+    void listSortMatchesAStableSortOfItsTexts_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("one-row") << 1 << true;
+        QTest::newRow("many-rows-with-equal-names-ascending") << 2000 << true;
+        QTest::newRow("many-rows-with-equal-names-descending") << 2000 << false;
+    }
+    void listSortMatchesAStableSortOfItsTexts()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, ascending);
+        ResultsModel m;
+        m.setColumnTitles({"a", "b", "c", "d"});
+        std::mt19937 random(7);
+        std::vector<QString> keys;
+        for (int i = 0; i < rows; ++i) {
+            ResultRow r;
+            r.folder = "/f/";
+            const char *names[] = {"b.tmp", "A.tmp", "a.TMP", "c~", "\xc3\xa9t\xc3\xa9.bak", "Z.old"};
+            r.name = QByteArray(names[random() % 6]) + QByteArray::number(int(random() % 50));
+            r.inode = quint64(i); // the row's identity, to see it travel
+            m.appendRow(r);
+        }
+        m.flush();
+        for (int i = 0; i < rows; ++i) keys.push_back(m.text(i, 0));
+        const std::vector<size_t> expected = OrderByText(keys, ascending);
+        m.sort(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(m.size(), rows);
+        for (int p = 0; p < rows; ++p) {
+            QCOMPARE(m.row(p).inode, quint64(expected[size_t(p)]));
+            QCOMPARE(m.text(p, 0), keys[expected[size_t(p)]]);
+        }
+    }
+
     void driveSearchListsWhatThePatternsFind()
     {
         Harness h;
