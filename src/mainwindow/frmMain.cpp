@@ -544,7 +544,6 @@ void frmMain::updateActions()
     for (int i = 1; i <= 9; ++i) ToolbarButton[i]->setEnabled(idle || (i == 4 && m_state.stopOffered));
     for (QFrame *f : {fraList, fraDriverType, fraDelete}) f->setEnabled(idle);
     m_sortingEnabled = idle;
-    m_closeDisabled = !idle;
     const bool files = listHoldsFiles();
     for (QAction *a : {mnuSortByName, mnuSortByPath, mnuSortBySize, mnuSortByDate, mnuOpenFile, mnuFileProperty})
         a->setVisible(files);
@@ -593,7 +592,7 @@ void frmMain::closeForEnd()
         QTimer::singleShot(100, this, &frmMain::closeForEnd);
         return;
     }
-    if (!m_closeDisabled) close(); // otherwise EnableAll comes back here
+    if (!m_state.locked) close(); // otherwise EnableAll comes back here
 }
 
 void frmMain::fitListColumns()
@@ -800,7 +799,7 @@ void frmMain::SaveAll()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_closeDisabled || m_runActive) { // a run's worker still uses what the window holds
+    if (m_state.locked || m_runActive) { // a run's worker still uses what the window holds
         event->ignore();
         return;
     }

@@ -105,7 +105,7 @@ public:
     // unlocks it afterwards.
     void DisableAll();
     void EnableAll();
-    bool closeDisabled() const { return m_closeDisabled; }
+    bool closeDisabled() const { return m_state.locked; }
 
     const WindowState &state() const { return m_state; }
     // Stop was pressed (or an end asked for) since the last command began.
@@ -316,7 +316,6 @@ private:
     // A confirmed drive (1) or folder (2) search: prepare, run, report. `reasons`: the table
     // the request's pattern reasons index.
     void runSearch(int button, const RunRequest &request, const ListReasons &reasons);
-    static bool anyChecked(const QListWidget *list);
     QString iconKeyFor(const QByteArray &path, const QByteArray &name, quint64 size, QIcon *icon);
     // The picture of a file row: its index in the results list's icon store (added when new).
     int iconIndexFor(const QByteArray &path, const QByteArray &name, quint64 size);
@@ -389,7 +388,6 @@ private:
     std::vector<MountEntry> m_mounts;  // the mount table read at start-up
     bool m_started = false;
     QObject *m_releaseToList = nullptr; // a list viewport receiving a mouse release we handed on
-    bool m_closeDisabled = false;
     // A run's worker is at work: the close box is refused and no other run starts.
     bool m_runActive = false;
     // The listed files (or the folders that hold them) are being deleted: the window opens

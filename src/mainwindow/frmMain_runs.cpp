@@ -184,13 +184,6 @@ void frmMain::ToolbarClick(int button)
     }
 }
 
-bool frmMain::anyChecked(const QListWidget *list)
-{
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked) return true;
-    return false;
-}
-
 void frmMain::runSearch(int button, const RunRequest &request, const ListReasons &reasons)
 {
     picProgress->setStatusText(Str(button == 1 ? 232 : 238));
