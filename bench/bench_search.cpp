@@ -740,7 +740,7 @@ int main(int argc, char **argv)
                 f.engineWall.push_back(d.wall * us);
                 f.engineCpu.push_back(d.cpu * us);
                 f.engineMainCpu.push_back(d.thread * us);
-                ctx.ReadAhead = false;
+                ctx.PrefetchFolders = SearchContext::Prefetch::Never;
                 ctx.Folder = root; // the walk leaves the last folder it entered here
                 u0 = Usage::now();
                 SearchFolderTree(ctx, host);
@@ -809,8 +809,8 @@ int main(int argc, char **argv)
         row("engine alone, wall", f.engineWall);
         row("engine alone, processor (both threads)", f.engineCpu);
         row("engine alone, processor of the matching thread", f.engineMainCpu);
-        row("engine alone reading and matching in turn, wall", f.oneWall);
-        row("engine alone reading and matching in turn, processor", f.oneCpu);
+        row("engine alone, never listing ahead, wall", f.oneWall);
+        row("engine alone, never listing ahead, processor", f.oneCpu);
         row("search with the list, wall", f.wall);
         row("search with the list, processor (both threads)", f.cpu);
         row("search with the list, processor of the main thread", f.mainCpu);
@@ -899,7 +899,7 @@ int main(int argc, char **argv)
                 SearchContext ctx;
                 ctx.Patterns = patterns;
                 ctx.Folder = root;
-                ctx.ReadAhead = variant != 2;
+                if (variant == 2) ctx.PrefetchFolders = SearchContext::Prefetch::Never;
                 NullHost host;
                 host.events = events;
                 QElapsedTimer t;
@@ -909,7 +909,7 @@ int main(int argc, char **argv)
             }
             ratioLine(variant == 0   ? "engine alone / limitwalk"
                       : variant == 1 ? "engine alone with event processing / limitwalk"
-                                     : "engine alone, one thread reading and matching in turn / limitwalk",
+                                     : "engine alone, never listing ahead / limitwalk",
                       ratio);
         }
         return 0;

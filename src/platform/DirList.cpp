@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DirList.h"
 
+#include "platform/fs/NoLinks.h"
+
 #include <QString>
 
 #include <cerrno>
@@ -104,7 +106,7 @@ bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out)
     return ok;
 }
 
-bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot)
+bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot, uid_t enterAs)
 {
     out.names.clear();
     out.entries.clear();
@@ -125,6 +127,16 @@ bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &
             ::close(fd);
             errno = EXDEV;
             return false;
+        }
+        if (enterAs != uid_t(-1)) {
+            struct stat st {};
+            st.st_mode = mode_t(self.stx_mode);
+            st.st_uid = uid_t(self.stx_uid);
+            if (!MayEnterFolder(st, enterAs)) {
+                ::close(fd);
+                errno = EACCES;
+                return false;
+            }
         }
     } else {
         // Without the folder's owner and mode no rule about it can be applied: not read.

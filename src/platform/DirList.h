@@ -58,9 +58,12 @@ bool ListDirectoryFlat(const QByteArray &dir, FlatListing &out);
 // parentFd is AT_FDCWD); the folder is opened without following a link. On success the
 // folder's descriptor is left in `fdOut` (the caller closes it) for listing what is below.
 // With `refuseMountRoot`, a folder where a file system is mounted (another device or a bind
-// mount of a folder) is not read: false, errno EXDEV. On any failure errno says why (the
-// open's, the folder's stat's or the reading's: EACCES, EMFILE, EIO...) and nothing is left open.
-bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot = false);
+// mount of a folder) is not read: false, errno EXDEV. With `enterAs` a user, a folder that
+// user may not enter (MayEnterFolder: judged by the folder opened, never by a name looked up
+// before) is not read either: false, errno EACCES. On any failure errno says why (the open's,
+// the folder's stat's or the reading's: EACCES, EMFILE, EIO...) and nothing is left open.
+bool ListDirectoryFlatAt(int parentFd, const char *name, FlatListing &out, int &fdOut, bool refuseMountRoot = false,
+                         uid_t enterAs = uid_t(-1));
 
 // The entry `name` of the open folder `dirfd` as it stands, without following a link
 // (fstatat with AT_SYMLINK_NOFOLLOW). False when nothing is there or it cannot be examined

@@ -190,11 +190,11 @@ private slots:
         QVERIFY(h.statuses.contains(Str(380) + d.path() + "/sub/"));
     }
 
-    // Reading folders ahead on a second thread changes nothing the host sees: the same rows in
-    // the same order, the same folders on the status line, the same count of folders, on a tree
-    // deep and wide enough to keep the reader well ahead; a stop keeps the rows found so far,
-    // and no folder descriptor is left open either way.
-    void readingAheadKeepsTheOrder()
+    // Listing folders ahead on threads of their own (as on a cold disk) changes nothing the host
+    // sees: the same rows in the same order, the same folders on the status line, the same
+    // count of folders, on a tree deep and wide enough to keep the threads well ahead; a stop
+    // keeps the rows found so far, and no folder descriptor is left open either way.
+    void listingAheadKeepsTheOrder()
     {
         TestDir d;
         quint32 seed = 7;
@@ -215,19 +215,19 @@ private slots:
         QVERIFY(d.add(deep + "bottom.tmp", "x"));
         auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size(); };
         const qsizetype fdsBefore = openDescriptors();
-        auto run = [&](bool ahead, int stopAfterEvents, SearchContext &c, bool prefetchAll = false) {
+        auto run = [&](SearchContext::Prefetch prefetch, int stopAfterEvents, SearchContext &c) {
             c = contextFor(d, {"*.TMP", "*.BAK"});
-            c.ReadAhead = ahead;
-            if (prefetchAll) c.PrefetchFolders = SearchContext::Prefetch::Always;
+            c.PrefetchFolders = prefetch;
             RecordingHost h;
             h.base = d.pathBytes() + "/";
             h.stopAfterEvents = stopAfterEvents;
             SearchFolderTree(c, h);
             return h;
         };
+        using P = SearchContext::Prefetch;
         SearchContext one, two;
-        const RecordingHost inTurn = run(false, -1, one);
-        const RecordingHost ahead = run(true, -1, two);
+        const RecordingHost inTurn = run(P::Never, -1, one);
+        const RecordingHost ahead = run(P::WhenSlow, -1, two);
         QVERIFY(inTurn.rows.size() > 300);
         QCOMPARE(ahead.rows, inTurn.rows);
         QCOMPARE(ahead.statuses, inTurn.statuses);
@@ -239,21 +239,21 @@ private slots:
         QCOMPARE(openDescriptors(), fdsBefore);
         // With threads listing folders ahead of the reading, as on a cold disk.
         SearchContext three;
-        const RecordingHost prefetched = run(true, -1, three, true);
+        const RecordingHost prefetched = run(P::Always, -1, three);
         QCOMPARE(prefetched.rows, inTurn.rows);
         QCOMPARE(prefetched.statuses, inTurn.statuses);
         QCOMPARE(three.FolderCount, one.FolderCount);
         QCOMPARE(openDescriptors(), fdsBefore);
 
         // Stopped in the middle: the same rows as a walk in turn stopped at the same folder.
-        const RecordingHost inTurnStopped = run(false, 150, one);
-        const RecordingHost aheadStopped = run(true, 150, two);
+        const RecordingHost inTurnStopped = run(P::Never, 150, one);
+        const RecordingHost aheadStopped = run(P::WhenSlow, 150, two);
         QVERIFY(aheadStopped.rows.size() < inTurn.rows.size());
         QCOMPARE(aheadStopped.rows, inTurnStopped.rows);
         QCOMPARE(aheadStopped.statuses, inTurnStopped.statuses);
         QCOMPARE(two.FolderCount, one.FolderCount);
         QCOMPARE(openDescriptors(), fdsBefore);
-        const RecordingHost prefetchedStopped = run(true, 150, three, true);
+        const RecordingHost prefetchedStopped = run(P::Always, 150, three);
         QCOMPARE(prefetchedStopped.rows, inTurnStopped.rows);
         QCOMPARE(prefetchedStopped.statuses, inTurnStopped.statuses);
         QCOMPARE(three.FolderCount, one.FolderCount);
@@ -262,8 +262,9 @@ private slots:
 
     // When descriptors run out, the folders the walk cannot open are counted, in the walk's
     // order, and the walk goes on with the rest: the same rows, the same count and the same
-    // first folder whether the walk reads in turn, reads ahead or has every folder listed ahead
-    // (the threads let go of what they hold before a folder is given up).
+    // first folder whether the walk lists every folder itself, has folders listed ahead when
+    // reads are slow or has every folder listed ahead (the threads let go of what they hold
+    // before a folder is given up).
     void descriptorsRunningOutAreCountedTheSameEveryWay()
     {
         TestDir d;
@@ -282,9 +283,8 @@ private slots:
             std::vector<UnreadableFolder> first;
             long long folders = 0;
         };
-        auto run = [&](bool ahead, SearchContext::Prefetch prefetch) {
+        auto run = [&](SearchContext::Prefetch prefetch) {
             SearchContext c = contextFor(d, {"*.TMP"});
-            c.ReadAhead = ahead;
             c.PrefetchFolders = prefetch;
             RecordingHost h;
             h.base = d.pathBytes() + "/";
@@ -295,7 +295,7 @@ private slots:
             ::setrlimit(RLIMIT_NOFILE, &old);
             return Outcome{h.rows, c.UnreadableFolders, c.FirstUnreadable, c.FolderCount};
         };
-        const Outcome inTurn = run(false, SearchContext::Prefetch::Never);
+        const Outcome inTurn = run(SearchContext::Prefetch::Never);
         QVERIFY(inTurn.unreadable >= 1);
         QVERIFY(!inTurn.first.empty());
         QCOMPARE(inTurn.first.front().err, EMFILE);
@@ -303,11 +303,10 @@ private slots:
         QVERIFY(inTurn.rows.contains("n0/f.tmp"));
         QVERIFY(!inTurn.rows.contains(deep + "f.tmp"));
         QVERIFY(inTurn.rows.contains("wide/w29/g.tmp")); // the walk goes on after the failure
-        for (const auto &[name, ahead, prefetch] :
-             {std::tuple{"reading ahead", true, SearchContext::Prefetch::Never},
-              std::tuple{"listing ahead when slow", true, SearchContext::Prefetch::WhenSlow},
-              std::tuple{"listing every folder ahead", true, SearchContext::Prefetch::Always}}) {
-            const Outcome o = run(ahead, prefetch);
+        for (const auto &[name, prefetch] :
+             {std::pair{"listing ahead when slow", SearchContext::Prefetch::WhenSlow},
+              std::pair{"listing every folder ahead", SearchContext::Prefetch::Always}}) {
+            const Outcome o = run(prefetch);
             QVERIFY2(o.rows == inTurn.rows, name);
             QVERIFY2(o.unreadable == inTurn.unreadable, name);
             QVERIFY2(o.folders == inTurn.folders, name);

@@ -90,12 +90,6 @@ public:
         if (m_ctx.FirstUnreadable.size() < SearchContext::kKeptUnreadable) m_ctx.FirstUnreadable.push_back({path, err});
         return true;
     }
-    void drain() override {} // matched as it is read
-    // Leaves every folder still entered, as the walk does when it stops.
-    void unwind()
-    {
-        while (m_fds.size() > 1) leave();
-    }
 
 private:
     SearchContext &m_ctx;

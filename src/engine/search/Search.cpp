@@ -2,7 +2,7 @@
 #include "engine/search/Search.h"
 
 #include "engine/search/Matching.h"
-#include "engine/search/ReadAhead.h"
+#include "engine/search/FolderPrefetch.h"
 #include "engine/search/TreeWalk.h"
 
 #include <cerrno>
@@ -29,12 +29,17 @@ void SearchFolderTree(SearchContext &ctx, SearchHost &host)
         ctx.StartError = errno;
         return;
     }
-    // Without a second thread to be had, the walk reads and matches in turn.
-    if (!ctx.ReadAhead || !WalkReadingAhead(ctx, host, c, startFd, start)) {
+    // One thread reads and matches in turn; while folder reads wait on the disk, two more list
+    // the folders it will enter next.
+    {
         const EntryRules rules{ctx.HomeTrash, ctx.MountPoints, c.user};
-        TreeReader reader(rules);
+        ReadPace pace;
+        FolderPrefetch prefetch(rules, pace, ctx.PrefetchFolders == SearchContext::Prefetch::Always);
+        const bool prefetching = ctx.PrefetchFolders != SearchContext::Prefetch::Never;
+        TreeReader reader(rules, prefetching ? &prefetch : nullptr, prefetching ? &pace : nullptr);
         MatchingSink match(ctx, host, c);
         reader.read(startFd, start, match);
+        prefetch.stop(); // what it listed and the walk did not take is closed
     }
     CloseFolder(startFd);
     DeliverHeld(ctx, host, c, true); // a stopped walk keeps what it found, too

@@ -62,17 +62,14 @@ struct SearchContext {
     QByteArray HomeTrash;          // $XDG_DATA_HOME/Trash: never entered
     const PackageFiles *Packages = nullptr; // files the package manager owns: never taken
     std::set<QByteArray> MountPoints; // folders where another file system starts: never entered
-    // Folders are read on a second thread, ahead of the matching (same rows, same order);
-    // false: one thread reads and matches in turn.
-    bool ReadAhead = true;
-    // While folders are read ahead, two more threads may list the folders the walk will enter
-    // next, so that three reads wait on the disk at once: only while reads wait on the disk
-    // (WhenSlow), always, or never. What the walk sees is the same either way.
+    // Two more threads may list the folders the walk will enter next, so that three reads wait
+    // on the disk at once: only while reads wait on the disk (WhenSlow), always, or never.
+    // What the walk sees is the same either way.
     enum class Prefetch { WhenSlow, Always, Never };
     Prefetch PrefetchFolders = Prefetch::WhenSlow;
 
     // What the walks could not do, told in the walk's order (the same with and without the
-    // threads that read ahead).
+    // threads that list ahead).
     // errno when the last walk's start folder could not be opened without a link (ELOOP: a
     // link stands on its path; EPERM: a folder on the way, or the start itself, is not one
     // the user may enter; ENOENT...); 0 when it was opened and walked.
@@ -110,13 +107,11 @@ struct SearchContext {
 // EIO, anything but a folder gone (ENOENT, ENOTDIR), a link in its place (ELOOP), another
 // file system (EXDEV) or EACCES on a folder that is not the user's. For want of descriptors
 // or memory the walk first lets go of everything it holds ahead and tries again, so that the
-// count is the same with and without the threads that read ahead.
+// count is the same with and without the threads that list ahead.
 // Stops at the next test of host.StopRequested() (before each sub-folder and each file).
-// With ctx.ReadAhead the folders are opened and listed on a thread of its own, at most a few
-// score folders ahead; every call to `host` is made on the calling thread, in the same order
-// as without it. When folder reads wait on the disk, two more threads list the sub-folders the
-// walk will enter soonest, under the same rules, and hand each listing to the walk when it
-// gets there (ctx.PrefetchFolders).
+// Every call to `host` is made on the calling thread. When folder reads wait on the disk, two
+// more threads list the sub-folders the walk will enter soonest, under the same rules, and
+// hand each listing to the walk when it gets there (ctx.PrefetchFolders).
 void SearchFolderTree(SearchContext &ctx, SearchHost &host);
 
 // Whether a folder name marks a trash folder (".Trash", ".Trash-1000") when it stands at the

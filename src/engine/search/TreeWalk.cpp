@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/search/TreeWalk.h"
 
-#include "engine/search/ReadAhead.h"
+#include "engine/search/FolderPrefetch.h"
 #include "engine/search/Search.h"
 
 #include <cerrno>
@@ -23,38 +23,41 @@ bool TreeReader::readFolder(int parentFd, const QByteArray &name, const QByteArr
     bool listed = false;
     int err = 0;
     ListedFolder ahead;
-    const bool readAhead = depth > 0 && m_prefetch && m_prefetch->take(m_key, ahead);
-    if (readAhead) {
+    const bool listedAhead = depth > 0 && m_prefetch && m_prefetch->take(m_key, ahead);
+    if (listedAhead) {
         listing = std::move(ahead.listing);
         fd = ahead.fd;
         listed = ahead.ok;
         err = ahead.err;
     } else {
         listed = listOwn(parentFd, name, depth, listing, fd, err);
-        if (!listed && (err == EMFILE || err == ENFILE || err == ENOMEM)) {
-            // For want of descriptors or memory: once everything read ahead is matched and
-            // let go, and nothing more is listed ahead, it is tried again, so that only what
-            // a walk in turn would not read either is told.
-            sink.drain();
-            if (m_prefetch) m_prefetch->giveUp();
+        if (!listed && m_prefetch && (err == EMFILE || err == ENFILE || err == ENOMEM)) {
+            // For want of descriptors or memory: once everything listed ahead is let go, and
+            // nothing more is listed ahead, it is tried again, so that only what a walk
+            // without listing ahead would not read either is told.
+            m_prefetch->giveUp();
             listed = listOwn(parentFd, name, depth, listing, fd, err);
         }
     }
+    const QByteArray path = base.size() > 1 ? base.chopped(1) : base;
     if (!listed) {
         if (!m_rules.counts(parentFd, name.constData(), err)) return true;
-        return sink.unreadable(base.size() > 1 ? base.chopped(1) : base, err);
+        // Told as a folder entered that could not be read.
+        if (depth > 0 && !sink.enter(path)) return false;
+        const bool goOn = sink.unreadable(path, err);
+        if (depth > 0) sink.leave();
+        return goOn;
     }
-    if (!m_rules.mayBeIn(listing)) { // not the folder looked at before it was opened
+    if (m_startDevice == 0) m_startDevice = listing.device; // the start folder's file system
+    if (listing.device != m_startDevice) { // another file system: as if never met
         CloseFolder(fd);
         if (m_prefetch) m_prefetch->drop(m_key);
         return true;
     }
-    if (m_startDevice == 0) {
-        m_startDevice = listing.device; // the start folder's file system
-    } else if (listing.device != m_startDevice) {
-        CloseFolder(fd); // another file system
+    if (depth > 0 && !sink.enter(path)) {
+        CloseFolder(fd);
         if (m_prefetch) m_prefetch->drop(m_key);
-        return true;
+        return false;
     }
     int atVolumeTop = -1; // unknown until a trash name is met
     // The sub-folders first, the listing then goes to the sink (which may keep it).
@@ -62,35 +65,32 @@ bool TreeReader::readFolder(int parentFd, const QByteArray &name, const QByteArr
     for (size_t i = 0; i < listing.entries.size(); ++i)
         if (listing.entries[i].kind == EntryKind::Directory) subs.emplace_back(quint32(i), listing.name(i));
     // Those of a folder listed there were asked for there.
-    if (m_prefetch && !readAhead && depth < kMaxAheadDepth && !subs.empty() && m_prefetch->wanted()) {
+    if (m_prefetch && !listedAhead && depth < kMaxAheadDepth && !subs.empty() && m_prefetch->wanted()) {
         std::vector<std::pair<quint32, QByteArray>> wanted;
         for (const auto &sub : subs)
             if (m_rules.mayEnter(fd, base + sub.second, sub.second, depth, atVolumeTop)) wanted.push_back(sub);
         m_prefetch->request(m_key, fd, base, depth, m_startDevice, wanted);
     }
-    if (!sink.folder(base, listing, fd)) return false;
-    for (const auto &sub : subs) {
-        const QByteArray path = base + sub.second;
+    bool goOn = sink.folder(base, listing, fd);
+    for (size_t i = 0; goOn && i < subs.size(); ++i) {
+        const auto &sub = subs[i];
+        const QByteArray subPath = base + sub.second;
         m_key.push_back(sub.first);
-        if (!m_rules.mayEnter(fd, path, sub.second, depth, atVolumeTop)) {
-            if (m_prefetch) m_prefetch->drop(m_key);
-            m_key.pop_back();
-            continue;
-        }
-        if (!sink.enter(path)) return false;
-        const bool goOn = readFolder(fd, sub.second, path + '/', depth + 1, sink);
+        if (m_rules.mayEnter(fd, subPath, sub.second, depth, atVolumeTop))
+            goOn = readFolder(fd, sub.second, subPath + '/', depth + 1, sink);
+        else if (m_prefetch)
+            m_prefetch->drop(m_key);
         m_key.pop_back();
-        sink.leave();
-        if (!goOn) return false;
     }
-    return true;
+    if (depth > 0) sink.leave();
+    return goOn;
 }
 
 bool TreeReader::listOwn(int parentFd, const QByteArray &name, int depth, FlatListing &listing, int &fd, int &err)
 {
     const auto t0 = m_pace ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     // Below the start folder, a mount (a bind mount of the same device included) is not entered.
-    const bool ok = ListDirectoryFlatAt(parentFd, name.constData(), listing, fd, depth > 0);
+    const bool ok = ListDirectoryFlatAt(parentFd, name.constData(), listing, fd, depth > 0, uid_t(m_rules.user));
     err = ok ? 0 : errno;
     if (m_pace) m_pace->note(std::chrono::steady_clock::now() - t0, listing.entries.size());
     return ok;

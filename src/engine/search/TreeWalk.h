@@ -29,9 +29,6 @@ public:
     virtual void leave() = 0;
     // The folder entered last (`path`, without a trailing "/") could not be read (`err`).
     virtual bool unreadable(const QByteArray &path, int err) = 0;
-    // Waits until everything handed on so far has been matched (the descriptors of the folders
-    // read ahead and left are closed by then).
-    virtual void drain() = 0;
 };
 
 // Folders are listed ahead only down to this depth: each level of the walk can hold a
@@ -41,7 +38,8 @@ constexpr int kMaxAheadDepth = 64;
 // The rules about which sub-folders the walk enters, apart from the file system found there:
 // never the home trash, no trash folder at the top of a volume, no mount point, and only a
 // folder the user may enter (MayEnterFolder: the user's own, or root's that no one else can
-// change). The folder is looked at again once it is open (the listing's owner and mode).
+// change). That last rule is applied to the folder opened, before it is read
+// (ListDirectoryFlatAt with the user), never to a name looked up before.
 struct EntryRules {
     QByteArray homeTrash;
     std::set<QByteArray> mountPoints;
@@ -56,17 +54,7 @@ struct EntryRules {
             if (atVolumeTop < 0) atVolumeTop = depth == 0 && IsMountPointAt(fd, QByteArray()) ? 1 : 0;
             if (atVolumeTop) return false;
         }
-        if (mountPoints.count(path)) return false;
-        struct stat st;
-        return StatAt(fd, sub.constData(), st) && MayEnterFolder(st, uid_t(user));
-    }
-    // Whether the folder a listing was read from is one the walk may be in.
-    bool mayBeIn(const FlatListing &listing) const
-    {
-        struct stat st {};
-        st.st_mode = mode_t(listing.mode);
-        st.st_uid = uid_t(listing.uid);
-        return MayEnterFolder(st, uid_t(user));
+        return mountPoints.count(path) == 0;
     }
     // Whether the failure `err` to read `name` in the folder open as `parentFd` is told: not
     // for a folder gone, a link in its place, another file system, nor for no permission on a

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading a search's tree ahead of its matching, on threads owned by the walk: a second
-// thread reads the tree while the calling thread matches (WalkReadingAhead), and while reads
-// wait on the disk two more list the folders the walk will enter soonest (FolderPrefetch).
-// What the walk sees is the same either way. Internal to engine/search/.
+// Listing a search's folders ahead of its walk while folder reads wait on the disk: two threads
+// list the folders the walk will enter soonest (FolderPrefetch), so that three reads wait on the
+// disk at once. What the walk sees is the same either way. Internal to engine/search/.
 #include "engine/search/TreeWalk.h"
 
 #include <atomic>
@@ -15,14 +14,7 @@
 #include <system_error>
 #include <thread>
 
-namespace ruzadi {
-struct SearchContext;
-class SearchHost;
-}
-
 namespace ruzadi::search {
-
-struct Compiled;
 
 // Whether folder reads wait on the disk. Each slow read counts up, each quick one down: a
 // lone slow read (the thread was preempted, a huge folder) does not say so, a few close
@@ -226,14 +218,14 @@ private:
 
             ListedFolder got;
             const auto t0 = std::chrono::steady_clock::now();
-            got.ok = ListDirectoryFlatAt(parent->fd, name.constData(), got.listing, got.fd, true);
+            got.ok = ListDirectoryFlatAt(parent->fd, name.constData(), got.listing, got.fd, true, uid_t(m_rules.user));
             got.err = got.ok ? 0 : errno;
             got.retry = !got.ok && (got.err == EMFILE || got.err == ENFILE || got.err == ENOMEM);
             m_pace.note(std::chrono::steady_clock::now() - t0, got.listing.entries.size());
             // Its sub-folders, while reads are slow, on the same terms as the walk asks for them.
             std::vector<std::pair<quint32, QByteArray>> subs;
             std::shared_ptr<const SharedFd> self;
-            if (got.ok && got.listing.device == device && m_rules.mayBeIn(got.listing) && depth < kMaxAheadDepth
+            if (got.ok && got.listing.device == device && depth < kMaxAheadDepth
                 && wanted()) {
                 int atVolumeTop = 0; // below the start folder
                 for (size_t i = 0; i < got.listing.entries.size(); ++i) {
@@ -272,9 +264,5 @@ private:
     quint64 m_device = 0;
     bool m_stop = false;
 };
-
-// Reads ahead on a second thread while this one matches, in the same order. False, before
-// anything is read, when no thread can be started.
-bool WalkReadingAhead(SearchContext &ctx, SearchHost &host, Compiled &c, int startFd, const QByteArray &start);
 
 } // namespace ruzadi::search
