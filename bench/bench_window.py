@@ -19,7 +19,9 @@
 RUZADI is a built program (with ruzadi-window.so beside it). Each round starts the program
 under Xvfb with the accessibility bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) in a session
 bus of its own, with a temporary home and KVConfig.ini; keys are typed with xdotool and the
-window is watched through the accessibility bus (pyatspi), as a screen reader does. Figures are
+window is watched through the accessibility bus (pyatspi), as a screen reader does. BENCH_PERF=FILE
+records a profile of the window during the run (BENCH_PERF_G: perf's call-graph options, "-g" by
+default; "--call-graph dwarf" names the frames of the window module). Figures are
 ratios in the same round with the load average printed; medians with min and max.
 Needs: xvfb, xdotool, python3-pyatspi, at-spi2-core, dbus (bench/README.md).
 """
@@ -300,7 +302,7 @@ def inner(mode, prog, rows):
     cpu0 = cpu_secs(app_proc.pid)
     perf = None
     if os.environ.get('BENCH_PERF'):  # a profile of the window's process during the run
-        perf = subprocess.Popen(['perf', 'record', '-F', '4000', '-g', '-o', os.environ['BENCH_PERF'],
+        perf = subprocess.Popen(['perf', 'record', '-F', '4000'] + os.environ.get('BENCH_PERF_G', '-g').split() + ['-o', os.environ['BENCH_PERF'],
                                  '-p', str(app_proc.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
     t0 = time.monotonic()

@@ -71,6 +71,12 @@ frmMain::frmMain(const AppValues &values, MainServices services, QWidget *parent
     // The window keeps the desktop's font; the design is scaled to it.
     m_twipsPerPixel = TwipsPerPixelForFont(FontPixels(font(), this));
     m_results = new ResultsModel(this);
+    connect(m_results, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { measureRows(first, last); });
+    connect(m_results, &QAbstractItemModel::rowsRemoved, this, [this] { m_measure.rows = -1; });
+    connect(m_results, &QAbstractItemModel::dataChanged, this, [this] { m_measure.rows = -1; });
+    connect(m_results, &QAbstractItemModel::modelReset, this,
+            [this] { m_measure = m_results->size() == 0 ? RowMeasure() : RowMeasure{-1, 0, 0}; });
     buildControls();
     buildMenus();
     setCaptionsAndToolTips();
@@ -451,7 +457,7 @@ void frmMain::applyStartupGeometry()
     setFixedSize(m_innerSize);
 }
 
-int frmMain::columnNeed(int column) const
+int frmMain::columnNeed(int column)
 {
     // The header's text in the room the style leaves it (beside the sort arrow when the column
     // is the sorted one), and the widest text the column shows with the style's margins.
@@ -471,9 +477,7 @@ int frmMain::columnNeed(int column) const
     double widest = 0;
     if (column == ResultsModel::ColSize) {
         // Sizes up to some gigabytes at least, so that a run's new rows fit as they come.
-        widest = fm.horizontalAdvance(ResultsModel::SizeText(9999999999.0, 13));
-        for (int r = 0; r < m_results->size() && r < 20000; ++r)
-            widest = qMax(widest, fm.horizontalAdvance(m_results->text(r, column)));
+        widest = qMax(fm.horizontalAdvance(ResultsModel::SizeText(9999999999.0, 13)), rowMeasure().size);
     } else if (column == ResultsModel::ColDate) {
         // Every date has the same pattern; the widest digit stands for all of them.
         QChar wide = u'0';
@@ -600,14 +604,35 @@ void frmMain::fitListColumns()
     // The list view shows names in columns as wide as the longest name (measured over the
     // first rows, so that a huge list stays quick).
     const QFontMetrics fm(ListView1List->font());
-    int widest = 0;
-    for (int r = 0; r < m_results->size() && r < 20000; ++r)
-        widest = qMax(widest, fm.horizontalAdvance(m_results->text(r, 0)));
+    const int widest = rowMeasure().name;
     const int iconWidth = ListView1List->iconSize().width();
     ListView1List->setGridSize(QSize(qMin(widest + iconWidth + 16, qMax(200, ListView1->width() - 24)),
                                      qMax(fm.height(), ListView1List->iconSize().height()) + 4));
     // ...and the report view's size column as wide as its widest size.
     applyColumnWidths();
+}
+
+void frmMain::measureRows(int first, int last)
+{
+    if (m_measure.rows != first) { // not the next rows: all measured again when asked for
+        if (m_measure.rows < kMeasuredRows) m_measure.rows = -1;
+        return;
+    }
+    const QFontMetrics names(ListView1List->font());
+    const QFontMetricsF sizes(ListView1Report->font(), ListView1Report);
+    for (int r = first; r <= last && m_measure.rows < kMeasuredRows; ++r, ++m_measure.rows) {
+        m_measure.name = qMax(m_measure.name, names.horizontalAdvance(m_results->text(r, ResultsModel::ColName)));
+        m_measure.size = qMax(m_measure.size, sizes.horizontalAdvance(m_results->text(r, ResultsModel::ColSize)));
+    }
+}
+
+const frmMain::RowMeasure &frmMain::rowMeasure()
+{
+    if (m_measure.rows < 0) {
+        m_measure = RowMeasure();
+        measureRows(0, m_results->size() - 1);
+    }
+    return m_measure;
 }
 
 bool frmMain::Load(QWidget *splash)

@@ -261,7 +261,7 @@ private:
     std::vector<Placed> m_placed;
     void applyColumnWidths();
     // The width a column of the report view needs: its header and its widest text.
-    int columnNeed(int column) const;
+    int columnNeed(int column);
     // Reads the choices from KVConfig.ini and shows them.
     void loadChoices(Config &config);
     // Shows the rows of one list of the choices (its current row cleared).
@@ -310,6 +310,19 @@ private:
     bool listHoldsFiles() const { return m_state.rows == ListRows::Files; }
     bool listHoldsCache() const { return m_state.rows == ListRows::CacheEntries; }
     void fitListColumns();
+    // The widest name (the list view's font) and size text (the report view's) among the
+    // list's first kMeasuredRows rows, measured as rows are added, so that fitting the
+    // columns at a run's end measures no row again. `rows` is how many are measured, -1 after
+    // rows went away (all measured again when next asked for).
+    static constexpr int kMeasuredRows = 20000;
+    struct RowMeasure {
+        int rows = 0;
+        int name = 0;
+        double size = 0;
+    };
+    RowMeasure m_measure;
+    void measureRows(int first, int last);
+    const RowMeasure &rowMeasure();
     // The end of a drive (1) or folder (2) search: status line, caption and message; `size`
     // empty when the search did not run.
     void reportRunEnd(int button, const QString &size);
