@@ -38,10 +38,10 @@ public:
     ~ResultsModel() override;
 
     // A listed row as its users read it: a handle on the model's row, valid until rows are
-    // added, removed or sorted. The model keeps a row small (a million rows fit in about 80
-    // bytes each): its folder is an index into a table of the run's folders, its name's bytes
-    // sit in a store of names shared by all rows, and its device is an index into a table of
-    // devices; the handle gives them back as they were handed over.
+    // added, removed or sorted. The model keeps a row small (56 bytes and its name's bytes):
+    // its folder is an index into a table of the run's folders, its name's bytes sit in a
+    // store shared by all rows, and its device is an index into a table of devices; the
+    // handle gives them back as they were handed over.
     class Row {
     public:
         QByteArray folder() const;   // ends in "/"; empty for a browser-cache row
