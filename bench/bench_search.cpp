@@ -1026,8 +1026,8 @@ int main(int argc, char **argv)
         const double secs = t.nsecsElapsed() / 1e9;
         const long after = rssKiB();
         std::printf("added %d rows in %.3f s (%.0f rows/s)\n", n, secs, n / secs);
-        std::printf("memory: %.0f bytes per row (resident growth); sizeof(ResultRow) = %zu bytes; load average %s\n",
-                    (after - before) * 1024.0 / n, sizeof(ResultRow), loadAverage().constData());
+        std::printf("memory: %.0f bytes per row (resident growth); a row keeps %zu bytes; load average %s\n",
+                    (after - before) * 1024.0 / n, ResultsModel::RowBytes(), loadAverage().constData());
         return 0;
     }
     if (cmd == "delete" && argc >= 3) return deleteBench(w, argc, argv);

@@ -6,14 +6,17 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QHash>
 #include <QIcon>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ruzadi {
 
+// A row as it is handed to the list (ResultsModel::appendRow).
 struct ResultRow {
     QByteArray folder;  // ends in "/"
     QByteArray name;    // exact bytes
@@ -24,13 +27,41 @@ struct ResultRow {
     qint32 entry = -1;  // a browser-cache row: its entry in the window's list of entries
     quint32 reason = 0; // why it is listed: an index into the model's reasons()
     quint64 device = 0, inode = 0; // the file that was listed
-    QByteArray fullPath() const { return folder + name; }
 };
 
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
+    struct Stored;
+
 public:
     explicit ResultsModel(QObject *parent = nullptr);
+    ~ResultsModel() override;
+
+    // A listed row as its users read it: a handle on the model's row, valid until rows are
+    // added, removed or sorted. The model keeps a row small (56 bytes and its name's bytes):
+    // its folder is an index into a table of the run's folders, its name's bytes sit in a
+    // store shared by all rows, and its device is an index into a table of devices; the
+    // handle gives them back as they were handed over.
+    class Row {
+    public:
+        QByteArray folder() const;   // ends in "/"; empty for a browser-cache row
+        QByteArray name() const;     // exact bytes (a copy)
+        QByteArray fullPath() const; // folder() + name()
+        double size() const;
+        qint64 mtimeSecs() const;
+        int sizeWidth() const;
+        qint16 icon() const;
+        qint32 entry() const;
+        quint32 reason() const;
+        quint64 device() const;
+        quint64 inode() const;
+
+    private:
+        friend class ResultsModel;
+        Row(const ResultsModel &model, const Stored &row) : m_model(&model), m_row(&row) {}
+        const ResultsModel *m_model;
+        const Stored *m_row;
+    };
 
     // A row whose picture depends on its file's content (its name says nothing): the content
     // is looked at when the row is first shown, through the icon resolver, not when it is
@@ -39,7 +70,7 @@ public:
     // Gives a kIconByContent row its index in the icon store (adding a picture when needed),
     // or kIconByContent when the content cannot be looked at now (the row then shows no
     // picture until it is shown again).
-    using IconResolver = std::function<int(const ResultRow &row)>;
+    using IconResolver = std::function<int(const Row &row)>;
     void setIconResolver(IconResolver resolver) { m_resolveIcon = std::move(resolver); }
     // The row's index in the icon store, resolved now if it waited for its content.
     int iconOf(int row) const;
@@ -59,17 +90,23 @@ public:
     // (the list's own tool-tip then shows).
     QString toolTip(int i) const;
     // Appends a row. Views learn of appended rows in batches, at flush() (a run calls it once
-    // per folder and at its end), so that filling the list stays cheap.
-    void appendRow(ResultRow row);
+    // per folder and at its end), so that filling the list stays cheap. Rows of one folder
+    // handed over one after the other share its entry in the table of folders.
+    void appendRow(const ResultRow &row);
     void flush();
     void removeRowAt(int row);
     // Removes every row whose flag is set, in one pass (rows keep their order).
     void removeMarked(const std::vector<char> &drop);
-    const ResultRow &row(int i) const { return m_rows[size_t(i)]; }
-    ResultRow &rowRef(int i) { return m_rows[size_t(i)]; }
+    Row row(int i) const { return Row(*this, m_rows[size_t(i)]); }
     int size() const { return int(m_rows.size()); }
+    // A row's fields that change after it is listed (the views are not told: the caller is).
+    void setSizeAndTime(int i, double size, qint64 mtimeSecs);
+    void setSizeWidth(int i, int width);
+    void setIcon(int i, qint16 icon);
     // The text of `column` of row `i`, as shown.
     QString text(int i, int column) const;
+    // The bytes one row takes in the list (its name's bytes and the tables aside).
+    static size_t RowBytes();
 
     // The icon store: one picture per key.
     int iconIndex(const QString &key) const;
@@ -82,6 +119,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // Sorts by the texts of `column` as shown, without regard to case, and stably: the order
+    // of OrderByText() on every row's text(i, column). The rows are compared by their bytes
+    // and numbers (no text is made for a row whose name or folder is plain ASCII), and moved
+    // into their places where they are.
     void sort(int column, Qt::SortOrder order) override;
 
     // The padded size text of a file row: "###,###,###" grouping, "0" for 0 or less, blanks
@@ -92,10 +133,58 @@ public:
     static QString DateText(qint64 secs);
 
 private:
+    // A row as the list keeps it: 56 bytes.
+    struct Stored {
+        quint64 nameAt;      // in m_names
+        double size;
+        qint64 mtimeSecs;
+        quint64 inode;
+        quint32 nameLength;
+        quint32 folder;      // in m_folders
+        quint32 device;      // in m_devices
+        quint32 reason;
+        qint32 entry;
+        qint16 icon;
+        quint8 sizeWidth;
+    };
+
+    // The bytes of every row's name, in blocks that never move: a row holds where its name
+    // starts and how long it is.
+    class NameStore {
+    public:
+        quint64 add(const char *bytes, quint32 length);
+        const char *at(quint64 where) const
+        {
+            return m_blocks[size_t(where >> 32)].get() + (where & 0xFFFFFFFFu);
+        }
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_used = 0, m_capacity = 0; // in the last block
+    };
+
+    const char *nameOf(const Stored &r) const;
+    quint32 folderIndex(const QByteArray &folder);
+    quint32 deviceIndex(quint64 device);
+    // The stable order of the rows by a column's texts: place p is for row order[p].
+    std::vector<quint32> orderByName(Qt::SortOrder order) const;
+    std::vector<quint32> orderByFolder(Qt::SortOrder order) const;
+    std::vector<quint32> orderBySize(Qt::SortOrder order) const;
+    std::vector<quint32> orderByDate(Qt::SortOrder order) const;
+    std::vector<quint32> orderByText(int column, Qt::SortOrder order) const; // texts made and held
+    // Moves the rows so that place p holds the row that was at order[p] (order is used up).
+    void applyOrder(std::vector<quint32> &order);
+
     QStringList m_titles;
     // Rows in blocks, not one array: a list of a million rows grows without copying itself
     // (an array that doubles holds one and a half times its rows at each growth).
-    std::deque<ResultRow> m_rows;
+    std::deque<Stored> m_rows;
+    NameStore m_names;
+    std::vector<QByteArray> m_folders; // a row's folder is an index into it
+    QHash<QByteArray, quint32> m_folderIndex;
+    quint32 m_lastFolder = 0;
+    std::vector<quint64> m_devices; // a row's device is an index into it
     ListReasons m_reasons;
     int m_published = 0; // rows the views know of
     std::vector<std::pair<QString, QIcon>> m_icons;

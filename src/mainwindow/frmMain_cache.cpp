@@ -138,8 +138,8 @@ void frmMain::DeleteCacheEntries()
     std::vector<BrowserEntry> entries;
     entries.reserve(size_t(n));
     for (int r = 0; r < n; ++r) {
-        const ResultRow &row = m_results->row(r);
-        if (row.entry >= 0 && size_t(row.entry) < m_cache.entries.size()) entries.push_back(m_cache.entries[size_t(row.entry)]);
+        const qint32 entry = m_results->row(r).entry();
+        if (entry >= 0 && size_t(entry) < m_cache.entries.size()) entries.push_back(m_cache.entries[size_t(entry)]);
     }
     // Deleted on the worker; the strip shows how many are left, handed over at most every 30 ms.
     Handover<int> shown(this, [this, n](std::vector<int> &done, const std::optional<QString> &) {

@@ -142,7 +142,7 @@ void frmMain::RemoveFiles()
     for (int r : selectedRows()) {
         drop[size_t(r)] = 1;
         if (!cache) {
-            const double size = m_results->row(r).size;
+            const double size = m_results->row(r).size();
             m_state.TotalSize = m_state.TotalSize >= size ? m_state.TotalSize - size : 0;
         }
     }
@@ -163,9 +163,9 @@ void frmMain::ExportList()
     std::vector<CsvRow> rows;
     rows.reserve(size_t(m_results->size()));
     for (int i = 0; i < m_results->size(); ++i) {
-        const ResultRow &r = m_results->row(i);
-        rows.push_back({r.name, r.folder, quint64(qMax(0.0, r.size)), r.mtimeSecs, files,
-                        m_results->reasons().text(r.reason)});
+        const ResultsModel::Row r = m_results->row(i);
+        rows.push_back({r.name(), r.folder(), quint64(qMax(0.0, r.size())), r.mtimeSecs(), files,
+                        m_results->reasons().text(r.reason())});
     }
     const QByteArray bytes = ResultsCsv(rows, Str(961), {Str(102), Str(103), Str(959), Str(105), Str(960)});
     QSaveFile out(path);

@@ -84,9 +84,9 @@ void frmMain::buildRuns()
     // A found file whose name says nothing gets its picture from its content when it is shown;
     // never while listed files are being deleted: a file the window holds open to read its
     // type is a file in use, and its deletion would fail.
-    m_results->setIconResolver([this](const ResultRow &r) {
+    m_results->setIconResolver([this](const ResultsModel::Row &r) {
         if (m_deletingListed) return int(ResultsModel::kIconByContent);
-        return iconIndexFor(r.folder + r.name, r.name, quint64(r.size));
+        return iconIndexFor(r.fullPath(), r.name(), quint64(r.size()));
     });
 }
 
@@ -463,8 +463,8 @@ void frmMain::DeleteFiles()
     picProgress->ShowBar();
     std::vector<ListedFile> files(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-        const ResultRow &row = m_results->row(r);
-        files[size_t(r)] = {row.fullPath(), row.inode ? FileId{row.device, row.inode} : FileId{0, 0}};
+        const ResultsModel::Row row = m_results->row(r);
+        files[size_t(r)] = {row.fullPath(), row.inode() ? FileId{row.device(), row.inode()} : FileId{0, 0}};
     }
     // The rows are deleted on the worker; the strip shows how many are left, handed over at
     // most every 30 ms and at the last row.
@@ -504,9 +504,7 @@ void frmMain::DeleteFiles()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (int r = 0; r < m_results->size() && size_t(r) < outcome.gone.size(); ++r) {
         if (outcome.gone[size_t(r)]) continue;
-        ResultRow &row = m_results->rowRef(r);
-        row.size = double(outcome.now[size_t(r)].size);
-        row.mtimeSecs = outcome.now[size_t(r)].mtimeSecs;
+        m_results->setSizeAndTime(r, double(outcome.now[size_t(r)].size), outcome.now[size_t(r)].mtimeSecs);
     }
     m_results->removeMarked(outcome.gone);
     RemoveDuplicates();
@@ -520,9 +518,8 @@ void frmMain::DeleteFiles()
     } else {
         double sum = 0;
         for (int r = 0; r < m; ++r) {
-            ResultRow &row = m_results->rowRef(r);
-            row.sizeWidth = 20;
-            sum += row.size;
+            m_results->setSizeWidth(r, 20);
+            sum += m_results->row(r).size();
         }
         emit m_results->dataChanged(m_results->index(0, 0), m_results->index(m - 1, 3));
         EnableAll();
@@ -544,7 +541,7 @@ void frmMain::RemoveDuplicates()
     bool any = false;
     for (int r = 0; r < m_results->size(); ++r) {
         if (!drop[size_t(r)]) continue;
-        m_state.TotalSize = qMax(0.0, m_state.TotalSize - m_results->row(r).size);
+        m_state.TotalSize = qMax(0.0, m_state.TotalSize - m_results->row(r).size());
         any = true;
     }
     if (any) m_results->removeMarked(drop);

@@ -238,7 +238,7 @@ private slots:
         QTest::mouseClick(Ui(w).cmdEditDir[0], Qt::LeftButton);
         // The list may show them sorted; the entries they stand for keep the order they came in.
         QMap<int, QString> byArrival;
-        for (int r = 0; r < w.results()->size(); ++r) byArrival[w.results()->row(r).entry] = w.results()->text(r, 0);
+        for (int r = 0; r < w.results()->size(); ++r) byArrival[w.results()->row(r).entry()] = w.results()->text(r, 0);
         const QStringList rows = byArrival.values();
         QStringList listed;
         for (const BrowserEntry &e : h.browsers->enumerate()) listed << e.url;

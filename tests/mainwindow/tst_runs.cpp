@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QTreeView>
 
+#include <array>
 #include <random>
 
 #include "support/CsvReader.h"
@@ -193,6 +194,10 @@ void rightClick(QAbstractItemView *v, const QPoint &pos)
     QApplication::sendEvent(v->viewport(), &menu);
 }
 
+// The rows of a sort's test: plain ones, sizes padded to two widths, sizes longer than their
+// width, years not of four digits.
+enum SortRows { Plain, TwoSizeWidths, LongSizes, FarYears };
+
 } // namespace
 
 class TestRuns : public QObject {
@@ -200,39 +205,78 @@ class TestRuns : public QObject {
 private slots:
     // The list's sort moves its rows into their places where they are: the same order as a
     // stable sort of the column's texts without regard to case, whatever cycles the order
-    // makes, and every row's other fields travel with it.
+    // makes, and every row's other fields travel with it. The names and folders hold what a
+    // byte-wise comparison could get wrong: letters that fold to ASCII ones (KELVIN SIGN,
+    // long s), case pairs beyond ASCII, marks between ASCII and the letters, prefixes, bytes
+    // that are no UTF-8 and characters beyond 16 bits.
     void listSortMatchesAStableSortOfItsTexts_data()
     {
         QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("column");
         QTest::addColumn<bool>("ascending");
-        QTest::newRow("one-row") << 1 << true;
-        QTest::newRow("many-rows-with-equal-names-ascending") << 2000 << true;
-        QTest::newRow("many-rows-with-equal-names-descending") << 2000 << false;
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no-rows") << 0 << 0 << true << int(Plain);
+        QTest::newRow("one-row") << 1 << 0 << true << int(Plain);
+        for (bool ascending : {true, false}) {
+            const QByteArray order = ascending ? "-ascending" : "-descending";
+            QTest::newRow("names" + order) << 2000 << int(ResultsModel::ColName) << ascending << int(Plain);
+            QTest::newRow("folders" + order) << 2000 << int(ResultsModel::ColFolder) << ascending << int(Plain);
+            QTest::newRow("sizes" + order) << 2000 << int(ResultsModel::ColSize) << ascending << int(Plain);
+            QTest::newRow("sizes-of-two-widths" + order) << 2000 << int(ResultsModel::ColSize) << ascending << int(TwoSizeWidths);
+            QTest::newRow("sizes-longer-than-their-width" + order) << 2000 << int(ResultsModel::ColSize) << ascending << int(LongSizes);
+            QTest::newRow("dates" + order) << 2000 << int(ResultsModel::ColDate) << ascending << int(Plain);
+            QTest::newRow("dates-with-years-of-other-lengths" + order) << 2000 << int(ResultsModel::ColDate) << ascending << int(FarYears);
+        }
     }
     void listSortMatchesAStableSortOfItsTexts()
     {
         QFETCH(int, rows);
+        QFETCH(int, column);
         QFETCH(bool, ascending);
+        QFETCH(int, kind);
         ResultsModel m;
         m.setColumnTitles({"a", "b", "c", "d"});
         std::mt19937 random(7);
-        std::vector<QString> keys;
+        const QByteArray names[] = {"b.tmp", "A.tmp", "a.TMP", "c~", "\xc3\xa9t\xc3\xa9.bak", "Z.old", "_x", "[y", "",
+                                    "K.tmp", "\xe2\x84\xaa.tmp" /* KELVIN SIGN */, "\xc5\xbf" /* long s */, "S", "ss",
+                                    "\xc3\x9f" /* sharp s */, "\xc3\x84", "\xc3\xa4", "a\xcc\x88" /* a, combining mark */,
+                                    "\xc5\xb8" /* Y with diaeresis */, "\xc3\xbf", "\xff\xfe", "a\xc3", "\xf0\x9f\x98\x80.tmp",
+                                    "\xef\xbf\xbd", "~", "a.tmp\x7f"};
+        const QByteArray folders[] = {"/f/", "/F/", "/\xc3\xa9/", "/E/", "/\xe2\x84\xaa/", "/k/", "/a b/", "/a/b/", "/\xff/"};
+        const double sizes[] = {0, -1, 0.5, 1, 999, 1000, 1001, 123456789, 5e9, 1e10};
+        const double longSizes[] = {2e15, 1e16}; // "2,000,000,000,000,000" is longer than 15
+        const QDateTime base(QDate(2026, 3, 29), QTime(0, 0));
+        const qint64 times[] = {base.toSecsSinceEpoch(), base.toSecsSinceEpoch() + 30, base.toSecsSinceEpoch() + 59,
+                                base.toSecsSinceEpoch() + 60, base.toSecsSinceEpoch() + 3 * 3600 + 7,
+                                base.toSecsSinceEpoch() - 1, QDateTime(QDate(1999, 12, 31), QTime(23, 59)).toSecsSinceEpoch(),
+                                QDateTime(QDate(2026, 10, 25), QTime(2, 30)).toSecsSinceEpoch()};
+        const qint64 farTimes[] = {QDateTime(QDate(12026, 1, 1), QTime(0, 0)).toSecsSinceEpoch(),
+                                   QDateTime(QDate(999, 5, 1), QTime(10, 0)).toSecsSinceEpoch(),
+                                   QDateTime(QDate(-44, 3, 15), QTime(12, 0)).toSecsSinceEpoch()};
+        std::vector<std::array<QString, 4>> texts;
         for (int i = 0; i < rows; ++i) {
             ResultRow r;
-            r.folder = "/f/";
-            const char *names[] = {"b.tmp", "A.tmp", "a.TMP", "c~", "\xc3\xa9t\xc3\xa9.bak", "Z.old"};
-            r.name = QByteArray(names[random() % 6]) + QByteArray::number(int(random() % 50));
+            r.folder = folders[random() % std::size(folders)];
+            r.name = names[random() % std::size(names)] + QByteArray::number(int(random() % 3));
+            r.size = kind == LongSizes && random() % 4 == 0 ? longSizes[random() % 2] : sizes[random() % std::size(sizes)];
+            if (kind == TwoSizeWidths && random() % 2) r.sizeWidth = 20;
+            r.mtimeSecs = kind == FarYears && random() % 4 == 0 ? farTimes[random() % std::size(farTimes)]
+                                                                : times[random() % std::size(times)];
             r.inode = quint64(i); // the row's identity, to see it travel
             m.appendRow(r);
         }
         m.flush();
-        for (int i = 0; i < rows; ++i) keys.push_back(m.text(i, 0));
+        std::vector<QString> keys;
+        for (int i = 0; i < rows; ++i) {
+            texts.push_back({m.text(i, 0), m.text(i, 1), m.text(i, 2), m.text(i, 3)});
+            keys.push_back(texts.back()[size_t(column)]);
+        }
         const std::vector<size_t> expected = OrderByText(keys, ascending);
-        m.sort(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        m.sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         QCOMPARE(m.size(), rows);
         for (int p = 0; p < rows; ++p) {
-            QCOMPARE(m.row(p).inode, quint64(expected[size_t(p)]));
-            QCOMPARE(m.text(p, 0), keys[expected[size_t(p)]]);
+            QCOMPARE(m.row(p).inode(), quint64(expected[size_t(p)]));
+            for (int c = 0; c < 4; ++c) QCOMPARE(m.text(p, c), texts[expected[size_t(p)]][size_t(c)]);
         }
     }
 
@@ -704,7 +748,7 @@ private slots:
         h.messages.answers = {IDOK, IDOK};
         Ui(w).ToolbarButton[2]->trigger();
         QCOMPARE(w.results()->size(), 2);
-        for (int r = 0; r < 2; ++r) w.results()->rowRef(r).icon = ResultsModel::kIconByContent; // not looked at yet
+        for (int r = 0; r < 2; ++r) w.results()->setIcon(r, ResultsModel::kIconByContent); // not looked at yet
         QList<int> duringRun;
         peeking.atMove = [&] {
             AskOnWindow(&w, [&] {
@@ -716,7 +760,7 @@ private slots:
         QCOMPARE(duringRun, QList<int>({-1, -1, -1, -1})); // asked at both moves, each row unresolved
         QCOMPARE(names(w), QStringList({"ro-says-nothing"}));
         QVERIFY(w.results()->iconOf(0) >= 0); // looked for once the deletion was over
-        QVERIFY(w.results()->row(0).icon != ResultsModel::kIconByContent);
+        QVERIFY(w.results()->row(0).icon() != ResultsModel::kIconByContent);
     }
 
     void endRequestWhileIdleClosesAtOnce()
@@ -844,7 +888,7 @@ private slots:
         w.selectRow(2);
         w.selectRow(3);
         const double total = w.state().TotalSize;
-        const double removed = w.results()->row(1).size + w.results()->row(2).size + w.results()->row(3).size;
+        const double removed = w.results()->row(1).size() + w.results()->row(2).size() + w.results()->row(3).size();
         QTest::keyClick(Ui(w).ListView1List, Qt::Key_Delete);
         QCOMPARE(w.results()->size(), 2);
         QCOMPARE(w.state().TotalSize, total - removed);
@@ -978,7 +1022,7 @@ private slots:
         w.EnableAll();
         auto iconOf = [&](const char *name) {
             for (int r = 0; r < w.results()->size(); ++r)
-                if (w.results()->row(r).name == name) return int(w.results()->row(r).icon);
+                if (w.results()->row(r).name() == name) return int(w.results()->row(r).icon());
             return -1;
         };
         QCOMPARE(iconOf("a.txt"), iconOf("b.txt"));
@@ -1001,14 +1045,14 @@ private slots:
         w.AddFoundFile(FoundFile{folder, "tool2", quint64(elf.size()), 0, {1, 2}});
         w.AddFoundFile(FoundFile{folder, "blank", 0, 0, {1, 3}});
         w.results()->flush();
-        QCOMPARE(w.results()->row(0).icon, ResultsModel::kIconByContent);
-        QVERIFY(w.results()->row(2).icon >= 0);
+        QCOMPARE(w.results()->row(0).icon(), ResultsModel::kIconByContent);
+        QVERIFY(w.results()->row(2).icon() >= 0);
         QCOMPARE(w.results()->iconIndex("DOSExeIcon"), -1); // nothing was read yet
         const QModelIndex first = w.results()->index(0, ResultsModel::ColName);
         w.results()->data(first, Qt::DecorationRole); // as a view asks when it draws the row
         QVERIFY(w.results()->iconIndex("DOSExeIcon") >= 0); // shown: read, and a program
-        QCOMPARE(w.results()->row(0).icon, w.results()->iconIndex("DOSExeIcon"));
-        QCOMPARE(w.results()->row(1).icon, ResultsModel::kIconByContent); // not shown yet
+        QCOMPARE(w.results()->row(0).icon(), w.results()->iconIndex("DOSExeIcon"));
+        QCOMPARE(w.results()->row(1).icon(), ResultsModel::kIconByContent); // not shown yet
         QCOMPARE(w.results()->iconOf(1), w.results()->iconIndex("DOSExeIcon"));
         w.EnableAll();
     }
@@ -1146,17 +1190,17 @@ private slots:
                                                      Str(105).toUtf8(), Str(960).toUtf8()}));
         QSet<QByteArray> seen;
         for (int r = 0; r < w.results()->size(); ++r) {
-            const ResultRow &row = w.results()->row(r);
+            const ResultsModel::Row row = w.results()->row(r);
             const QList<QByteArray> &rec = csv->records[r + 1];
             QCOMPARE(rec.size(), 5);
-            QCOMPARE(UnescapeName(rec[0]), std::optional<QByteArray>(row.name));
-            QCOMPARE(UnescapePath(rec[1]), std::optional<QByteArray>(row.folder));
-            const int i = int(files.indexOf(row.folder.mid(h.dir.pathBytes().size() + 1) + row.name));
+            QCOMPARE(UnescapeName(rec[0]), std::optional<QByteArray>(row.name()));
+            QCOMPARE(UnescapePath(rec[1]), std::optional<QByteArray>(row.folder()));
+            const int i = int(files.indexOf(row.folder().mid(h.dir.pathBytes().size() + 1) + row.name()));
             QVERIFY(i >= 0);
             seen << files[i];
             QCOMPARE(rec[2], QByteArray::number(i * 100));
             QCOMPARE(QDateTime::fromString(QString::fromLatin1(rec[3]), Qt::ISODate), when.addSecs(i));
-            QCOMPARE(QString::fromUtf8(rec[4]), Str(row.name.endsWith('~') ? 951 : 950).arg(QLatin1String(row.name.endsWith('~') ? "*~" : "*.TMP")));
+            QCOMPARE(QString::fromUtf8(rec[4]), Str(row.name().endsWith('~') ? 951 : 950).arg(QLatin1String(row.name().endsWith('~') ? "*~" : "*.TMP")));
         }
         QCOMPARE(seen.size(), files.size());
 
