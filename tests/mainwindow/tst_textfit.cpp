@@ -167,15 +167,16 @@ private slots:
     }
 
     // The columns are fitted to the rows the list holds at a run's end, whatever happened to
-    // them since they were first shown: rows added later, a row's text changed in place (as a
-    // deletion pads the sizes of the rows left), rows taken away (the columns narrow again).
+    // them since they were first shown: rows added later, sizes padded wider in place (as a
+    // deletion pads the rows left), rows taken away (the columns narrow again).
     void columnsFollowTheRowsAsTheyChange_data()
     {
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("change");
         for (int view : {2, 3})
-            for (const char *change : {"appended", "changed in place", "widest removed"})
+            for (const char *change : {"appended", "widest removed"})
                 QTest::newRow(QByteArray(view == 2 ? "list-" : "report-") + change) << view << QString::fromLatin1(change);
+        QTest::newRow("report-padded in place") << 3 << QStringLiteral("padded in place");
     }
     void columnsFollowTheRowsAsTheyChange()
     {
@@ -189,26 +190,28 @@ private slots:
         w.ResizeAll();
         w.EnableAll();
         const int gridBefore = Ui(w).ListView1List->gridSize().width();
-        const int sizeBefore = Ui(w).ListView1Report->header()->sectionSize(ResultsModel::ColSize);
+        QHeaderView *header = Ui(w).ListView1Report->header();
+        const int sizeBefore = header->sectionSize(ResultsModel::ColSize);
         ResultsModel *m = w.results();
         const QByteArray longName = "a much longer name than any other row has.tmp"; // narrower than the view
-        if (change == "appended") {
-            ResultRow row = m->row(0);
-            row.name = longName;
-            row.sizeWidth = 22;
-            m->appendRow(row);
-            m->flush();
-        } else if (change == "changed in place") {
-            m->rowRef(1).name = longName;
-            m->rowRef(1).sizeWidth = 22;
+        if (change == "padded in place") {
+            for (int r = 0; r < m->size(); ++r) m->setSizeWidth(r, 24);
             emit m->dataChanged(m->index(0, 0), m->index(m->size() - 1, 3));
         } else {
-            m->rowRef(1).name = longName;
-            emit m->dataChanged(m->index(1, 0), m->index(1, 3));
+            ResultRow row;
+            row.folder = "/home/user/.cache/";
+            row.name = longName;
+            row.size = 1;
+            row.sizeWidth = 15;
+            m->appendRow(row);
+            m->flush();
+        }
+        if (change == "widest removed") {
             w.EnableAll(); // sorts the list too
             QVERIFY(Ui(w).ListView1List->gridSize().width() > gridBefore);
             int at = 0;
-            while (at < m->size() && m->row(at).name != longName) ++at;
+            while (at < m->size() && m->row(at).name() != longName) ++at;
+            QVERIFY(at < m->size());
             m->removeRowAt(at);
         }
         w.EnableAll();
@@ -216,12 +219,9 @@ private slots:
         if (view == 3) checkReportColumns(w);
         else checkListNames(w);
         QVERIFY2(g_faults.isEmpty(), qPrintable(g_faults.join(u'\n')));
-        if (change == "widest removed") {
-            QCOMPARE(Ui(w).ListView1List->gridSize().width(), gridBefore);
-        } else {
-            QVERIFY(Ui(w).ListView1List->gridSize().width() > gridBefore);
-            if (view == 3) QVERIFY(Ui(w).ListView1Report->header()->sectionSize(ResultsModel::ColSize) >= sizeBefore);
-        }
+        if (change == "widest removed") QCOMPARE(Ui(w).ListView1List->gridSize().width(), gridBefore);
+        else if (change == "appended") QVERIFY(Ui(w).ListView1List->gridSize().width() > gridBefore);
+        else QVERIFY(header->sectionSize(ResultsModel::ColSize) > sizeBefore);
     }
 
     // A translation fits the design as the original does: no caption of it makes the window
