@@ -113,7 +113,6 @@ public:
         m_rowOfPath.insert(path, files.size());
         files.push_back({path, f.id});
         reasonOf.push_back(reasonSet({f.reason}));
-        names.push_back(DisplayName(f.name));
         sizes.push_back(f.size);
         mtimes.push_back(f.mtimeSecs);
         ++found;
@@ -161,7 +160,18 @@ public:
     // Puts the rows in the order the window's list shows them after a run (by name).
     void sortLikeTheList()
     {
-        const std::vector<size_t> order = OrderByText(names);
+        // By the name as shown, without regard to case, rows of equal names in the order found.
+        std::vector<size_t> order(files.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const auto nameOf = [this](size_t i) {
+            const QByteArray &p = files[i].path;
+            const qsizetype slash = p.lastIndexOf('/');
+            return std::pair<const char *, size_t>(p.constData() + slash + 1, size_t(p.size() - slash - 1));
+        };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const auto x = nameOf(a), y = nameOf(b);
+            return CompareNamesAsShown(x.first, x.second, y.first, y.second) < 0;
+        });
         std::vector<ListedFile> f;
         std::vector<quint64> s;
         std::vector<qint64> m;
@@ -176,7 +186,6 @@ public:
         sizes.swap(s);
         mtimes.swap(m);
         reasonOf.swap(why);
-        names.clear();
         m_rowOfPath.clear(); // the rows moved; the search that needed it is over
     }
     // Every row found, a run stopped before its end too (its totals count them). A stop while
@@ -210,7 +219,6 @@ public:
     ListReasons reasons; // why rows are listed: one entry per pattern or folder row
     std::vector<ListedFile> files;
     std::vector<quint32> reasonOf; // per row: its set of reasons (an index into m_reasonSets)
-    std::vector<QString> names;
     std::vector<quint64> sizes;
     std::vector<qint64> mtimes;
     long long found = 0, folders = 0;

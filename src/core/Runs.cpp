@@ -244,6 +244,26 @@ std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending
     return order;
 }
 
+int CompareNamesAsShown(const char *a, size_t na, const char *b, size_t nb)
+{
+    // An ASCII byte is its text's character, compared folded to lower case as the text's
+    // compare folds it. From the first byte that is not ASCII on either side, the rest of both
+    // is compared as text: a UTF-8 sequence starts after an ASCII byte, so the text of the
+    // rest is the rest of the text.
+    const size_t n = std::min(na, nb);
+    for (size_t i = 0; i < n; ++i) {
+        const uchar x = uchar(a[i]), y = uchar(b[i]);
+        if ((x | y) & 0x80) {
+            const QString ra = DisplayName(QByteArray::fromRawData(a + i, qsizetype(na - i)));
+            const QString rb = DisplayName(QByteArray::fromRawData(b + i, qsizetype(nb - i)));
+            return ra.compare(rb, Qt::CaseInsensitive);
+        }
+        const int d = int(x >= 'A' && x <= 'Z' ? x + 32 : x) - int(y >= 'A' && y <= 'Z' ? y + 32 : y);
+        if (d != 0) return d;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
 std::vector<char> DuplicateRows(const std::vector<QByteArray> &paths)
 {
     std::unordered_set<std::string> seen;

@@ -132,6 +132,10 @@ QString PartlyTrashedText(const std::vector<PartlyTrashed> &partlyTrashed);
 // the name column, ascending.
 std::vector<size_t> OrderByText(const std::vector<QString> &keys, bool ascending = true);
 
+// The order of QString::compare(DisplayName(a), DisplayName(b), Qt::CaseInsensitive) on two
+// names' bytes (negative, 0, positive), without making their texts while both are ASCII.
+int CompareNamesAsShown(const char *a, size_t na, const char *b, size_t nb);
+
 // Rows whose path an earlier row already has: 1 for each such later row, 0 for the first of
 // each path (the list keeps it).
 std::vector<char> DuplicateRows(const std::vector<QByteArray> &paths);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ResultsModel.h"
 
+#include "core/Runs.h"
 #include "platform/DirList.h"
 
 #include <QDateTime>
@@ -11,27 +12,6 @@
 namespace ruzadi {
 
 namespace {
-
-// The order of QString::compare(DisplayName(a), DisplayName(b), Qt::CaseInsensitive) on two
-// names' bytes, without making their texts while both are ASCII: an ASCII byte is its text's
-// character, compared folded to lower case as the text's compare folds it. From the first
-// byte that is not ASCII on either side, the rest of both is compared as text: a UTF-8
-// sequence starts after an ASCII byte, so the text of the rest is the rest of the text.
-int CompareShown(const char *a, size_t na, const char *b, size_t nb)
-{
-    const size_t n = std::min(na, nb);
-    for (size_t i = 0; i < n; ++i) {
-        const uchar x = uchar(a[i]), y = uchar(b[i]);
-        if ((x | y) & 0x80) {
-            const QString ra = DisplayName(QByteArray::fromRawData(a + i, qsizetype(na - i)));
-            const QString rb = DisplayName(QByteArray::fromRawData(b + i, qsizetype(nb - i)));
-            return ra.compare(rb, Qt::CaseInsensitive);
-        }
-        const int d = int(x >= 'A' && x <= 'Z' ? x + 32 : x) - int(y >= 'A' && y <= 'Z' ? y + 32 : y);
-        if (d != 0) return d;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
 
 // The row indexes 0..n-1 in the stable order `compare` gives (ascending) or its reverse.
 template <typename Compare>
@@ -331,7 +311,7 @@ std::vector<quint32> ResultsModel::orderByName(Qt::SortOrder order) const
 {
     return StableOrder(m_rows.size(), order == Qt::AscendingOrder, [this](quint32 a, quint32 b) {
         const Stored &x = m_rows[a], &y = m_rows[b];
-        return CompareShown(nameOf(x), x.nameLength, nameOf(y), y.nameLength);
+        return CompareNamesAsShown(nameOf(x), x.nameLength, nameOf(y), y.nameLength);
     });
 }
 
@@ -341,12 +321,12 @@ std::vector<quint32> ResultsModel::orderByFolder(Qt::SortOrder order) const
     // with equal texts sharing one.
     const std::vector<quint32> folders = StableOrder(m_folders.size(), true, [this](quint32 a, quint32 b) {
         const QByteArray &x = m_folders[a], &y = m_folders[b];
-        return CompareShown(x.constData(), size_t(x.size()), y.constData(), size_t(y.size()));
+        return CompareNamesAsShown(x.constData(), size_t(x.size()), y.constData(), size_t(y.size()));
     });
     std::vector<quint32> place(m_folders.size(), 0);
     for (size_t i = 1; i < folders.size(); ++i) {
         const QByteArray &x = m_folders[folders[i - 1]], &y = m_folders[folders[i]];
-        const bool same = CompareShown(x.constData(), size_t(x.size()), y.constData(), size_t(y.size())) == 0;
+        const bool same = CompareNamesAsShown(x.constData(), size_t(x.size()), y.constData(), size_t(y.size())) == 0;
         place[folders[i]] = place[folders[i - 1]] + (same ? 0 : 1);
     }
     return StableOrder(m_rows.size(), order == Qt::AscendingOrder,

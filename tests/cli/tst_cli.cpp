@@ -904,6 +904,12 @@ private slots:
         h.dir.add("fixture/z/two.tmp", "22");
         h.dir.add("fixture/y/three", "333");
         h.dir.add("fixture/季/四.doc", "4444");
+        // Names that differ only in case (in two folders: the order found decides), one that
+        // is no ASCII from its first letter on, and one whose bytes are no UTF-8.
+        h.dir.add("fixture/z/A.TMP", "5");
+        h.dir.add("fixture/y/a.tmp", "6");
+        h.dir.add("fixture/\xc3\x84rger.tmp", "7");
+        h.dir.add("fixture/y/b\xff.tmp", "8");
         const QString fixture = h.dir.filePath("fixture");
         QVERIFY(writeFile(h.values.ConfigFile,
                           u.foldersSection({fixture}, {h.dir.filePath("tmp"), h.dir.filePath("recent")})));
@@ -912,7 +918,7 @@ private slots:
         Ui(w).ToolbarButton[2]->trigger();
         QList<QByteArray> windowRows;
         for (int r = 0; r < w.results()->size(); ++r) windowRows << w.results()->row(r).fullPath();
-        QCOMPARE(windowRows.size(), 6);
+        QCOMPARE(windowRows.size(), 10);
         const CliResult r = u.run({"--list", "--folders", "--json", "--config", h.values.ConfigFile});
         QCOMPARE(r.exitCode, 0);
                 QCOMPARE(jsonPaths(r.out), windowRows);
