@@ -308,22 +308,25 @@ def inner(mode, prog, rows):
     t0 = time.monotonic()
     key('Return', focus=False)
     rt = []
-    watch = mode == 'search'
-    # Until the end message: ask the window for a name every 20 ms, as a screen reader does.
-    while True:
-        a0 = time.monotonic()
-        try:
-            _ = main.name
-            n = main.childCount
-        except Exception:
-            pass
-        took = time.monotonic() - a0
-        if watch:
-            rt.append(took * 1000)
-        d = dialogs(app)
-        if d:
-            break
-        time.sleep(max(0.0, 0.02 - took))
+
+    def until_end_message(times):
+        """Until the end message: ask the window for a name every 20 ms, as a screen reader
+        does, each answer's time in ms appended to `times` (None: not kept)."""
+        while True:
+            a0 = time.monotonic()
+            try:
+                _ = main.name
+                _ = main.childCount
+            except Exception:
+                pass
+            took = time.monotonic() - a0
+            if times is not None:
+                times.append(took * 1000)
+            if dialogs(app):
+                return
+            time.sleep(max(0.0, 0.02 - took))
+
+    until_end_message(rt if mode == 'search' else None)
     wall = time.monotonic() - t0
     cpu = cpu_secs(app_proc.pid) - cpu0
     if perf:
@@ -347,19 +350,7 @@ def inner(mode, prog, rows):
         t0 = time.monotonic()
         key('Return', focus=False)
         time.sleep(0.05)
-        while True:
-            a0 = time.monotonic()
-            try:
-                _ = main.name
-                n = main.childCount
-            except Exception:
-                pass
-            took = time.monotonic() - a0
-            rt.append(took * 1000)
-            d = dialogs(app)
-            if d:
-                break
-            time.sleep(max(0.0, 0.02 - took))
+        until_end_message(rt)
         print('FIG wall=%f' % (time.monotonic() - t0))
         key('Return', focus=False)
     if rt:

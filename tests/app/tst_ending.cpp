@@ -52,6 +52,19 @@ QProcessEnvironment windowEnvironment(const QDir &d)
     return env;
 }
 
+// Makes the folders of windowEnvironment below `d` and a copy of the program and its window
+// module in `d`/prog (so that KVConfig.ini lives beside it); false when any step fails.
+bool makeProgramFolders(const QDir &d)
+{
+    for (const char *sub : {"prog", "home", "config/Ruzadi", "data", "cache", "state", "runtime", "tmp"})
+        if (!d.mkpath(sub)) return false;
+    const QString program = d.filePath("prog/ruzadi");
+    return QFile::setPermissions(d.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+           && QFile::copy(QStringLiteral(RUZADI_PROGRAM), program)
+           && QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+           && QFile::copy(QStringLiteral(RUZADI_WINDOW_MODULE), d.filePath("prog/ruzadi-window.so"));
+}
+
 } // namespace
 
 class TestEnding : public QObject {
@@ -73,14 +86,8 @@ private slots:
         QTemporaryDir root;
         QVERIFY(root.isValid());
         QDir d(root.path());
-        for (const char *sub : {"prog", "home", "config", "data", "cache", "state", "runtime", "tmp"})
-            QVERIFY(d.mkpath(sub));
-        QVERIFY(QFile::setPermissions(d.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        // The program's own folder, so that KVConfig.ini lives beside it.
+        QVERIFY(makeProgramFolders(d));
         const QString program = d.filePath("prog/ruzadi");
-        QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(QFile::copy(QStringLiteral(RUZADI_WINDOW_MODULE), d.filePath("prog/ruzadi-window.so")));
         // Settings the window changes as it reads them: 0.6 is read as 1, "false" as False.
         const QString ini = d.filePath("prog/KVConfig.ini");
         {
@@ -93,19 +100,8 @@ private slots:
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(d.filePath("prog")).constData(),
                                     IN_MOVED_TO | IN_CLOSE_WRITE) >= 0);
 
-        QProcessEnvironment env;
-        env.insert("PATH", qEnvironmentVariable("PATH"));
-        env.insert("HOME", d.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", d.filePath("config"));
-        env.insert("XDG_DATA_HOME", d.filePath("data"));
-        env.insert("XDG_CACHE_HOME", d.filePath("cache"));
-        env.insert("XDG_STATE_HOME", d.filePath("state"));
-        env.insert("XDG_RUNTIME_DIR", d.filePath("runtime"));
-        env.insert("TMPDIR", d.filePath("tmp"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C.UTF-8");
         QProcess p;
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(windowEnvironment(d));
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(program, {});
         QVERIFY(p.waitForStarted(10000));
@@ -146,12 +142,8 @@ private slots:
         QTemporaryDir root;
         QVERIFY(root.isValid());
         QDir d(root.path());
-        for (const char *sub : {"prog", "home", "config/Ruzadi", "data", "cache", "state", "runtime", "tmp"})
-            QVERIFY(d.mkpath(sub));
-        QVERIFY(QFile::setPermissions(d.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(makeProgramFolders(d));
         const QString program = d.filePath("prog/ruzadi");
-        QVERIFY(QFile::copy(QStringLiteral(RUZADI_PROGRAM), program));
-        QVERIFY(QFile::copy(QStringLiteral(RUZADI_WINDOW_MODULE), d.filePath("prog/ruzadi-window.so")));
         const QString ini = d.filePath("config/Ruzadi/KVConfig.ini");
         {
             QFile f(ini);

@@ -28,6 +28,16 @@ bool startHolder(QProcess &p, const QString &folder)
     if (!p.waitForReadyRead(5000)) return false;
     return p.readAll().trimmed() == "held";
 }
+// The program's values as if it were installed in `dir`.
+AppValues valuesIn(const QTemporaryDir &dir)
+{
+    AppValues values;
+    values.AppVersion = "1.0.0";
+    values.AppPath = dir.path() + "/";
+    values.ConfigFile = dir.filePath("KVConfig.ini");
+    return values;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject {
@@ -61,10 +71,7 @@ private slots:
         QProcess holder;
         QVERIFY(startHolder(holder, dir.path()));
 
-        AppValues values;
-        values.AppVersion = "1.0.0";
-        values.AppPath = dir.path() + "/";
-        values.ConfigFile = dir.filePath("KVConfig.ini");
+        const AppValues values = valuesIn(dir);
         FakeMessages messages;
         InstanceLock lock(dir.path());
         QList<double> waits;
@@ -98,10 +105,7 @@ private slots:
         QTemporaryDir dir;
         QProcess holder;
         QVERIFY(startHolder(holder, dir.path()));
-        AppValues values;
-        values.AppVersion = "1.0.0";
-        values.AppPath = dir.path() + "/";
-        values.ConfigFile = dir.filePath("KVConfig.ini");
+        const AppValues values = valuesIn(dir);
         QtMessageService messages;
         InstanceLock lock(dir.path());
         MainServices services;

@@ -84,6 +84,13 @@ FileId idOf(const QByteArray &path)
     return {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
+// Puts another file in the place of the file at `path` (renamed over it), made while that file
+// still exists so that it cannot get its inode number: the name stays, the file listed is gone.
+bool replaceWithAnotherFile(TestDir &d, const QByteArray &path)
+{
+    return d.add("new.tmp", "new") && ::rename(d.filePathBytes("new.tmp").constData(), path.constData()) == 0;
+}
+
 } // namespace
 
 // `count` files "f/0.tmp", "f/1.tmp"... holding "old", listed in that order.
@@ -378,9 +385,7 @@ private slots:
         d.add("busy.tmp", "b");
         d.add("b.tmp", "b");
         const FileId oldId = idOf(d.filePathBytes("replaced.tmp"));
-        // Made while the listed file still exists, so that it cannot get its inode number.
-        d.add("new.tmp", "new");
-        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), d.filePathBytes("replaced.tmp").constData()), 0);
+        QVERIFY(replaceWithAnotherFile(d, d.filePathBytes("replaced.tmp")));
         QProcess holder;
         holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 60", "sh", d.filePath("busy.tmp")});
         QVERIFY(holder.waitForStarted() && holder.waitForReadyRead());
@@ -429,8 +434,7 @@ private slots:
         d.add("busy2.tmp", "b");
         d.add("folder/kept", "k");
         const FileId oldId = idOf(d.filePathBytes("replaced.tmp"));
-        d.add("new.tmp", "new");
-        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), d.filePathBytes("replaced.tmp").constData()), 0);
+        QVERIFY(replaceWithAnotherFile(d, d.filePathBytes("replaced.tmp")));
         QProcess holder;
         holder.start("/bin/sh", {"-c", "exec 3<\"$1\" 4<\"$2\"; echo ready; exec sleep 60", "sh", d.filePath("busy.tmp"),
                                  d.filePath("busy2.tmp")});
@@ -587,9 +591,7 @@ private slots:
             files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
         }
         const int busy = count - 2, replaced = count / 2 + 1, missing = 1;
-        // Made while the listed file still exists, so that it cannot get its inode number.
-        d.add("new.tmp", "new");
-        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), files[size_t(replaced)].path.constData()), 0);
+        QVERIFY(replaceWithAnotherFile(d, files[size_t(replaced)].path));
         ::unlink(files[size_t(missing)].path.constData());
         const qsizetype fdsBefore = openDescriptors();
         QProcess holder;
@@ -651,8 +653,7 @@ private slots:
             files.push_back({d.filePathBytes(rel), idOf(d.filePathBytes(rel))});
         }
         const size_t busy = 4, replaced = 8, missing = 12, noFile = 20;
-        d.add("new.tmp", "new");
-        QCOMPARE(::rename(d.filePathBytes("new.tmp").constData(), files[replaced].path.constData()), 0);
+        QVERIFY(replaceWithAnotherFile(d, files[replaced].path));
         ::unlink(files[missing].path.constData());
         ::unlink(files[noFile].path.constData());
         files[noFile].path = d.filePathBytes("d2") + '/';
@@ -815,8 +816,7 @@ private slots:
         const DeletionReport r = DeleteListedFiles(files, kDeleteForGood, RunSystem{}, [&](int, int row) {
             if (row != 0) return false;
             if (change == "rename") {
-                d.add("new.tmp", "new");
-                ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
+                replaceWithAnotherFile(d, target);
             } else if (change == "exchange") {
                 d.add("elsewhere/new.tmp", "new");
                 ::syscall(SYS_renameat2, AT_FDCWD, d.filePathBytes("elsewhere/new.tmp").constData(), AT_FDCWD,
@@ -1019,8 +1019,7 @@ private slots:
             if (how == "handler") ::sigaction(SIGIO, &other, &oldAction);
             if (change == "rename") {
                 QThread::msleep(200);
-                d.add("new.tmp", "new");
-                ::rename(d.filePathBytes("new.tmp").constData(), target.constData());
+                replaceWithAnotherFile(d, target);
                 return false;
             }
             holder.start("/bin/sh", {"-c", "exec 3<\"$1\"; exec sleep 60", "sh", QFile::decodeName(target)});
